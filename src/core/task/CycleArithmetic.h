@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DateTime.h"
+
+#include <string>
+
+struct TTask;
+
+// The repeat arithmetic of a task. The catch-up of every rule jumps straight to the
+// wanted period instead of walking period by period, so its cost does not grow with
+// the age of Start; the result is the first occurrence a period-by-period walk gives.
+
+// True when the task's repeat rule holds values the arithmetic can follow. A rule with
+// a count below 1, a unit or day outside its range or a negative weekday mask is not;
+// such a task is treated as one without repeat rule.
+bool HasValidCycle(const TTask& task);
+
+TDateTime ComputeActivation(TTask& task, TDateTime now);
+std::string CycleDescription(const TTask& task);
+
+// The per-rule steps; each moves Activation forward from its current value.
+void AdvanceByUnits(TTask& task, TDateTime now);
+void AdvanceByMonthDay(TTask& task, TDateTime now);
+void AdvanceByWeekdays(TTask& task, TDateTime now);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DateTime.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One task of the user. The stored members carry the names of the task file's keys.
+struct TTask {
+    std::string Name;
+    std::string Text; // may hold line breaks (CR LF)
+    std::string Command;
+    bool RunMinimized = false;
+    bool MinimizeOthers = false;
+    TDateTime Start = 0.0;
+    TDateTime Stop = 0.0; // 0.0 = no end
+    bool DontRemindWhenOvertime = false;
+    std::string Sound;
+    int32_t ID = -1; // -10 = deleted for good, -1 = not in the task list
+    int32_t Type = 0;
+    bool SendSMS = false;
+    int32_t WaitForSMS = 0;
+    int32_t CycleMode = 0; // 0 none, 1 every N units, 2 day D of N months, 3 weekdays
+    int32_t Cycle_1 = -1;
+    int32_t Cycle_2 = 0;
+    double ToHot = 1.0; // days
+    std::string ToHotDesc = "1 day";
+    bool Ended = false;
+    TDateTime Activation = 0.0; // 0.0 = never
+    TDateTime Accepted = -1.0;  // -1.0 = occurrences need no confirmation
+    bool NoWindow = false;
+    bool Snoozed = false;
+    std::string SnoozeDesc;
+    int32_t NoWeekend = -1; // 1 = weekend occurrences move to Friday
+    bool WeekendShifted = false;
+    bool InUse = false;
+    bool Removed = false;
+
+    // The defaults make the usual empty record of the editor, the loader and paste.
+    explicit TTask(std::string Name = "", std::string Text = "", TDateTime Start = 0.0,
+                   TDateTime Stop = 0.0, bool DontRemindWhenOvertime = false,
+                   std::string Sound = "", int32_t ID = -1, int32_t CycleMode = 0,
+                   int32_t Cycle_1 = -1, int32_t Cycle_2 = 0, int32_t NoWeekend = -1,
+                   std::string Command = "", bool RunMinimized = false,
+                   bool MinimizeOthers = false, bool SendSMS = false, int32_t WaitForSMS = 0,
+                   TDateTime Accepted = -1.0, int32_t Type = 0);
+
+    // Text on one line: every CR LF becomes "#0". There is no escape for a literal "#0".
+    std::string EncodeText() const;
+    // Sets Text from its one-line form: every "#0" becomes CR LF.
+    void DecodeText(std::string_view coded);
+
+    // Recomputes Activation from Start and the repeat rule: the first occurrence after
+    // `now` that is not before Start. May set Ended; sets or clears WeekendShifted.
+    TDateTime ComputeActivation(TDateTime now);
+    // The repeat rule in words, e.g. "every 2 hours (no weekend)".
+    std::string CycleDescription() const;
+};
