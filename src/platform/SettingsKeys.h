@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// The layout of the settings store: every key the program reads or writes, with its
+// type and the default its readers use. Paths are relative to the settings root and
+// separated by backslashes, as on the desktop the program was born on.
+
+enum class SettingType { Integer, String };
+
+struct SettingKey {
+    std::string_view subkey; // e.g. "Settings\\Tray"; "" is the root itself
+    std::string_view name;
+    SettingType type = SettingType::Integer;
+    // Kept as text even when it holds a number ("0"/"1", "3"): the main window's
+    // appearance values are written that way.
+    bool ini = false;
+    std::string_view defaultText; // the default of a String key
+    int defaultInteger = 0;       // the default of an Integer key
+    // False where no default exists: the reader keeps what it already has (a font left
+    // as designed, a window placement).
+    bool hasDefault = true;
+};
+
+// The keys of one task list's view (Hot, All or Trash).
+struct ListKeys {
+    std::string_view subkey;
+    SettingKey Style;
+    SettingKey GridLines;
+    SettingKey BgColor;
+    SettingKey DefFont;
+    SettingKey Font;
+    // Column widths are stored under the column's caption.
+    std::array<std::string_view, 5> ColumnCaptions;
+};
+
+namespace Keys {
+
+// Full path of the settings root under the current user's hive, with the trailing
+// separator.
+inline constexpr std::string_view SettingsRoot = "SOFTWARE\\Quillon's Software\\Mindlark\\";
+
+inline constexpr std::string_view StartupGroup = "Settings\\Startup";
+inline constexpr std::string_view ConfirmationGroup = "Settings\\Confirmation";
+inline constexpr std::string_view SMSGroup = "Settings\\SMS";
+inline constexpr std::string_view TrayGroup = "Settings\\Tray";
+inline constexpr std::string_view OthersGroup = "Settings\\Others";
+inline constexpr std::string_view SettingsKey = "Settings";
+inline constexpr std::string_view MainKey = "Main";
+inline constexpr std::string_view CommonKey = "Common";
+
+// Settings\Startup
+extern const SettingKey LoadOnStartup;
+extern const SettingKey RunMinimized;
+extern const SettingKey CheckForNewerVersion;
+extern const SettingKey ShowInfoWnd;
+extern const SettingKey ShowInfoWndOnHoliday;
+
+// Settings\Confirmation
+extern const SettingKey ConfirmDelete;
+extern const SettingKey ConfirmExit;
+
+// Settings\SMS
+extern const SettingKey CountryCode;
+extern const SettingKey PhoneNumber;
+extern const SettingKey SMSGateway;
+extern const SettingKey UseSMTP;
+extern const SettingKey ServerIP;
+extern const SettingKey Port;
+extern const SettingKey UserID;
+extern const SettingKey SMSAddress;
+
+// Settings\Tray
+extern const SettingKey EnhancedTooltip;
+extern const SettingKey MinimizeToTray;
+extern const SettingKey FlashingTrayIcon;
+extern const SettingKey HideToTrayOnClose;
+
+// Settings\Others
+extern const SettingKey AnimatedWindows;
+extern const SettingKey MoveFinishedToTrash;
+extern const SettingKey FavouriteSound;
+extern const SettingKey DefTaskPeriod;
+
+// Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others.
+extern const SettingKey LastGroup;
+
+// Main
+extern const SettingKey SoundRecentDir;
+extern const SettingKey DownloadRecentInitialDir;
+
+// Common
+extern const SettingKey CommandRecentDir;
+extern const SettingKey ActivePage;
+extern const SettingKey TabsPos;
+extern const SettingKey DefTabsFont;
+extern const SettingKey TabsFont;
+extern const SettingKey Band0;
+extern const SettingKey Band1;
+extern const SettingKey Band2;
+extern const SettingKey Band0Width;
+extern const SettingKey Band1Width;
+extern const SettingKey Band2Width;
+extern const SettingKey Band0NewLine;
+extern const SettingKey Band1NewLine;
+extern const SettingKey Band2NewLine;
+extern const SettingKey MainWindow;
+
+// Common\Hot, Common\All, Common\Trash
+extern const ListKeys HotList;
+extern const ListKeys AllList;
+extern const ListKeys TrashList;
+
+inline constexpr int BandCount = 3;
+// Band `band` (0 .. BandCount-1): the caption of the tool bar in it, its width, whether
+// it starts a new row.
+const SettingKey& BandKey(int band);
+const SettingKey& BandWidthKey(int band);
+const SettingKey& BandNewLineKey(int band);
+
+// The width of column `column` (0-based, see ListKeys::ColumnCaptions) of a list.
+SettingKey ColumnWidthKey(const ListKeys& list, std::size_t column);
+
+// Every key above, the per-list ones and each column width included.
+const std::vector<SettingKey>& AllSettingKeys();
+
+} // namespace Keys

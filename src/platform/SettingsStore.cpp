@@ -1,0 +1,102 @@
+#include "SettingsStore.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Settings\\Others" + "Port" -> "Settings/Others/Port", the form QSettings groups take.
+QString ValuePath(const QString& subkey, const QString& name) {
+    QString path = subkey;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return path.isEmpty() ? name : path + QLatin1Char('/') + name;
+}
+
+bool IsTextValue(const QVariant& value) {
+    const int type = value.metaType().id();
+    return type == QMetaType::QString || type == QMetaType::QStringList;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(const QString& fileName, QSettings::Format format)
+    : FFileName(fileName), FFormat(format) {}
+
+std::unique_ptr<QSettings> SettingsStore::Open() const {
+    if (FFileName.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           OrganizationName, ApplicationName);
+    return std::make_unique<QSettings>(FFileName, FFormat);
+}
+
+QString SettingsStore::ReadRegString(const QString& subkey, const QString& name,
+                                     const QString& defaultValue) const {
+    const QVariant value = Open()->value(ValuePath(subkey, name));
+    if (!value.isValid() || !IsTextValue(value))
+        return defaultValue; // missing, or a number in a store that keeps types apart
+    // The INI backend reads unquoted commas as a list; put the text back together.
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+int SettingsStore::ReadRegInteger(const QString& subkey, const QString& name,
+                                  int defaultValue) const {
+    const QVariant value = Open()->value(ValuePath(subkey, name));
+    if (!value.isValid() || value.metaType().id() == QMetaType::QStringList)
+        return defaultValue;
+    // The INI backend keeps no types: the integer 5 and the text "5" are the same line in
+    // the file, so decimal text reads as an integer; any other text gives the default.
+    bool ok = false;
+    const int result = value.toInt(&ok);
+    return ok ? result : defaultValue;
+}
+
+bool SettingsStore::WriteRegString(const QString& subkey, const QString& name,
+                                   const QString& value) {
+    const std::unique_ptr<QSettings> settings = Open();
+    settings->setValue(ValuePath(subkey, name), value);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+bool SettingsStore::WriteRegInteger(const QString& subkey, const QString& name, int value) {
+    const std::unique_ptr<QSettings> settings = Open();
+    settings->setValue(ValuePath(subkey, name), value);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+QString SettingsStore::ReadRegString(const SettingKey& key) const {
+    if (key.type == SettingType::Integer)
+        return QString::number(ReadRegInteger(key));
+    return ReadRegString(FromView(key.subkey), FromView(key.name), FromView(key.defaultText));
+}
+
+int SettingsStore::ReadRegInteger(const SettingKey& key) const {
+    return ReadRegInteger(FromView(key.subkey), FromView(key.name), key.defaultInteger);
+}
+
+bool SettingsStore::WriteRegString(const SettingKey& key, const QString& value) {
+    return WriteRegString(FromView(key.subkey), FromView(key.name), value);
+}
+
+bool SettingsStore::WriteRegInteger(const SettingKey& key, int value) {
+    if (key.ini)
+        return WriteRegString(FromView(key.subkey), FromView(key.name), QString::number(value));
+    return WriteRegInteger(FromView(key.subkey), FromView(key.name), value);
+}
+
+QString SettingsStore::Location() const {
+    return Open()->fileName();
+}
