@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Reads INI text section by section. The document holds views into the text, which must
+// outlive it; nothing is copied, so a file of any size reads in one pass.
+//
+// Rules: lines end in CR LF, LF or CR; a line "[name]" (blanks around it ignored) starts
+// a section; "key=value" inside a section defines a key, the value being the rest of the
+// line after the first "=" without surrounding blanks and without one enclosing pair of
+// matching quotes; lines before the first section, lines without "=" and lines starting
+// with ';' are ignored. Names match without regard to ASCII letter case; a key repeated
+// in one section keeps its first value. Sections with the same name stay separate.
+class IniDocument {
+public:
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+
+    // The keys of one section, in file order.
+    class KeyList {
+    public:
+        void Clear() { entries_.clear(); }
+        void Add(std::string_view key, std::string_view value) { entries_.push_back({key, value}); }
+        // The first value of `key`, or nothing when the key is absent.
+        std::optional<std::string_view> Find(std::string_view key) const;
+        const std::vector<Entry>& Entries() const { return entries_; }
+
+    private:
+        std::vector<Entry> entries_;
+    };
+
+    explicit IniDocument(std::string_view text);
+
+    // Moves to the next section and reads its keys; false when there is none left.
+    bool NextSection();
+    std::string_view SectionName() const { return sectionName_; }
+    const KeyList& Keys() const { return keys_; }
+
+    // Splits one "key=value" line by the rules above; false when the line defines no key.
+    static bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
+    // Equal when only the case of ASCII letters differs.
+    static bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            const char lower = static_cast<char>(a[i] | 0x20);
+            if (lower < 'a' || lower > 'z' || lower != static_cast<char>(b[i] | 0x20))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // The next line, without its line end; false at the end of the text.
+    bool NextLine(std::string_view& line);
+    // Position of the first `c` at or after `from`, or size() when there is none.
+    size_t Find(char c, size_t from) const;
+    static bool IsSectionLine(std::string_view trimmed, std::string_view& name);
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t nextLf_;          // the first LF at or after pos_ once looked for; size() when none
+    size_t nextCr_;          // the same for CR
+    bool atSection_ = false; // the line at pos_ is known to start a section
+    std::string_view pendingName_;
+    std::string_view sectionName_;
+    KeyList keys_;
+};

@@ -1,0 +1,279 @@
+#include "TaskFileFormat.h"
+
+#include "AppInfo.h"
+#include "storage/RealNumber.h"
+#include "storage/TextEncoding.h"
+
+#include <array>
+#include <charconv>
+#include <memory>
+#include <optional>
+
+namespace {
+
+void AppendKey(std::string& out, std::string_view key) {
+    out += key;
+    out += '=';
+}
+
+void AppendInt(std::string& out, std::string_view key, int32_t value) {
+    AppendKey(out, key);
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+    out += "\r\n";
+}
+
+void AppendBool(std::string& out, std::string_view key, bool value) {
+    AppendKey(out, key);
+    out += value ? "1\r\n" : "0\r\n";
+}
+
+void AppendRealLine(std::string& out, std::string_view key, double value, char separator) {
+    AppendKey(out, key);
+    AppendReal(out, value, separator);
+    out += "\r\n";
+}
+
+// A one-line string: a line break inside it would end the value early on reading.
+void AppendLine(std::string& out, std::string_view key, std::string_view value) {
+    AppendKey(out, key);
+    const size_t start = out.size();
+    out += value;
+    for (size_t i = start; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n')
+            out[i] = ' ';
+    out += "\r\n";
+}
+
+// Text on one line: CR LF, a lone CR and a lone LF all become "#0" (and so come back as
+// CR LF), since the reader would take any of them for the end of the line.
+void AppendText(std::string& out, std::string_view text) {
+    AppendKey(out, "Text");
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += "#0";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out += "#0";
+        } else {
+            out += c;
+        }
+    }
+    out += "\r\n";
+}
+
+// The stored keys in file order.
+enum Key {
+    KeyID,
+    KeyName,
+    KeyText,
+    KeyType,
+    KeyNoWindow,
+    KeyCommand,
+    KeyRunMinimized,
+    KeyMinimizeOthers,
+    KeySendSMS,
+    KeyWaitForSMS,
+    KeyStart,
+    KeyStop,
+    KeyCycleMode,
+    KeyCycle_1,
+    KeyCycle_2,
+    KeyNoWeekend,
+    KeyActivation,
+    KeyDontRemindWhenOvertime,
+    KeySound,
+    KeyToHot,
+    KeyToHotDesc,
+    KeyEnded,
+    KeySnoozed,
+    KeyAccepted,
+    KeyRemoved,
+    KeyCount
+};
+
+constexpr std::string_view KeyNames[KeyCount] = {
+    "ID",           "Name",           "Text",
+    "Type",         "NoWindow",       "Command",
+    "RunMinimized", "MinimizeOthers", "SendSMS",
+    "WaitForSMS",   "Start",          "Stop",
+    "CycleMode",    "Cycle_1",        "Cycle_2",
+    "NoWeekend",    "Activation",     "DontRemindWhenOvertime",
+    "Sound",        "ToHot",          "ToHotDesc",
+    "Ended",        "Snoozed",        "Accepted",
+    "Removed"};
+
+using KeyValues = std::array<std::optional<std::string_view>, KeyCount>;
+
+// Sorts a section's entries into the key table in one pass; the first of a repeated key
+// wins. Files written by the program list the keys in table order, so the key expected at
+// each position is tried first.
+KeyValues CollectKeys(const IniDocument::KeyList& keys) {
+    KeyValues values;
+    size_t expected = 0;
+    for (const auto& entry : keys.Entries()) {
+        size_t index = KeyCount;
+        if (expected < KeyCount && IniDocument::EqualsIgnoringCase(entry.key, KeyNames[expected])) {
+            index = expected;
+        } else {
+            for (size_t k = 0; k < KeyCount; ++k)
+                if (IniDocument::EqualsIgnoringCase(entry.key, KeyNames[k])) {
+                    index = k;
+                    break;
+                }
+        }
+        if (index == KeyCount)
+            continue; // not a key of ours
+        expected = index + 1;
+        if (!values[index])
+            values[index] = entry.value;
+    }
+    return values;
+}
+
+int32_t ReadInt(std::optional<std::string_view> text, int32_t fallback) {
+    int32_t value;
+    return text && ParseIniInteger(*text, value) ? value : fallback;
+}
+
+bool ReadBool(std::optional<std::string_view> text) {
+    return ReadInt(text, 0) != 0;
+}
+
+double ReadReal(std::optional<std::string_view> text, double fallback) {
+    double value;
+    return text && ParseReal(*text, value) ? value : fallback;
+}
+
+std::string ReadString(std::optional<std::string_view> text, std::string_view fallback) {
+    return std::string(text.value_or(fallback));
+}
+
+} // namespace
+
+void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator) {
+    AppendInt(out, "ID", task.ID);
+    AppendLine(out, "Name", task.Name);
+    AppendText(out, task.Text);
+    AppendInt(out, "Type", task.Type);
+    AppendBool(out, "NoWindow", task.NoWindow);
+    AppendLine(out, "Command", task.Command);
+    AppendBool(out, "RunMinimized", task.RunMinimized);
+    AppendBool(out, "MinimizeOthers", task.MinimizeOthers);
+    AppendBool(out, "SendSMS", task.SendSMS);
+    AppendInt(out, "WaitForSMS", task.WaitForSMS);
+    AppendRealLine(out, "Start", task.Start, decimalSeparator);
+    AppendRealLine(out, "Stop", task.Stop, decimalSeparator);
+    AppendInt(out, "CycleMode", task.CycleMode);
+    AppendInt(out, "Cycle_1", task.Cycle_1);
+    AppendInt(out, "Cycle_2", task.Cycle_2);
+    AppendInt(out, "NoWeekend", task.NoWeekend);
+    AppendRealLine(out, "Activation", task.Activation, decimalSeparator);
+    AppendBool(out, "DontRemindWhenOvertime", task.DontRemindWhenOvertime);
+    AppendLine(out, "Sound", task.Sound);
+    AppendRealLine(out, "ToHot", task.ToHot, decimalSeparator);
+    AppendLine(out, "ToHotDesc", task.ToHotDesc);
+    AppendBool(out, "Ended", task.Ended);
+    // A task held by a reminder window or the editor has a postponed activation in
+    // effect; after a crash it must not be recomputed on the next start.
+    AppendBool(out, "Snoozed", task.Snoozed || task.InUse);
+    AppendRealLine(out, "Accepted", task.Accepted, decimalSeparator);
+    AppendBool(out, "Removed", task.Removed);
+}
+
+void AppendTaskFileHeader(std::string& out) {
+    out += "[Mindlark]\r\nVersion=";
+    out += VersionText();
+    out += "\r\n";
+}
+
+void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparator) {
+    out += "\r\n[Task ";
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, task.ID);
+    out.append(buf, res.ptr);
+    out += "]\r\n";
+    AppendTaskKeyLines(out, task, decimalSeparator);
+}
+
+std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
+    std::string out;
+    size_t estimate = 64;
+    for (const auto& task : tasks)
+        estimate += 480 + task->Name.size() + task->Text.size() + task->Command.size() +
+                    task->Sound.size() + task->ToHotDesc.size();
+    out.reserve(estimate);
+    AppendTaskFileHeader(out);
+    for (const auto& task : tasks)
+        if (task->ID != -10)
+            AppendTaskSection(out, *task, decimalSeparator);
+    return out;
+}
+
+void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
+    const KeyValues v = CollectKeys(keys);
+    task.ID = ReadInt(v[KeyID], 0);
+    task.Name = ReadString(v[KeyName], "");
+    task.DecodeText(v[KeyText].value_or(""));
+    task.Type = ReadInt(v[KeyType], 0);
+    task.NoWindow = ReadBool(v[KeyNoWindow]);
+    task.Command = ReadString(v[KeyCommand], "");
+    task.RunMinimized = ReadBool(v[KeyRunMinimized]);
+    task.MinimizeOthers = ReadBool(v[KeyMinimizeOthers]);
+    task.SendSMS = ReadBool(v[KeySendSMS]);
+    task.WaitForSMS = ReadInt(v[KeyWaitForSMS], 0);
+    task.Start = ReadReal(v[KeyStart], 0.0);
+    task.Stop = ReadReal(v[KeyStop], 0.0);
+    task.CycleMode = ReadInt(v[KeyCycleMode], 0);
+    task.Cycle_1 = ReadInt(v[KeyCycle_1], -1);
+    task.Cycle_2 = ReadInt(v[KeyCycle_2], 0);
+    task.NoWeekend = ReadInt(v[KeyNoWeekend], -1);
+    task.Activation = ReadReal(v[KeyActivation], 0.0);
+    task.DontRemindWhenOvertime = ReadBool(v[KeyDontRemindWhenOvertime]);
+    task.Sound = ReadString(v[KeySound], "");
+    task.ToHot = ReadReal(v[KeyToHot], 1.0);
+    task.ToHotDesc = ReadString(v[KeyToHotDesc], DefaultLoadedToHotDesc);
+    task.Ended = ReadBool(v[KeyEnded]);
+    task.Snoozed = ReadBool(v[KeySnoozed]);
+    task.Accepted = ReadReal(v[KeyAccepted], -1.0);
+    task.Removed = ReadBool(v[KeyRemoved]);
+}
+
+TaskList ParseTaskFile(std::string_view fileBytes) {
+    std::string_view text;
+    std::string decoded;
+    if (!ViewAsUtf8(fileBytes, text)) {
+        decoded = Windows1250ToUtf8(fileBytes);
+        text = decoded;
+    }
+
+    TaskList tasks;
+    IniDocument ini(text);
+    bool first = true;
+    while (ini.NextSection()) {
+        // Only a real header is skipped: a file that starts with a task keeps it.
+        if (first && IniDocument::EqualsIgnoringCase(ini.SectionName(), "Mindlark")) {
+            first = false;
+            continue;
+        }
+        first = false;
+        auto task = std::make_unique<TTask>();
+        ReadTaskKeys(ini.Keys(), *task);
+        task->ID = static_cast<int32_t>(tasks.size());
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+void PrepareLoadedTasks(TaskList& tasks, TDateTime now) {
+    for (auto& task : tasks) {
+        if (task->Removed || task->Snoozed)
+            continue;
+        task->ComputeActivation(now);
+        if (task->Accepted != -1.0 && task->Accepted < task->Activation)
+            task->Activation = task->Accepted;
+    }
+}

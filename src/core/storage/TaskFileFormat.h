@@ -1,0 +1,42 @@
+#pragma once
+
+#include "storage/IniDocument.h"
+#include "task/TaskList.h"
+
+#include <string>
+#include <string_view>
+
+// The task file: a "[Mindlark]" header with the version, then one section per task with
+// one "key=value" line per stored field. The same key lines make the clipboard text.
+
+// ToHotDesc of a task whose key is missing: "1 dzień", the lead time of old files.
+inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";
+
+// The 25 key lines of one task, each ended by CR LF. Every kind of line break in Text is
+// stored as "#0"; in the one-line strings a CR or LF is written as a blank, so no value
+// can split its line. Snoozed is written as 1 while the task is snoozed or in use.
+void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator);
+
+// The whole file. Tasks deleted for good (ID -10) are left out; the text ends with the
+// CR LF of the last key line, or of the Version line when there are no tasks.
+std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator);
+
+// The file in pieces, for writing it without building it whole: the header, then one
+// section per task that is to be stored (ID != -10). Each section starts with the empty
+// line that separates it from what comes before, so the file ends with a key line.
+void AppendTaskFileHeader(std::string& out);
+void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparator);
+
+// Reads the stored fields of `task` from the keys of one section. A key that is missing
+// or does not convert gives the field its default for loading; Text is decoded.
+void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task);
+
+// The tasks of a file, in file order, with IDs 0, 1, 2, ... A first section named
+// "Mindlark" is the header; every other section is a task, whatever its name. Bytes that
+// are not valid UTF-8 are read as Windows-1250 (files of older copies).
+TaskList ParseTaskFile(std::string_view fileBytes);
+
+// After loading: a task in the Trash is left as stored; a snoozed task keeps its stored
+// Activation; any other gets its Activation recomputed for `now`, moved back to Accepted
+// when an unconfirmed occurrence is older.
+void PrepareLoadedTasks(TaskList& tasks, TDateTime now);

@@ -1,0 +1,139 @@
+#include "TaskFile.h"
+
+#include "storage/TaskFileFormat.h"
+#include "task/DateTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TaskList OneTask(const char* name) {
+    TaskList tasks;
+    auto task = std::make_unique<TTask>();
+    task->ID = 0;
+    task->Name = name;
+    task->Start = EncodeDateTime(2024, 6, 1, 9, 30);
+    tasks.push_back(std::move(task));
+    return tasks;
+}
+
+QByteArray Expected(const TaskList& tasks) {
+    return QByteArray::fromStdString(FormatTaskFile(tasks, TaskFile::SystemDecimalSeparator()));
+}
+
+class TaskFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QTemporaryDir dir;
+    const TDateTime now = EncodeDateTime(2024, 6, 10, 12, 0);
+};
+
+TEST_F(TaskFileTest, SaveWritesTheFileRefreshesTheBackupAndLeavesNoTemporary) {
+    TaskFile file(dir.path() + "/"); // a trailing slash is fine
+    const TaskList first = OneTask("first");
+    ASSERT_TRUE(file.SaveTasks(first));
+    EXPECT_EQ(ReadBytes(file.FilePath()), Expected(first));
+    EXPECT_FALSE(QFile::exists(file.BackupPath())); // nothing to back up on the first save
+    EXPECT_FALSE(QFile::exists(file.TempPath()));
+
+    const TaskList second = OneTask("second");
+    ASSERT_TRUE(file.SaveTasks(second));
+    EXPECT_EQ(ReadBytes(file.FilePath()), Expected(second));
+    EXPECT_EQ(ReadBytes(file.BackupPath()), Expected(first));
+
+    const TaskList third = OneTask("third");
+    ASSERT_TRUE(file.SaveTasks(third));
+    EXPECT_EQ(ReadBytes(file.FilePath()), Expected(third));
+    EXPECT_EQ(ReadBytes(file.BackupPath()), Expected(second));
+    EXPECT_FALSE(QFile::exists(file.TempPath()));
+}
+
+TEST_F(TaskFileTest, SaveReplacesALeftoverTemporaryFile) {
+    TaskFile file(dir.path());
+    WriteBytes(file.TempPath(), QByteArray(100000, 'x'));
+    const TaskList tasks = OneTask("after a crash");
+    ASSERT_TRUE(file.SaveTasks(tasks));
+    EXPECT_EQ(ReadBytes(file.FilePath()), Expected(tasks));
+    EXPECT_FALSE(QFile::exists(file.TempPath()));
+}
+
+TEST_F(TaskFileTest, FailedSaveLeavesTheFileUntouched) {
+    TaskFile file(dir.path());
+    const QByteArray old = "[Mindlark]\r\nVersion=1.0 beta 1\r\n\r\n[Task 0]\r\nName=old\r\n";
+    WriteBytes(file.FilePath(), old);
+    // The temporary file cannot be created where a folder of that name stands.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tasks.dat$"));
+
+    EXPECT_FALSE(file.SaveTasks(OneTask("new")));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(ReadBytes(file.FilePath()), old);
+}
+
+TEST_F(TaskFileTest, SaveIntoAFolderThatIsAFileFails) {
+    const QString notAFolder = dir.filePath("plain-file");
+    WriteBytes(notAFolder, "x");
+    TaskFile file(notAFolder);
+    EXPECT_FALSE(file.SaveTasks(OneTask("nowhere")));
+    EXPECT_EQ(ReadBytes(notAFolder), "x");
+}
+
+TEST_F(TaskFileTest, LoadOfAMissingFileIsOkAndEmpty) {
+    TaskFile file(dir.path());
+    TaskList tasks;
+    const auto result = file.LoadTasks(tasks, now);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(tasks.empty());
+}
+
+TEST_F(TaskFileTest, LoadOfAnUnreadableFileFailsWithAMessage) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("tasks.dat"));
+    TaskFile file(dir.path());
+    TaskList tasks;
+    const auto result = file.LoadTasks(tasks, now);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(tasks.empty());
+}
+
+TEST_F(TaskFileTest, SavedTasksLoadBackPrepared) {
+    TaskFile file(dir.path());
+    TaskList saved = OneTask("plain");
+    saved[0]->Activation = 1.0; // recomputed on load
+    auto snoozed = std::make_unique<TTask>();
+    snoozed->ID = 5;
+    snoozed->Name = "snoozed";
+    snoozed->Start = EncodeDateTime(2024, 6, 1, 9, 30);
+    snoozed->Activation = EncodeDateTime(2024, 6, 10, 12, 5);
+    snoozed->Snoozed = true;
+    saved.push_back(std::move(snoozed));
+    ASSERT_TRUE(file.SaveTasks(saved));
+
+    TaskList loaded;
+    ASSERT_TRUE(file.LoadTasks(loaded, now).ok);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0]->Name, "plain");
+    EXPECT_EQ(DateTimeToMs(loaded[0]->Activation), DateTimeToMs(saved[0]->Start));
+    EXPECT_EQ(loaded[1]->ID, 1);
+    EXPECT_EQ(DateTimeToMs(loaded[1]->Activation),
+              DateTimeToMs(EncodeDateTime(2024, 6, 10, 12, 5)));
+}
+
+} // namespace
