@@ -1,0 +1,145 @@
+// Runs the real program's subcommands on a fixture folder.
+#include "DateTimeConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Fixture = QStringLiteral(MINDLARK_TEST_DATA "/cli");
+const QString Now = QStringLiteral("2024-05-15T12:00");
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome Mindlark(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "en_GB.UTF-8");
+    process.setProcessEnvironment(env);
+    process.start(MINDLARK_EXE, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Name, size and content hash of every entry, to show that nothing was written.
+QStringList Snapshot(const QString& folder)
+{
+    QStringList entries;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        QFile file(info.filePath());
+        QByteArray hash;
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        entries << info.fileName() + " " + QString::number(info.size()) + " " + hash;
+    }
+    return entries;
+}
+
+TEST(CommandLine, ListAsJsonRecomputesActivationsAndKeepsFileOrder)
+{
+    const QStringList before = Snapshot(Fixture);
+    const Outcome run = Mindlark({"list", "--data-dir", Fixture, "--now", Now, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(Snapshot(Fixture), before);
+
+    const QJsonArray tasks = QJsonDocument::fromJson(run.out.toUtf8()).array();
+    ASSERT_EQ(tasks.size(), 4);
+    const QJsonObject daily = tasks[0].toObject();
+    EXPECT_EQ(daily["ID"].toInt(), 0);
+    EXPECT_EQ(daily["Name"].toString(), "Daily standup");
+    EXPECT_EQ(daily["Text"].toString(), "Room 4\r\nBring notes");
+    EXPECT_EQ(daily["Activation"].toDouble(), EncodeDateTime(2024, 5, 16, 9, 30));
+    EXPECT_EQ(daily["Cycle"].toString(), "every 1 day (no weekend)");
+    EXPECT_EQ(daily["Hot"].toBool(), true);
+    EXPECT_EQ(daily["WeekendShifted"].toBool(), false);
+    EXPECT_EQ(daily["Accepted"].toDouble(), -1.0);
+    EXPECT_EQ(daily["Sound"].toString(), "<< Default >>");
+
+    // A decimal comma reads as well as a decimal point.
+    EXPECT_EQ(tasks[1].toObject()["Start"].toDouble(), EncodeDateTime(2024, 5, 10, 18));
+    EXPECT_EQ(tasks[1].toObject()["Ended"].toBool(), true);
+    EXPECT_EQ(tasks[2].toObject()["Removed"].toBool(), true);
+    EXPECT_EQ(tasks[2].toObject()["Hot"].toBool(), false);
+    // A snoozed task keeps its stored activation.
+    const QJsonObject snoozed = tasks[3].toObject();
+    EXPECT_EQ(snoozed["Snoozed"].toBool(), true);
+    EXPECT_EQ(snoozed["Activation"].toDouble(), 45427.5208333333);
+    EXPECT_EQ(snoozed["ToHotDesc"].toString(), "2 hours");
+    EXPECT_EQ(snoozed.keys().size(), 28);
+}
+
+TEST(CommandLine, ListAsTableShowsStates)
+{
+    const Outcome run = Mindlark({"list", "--data-dir", Fixture, "--now", Now});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("ID  Name"));
+    const QString when = FormatDateTime(EncodeDateTime(2024, 5, 16, 9, 30), QLocale("en_GB"));
+    EXPECT_TRUE(lines[1].contains(when)) << lines[1].toStdString() << " / " << when.toStdString();
+    EXPECT_TRUE(lines[1].endsWith("every 1 day (no weekend)  Hot")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith("ended"));
+    EXPECT_TRUE(lines[3].endsWith("Trash"));
+    EXPECT_TRUE(lines[4].endsWith("Hot"));
+}
+
+TEST(CommandLine, NextNamesTheComingTask)
+{
+    const Outcome json = Mindlark({"next", "--data-dir", Fixture, "--now", Now, "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object()["Name"].toString(), "Call mum");
+
+    // Once the snoozed reminder has passed it still is the coming task (overdue, reminded).
+    const Outcome later = Mindlark({"next", "--data-dir", Fixture, "--now", "2024-05-16T10:00:30"});
+    ASSERT_EQ(later.exitCode, 0);
+    EXPECT_TRUE(later.out.contains("Call mum"));
+}
+
+TEST(CommandLine, NextWithoutTasksExitsOneSilently)
+{
+    QTemporaryDir empty;
+    const Outcome run = Mindlark({"next", "--data-dir", empty.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
+
+    const Outcome list = Mindlark({"list", "--data-dir", empty.path(), "--json"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(list.out.toUtf8()).array().size(), 0);
+}
+
+TEST(CommandLine, BadInputIsOneLineOnStderrAndExitTwo)
+{
+    QTemporaryDir broken;
+    QDir(broken.path()).mkdir("tasks.dat"); // exists, but cannot be read as a file
+    const QStringList cases[] = {
+        {"list", "--data-dir", Fixture, "--now", "2024-13-01T10:00"},
+        {"list", "--data-dir", Fixture, "--now", "2023-02-29T10:00"},
+        {"list", "--data-dir", Fixture, "--now", "tomorrow"},
+        {"list", "--data-dir", Fixture, "--verbose"},
+        {"next", "--data-dir"},
+        {"list", "--data-dir", broken.path()},
+    };
+    for (const QStringList& arguments : cases) {
+        const Outcome run = Mindlark(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
+
+} // namespace
