@@ -1,0 +1,134 @@
+#include "common/Icons.h"
+
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QSize>
+
+#include <array>
+#include <utility>
+
+namespace Icons {
+
+namespace {
+
+QString resourcePath(const QString& file) {
+    return QStringLiteral(":/icons/") + file;
+}
+
+// Renders one of our drawings at exactly `size` pixels (the SVG image-format plugin draws it
+// at that size instead of scaling a bitmap).
+QPixmap render(const QString& file, const QSize& size = QSize()) {
+    QImageReader reader(resourcePath(file));
+    if (size.isValid())
+        reader.setScaledSize(size);
+    return QPixmap::fromImage(reader.read());
+}
+
+QIcon ownIcon(const QString& file) {
+    return QIcon(resourcePath(file));
+}
+
+// The type pictures have a simplified drawing for small rows and a detailed one for the icon
+// view. The SVG icon engine keeps only one file per mode and state whatever size it is added
+// for, so each drawing is rendered at its own size and the icon picks the nearest pixmap.
+QIcon typeIcon(const QString& name) {
+    const QString small = QStringLiteral("type-%1-16.svg").arg(name);
+    const QString large = QStringLiteral("type-%1-32.svg").arg(name);
+    QIcon icon;
+    for (const auto& [file, side] :
+         {std::pair{small, 16}, std::pair{large, 32}, std::pair{large, 64}}) {
+        const QPixmap pixmap = render(file, QSize(side, side));
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+struct ActionPicture {
+    const char* name;
+    const char* themeName; // empty: the desktop theme has no fitting picture
+};
+
+constexpr std::array<ActionPicture, 17> actionPictures{{
+    {"add", "list-add"},
+    {"change", "document-properties"},
+    {"delete", "edit-delete"},
+    {"undelete", "edit-undo"},
+    {"remove-from-trash", ""},
+    {"empty-trash", "user-trash"},
+    {"stop", "process-stop"},
+    {"start", "media-playback-start"},
+    {"copy", "edit-copy"},
+    {"paste", "edit-paste"},
+    {"special-paste", ""},
+    {"settings", "preferences-system"},
+    {"new-version", "software-update-available"},
+    {"about", "help-about"},
+    {"exit", "application-exit"},
+    {"select-all", "edit-select-all"},
+    {"reverse-selection", ""},
+}};
+
+} // namespace
+
+QIcon Program() {
+    static const QIcon icon = ownIcon(QStringLiteral("mindlark.svg"));
+    return icon;
+}
+
+QList<QIcon> TrayFlashFrames() {
+    static const QList<QIcon> frames{ownIcon(QStringLiteral("tray-flash-1.svg")),
+                                     ownIcon(QStringLiteral("tray-flash-2.svg")),
+                                     ownIcon(QStringLiteral("tray-flash-3.svg"))};
+    return frames;
+}
+
+QStringList TaskTypeNames() {
+    static const QStringList names{QStringLiteral("General"), QStringLiteral("Anniversary"),
+                                   QStringLiteral("Finance"), QStringLiteral("Meeting"),
+                                   QStringLiteral("Phone")};
+    return names;
+}
+
+QIcon TaskType(int type) {
+    static const QList<QIcon> icons = [] {
+        QList<QIcon> list;
+        for (const QString& name : TaskTypeNames())
+            list.append(typeIcon(name.toLower()));
+        return list;
+    }();
+    if (type < 0 || type >= icons.size())
+        return QIcon();
+    return icons.at(type);
+}
+
+QIcon TaskState(int stateImage) {
+    static const QList<QIcon> icons{ownIcon(QStringLiteral("state-cycle.svg")),
+                                    ownIcon(QStringLiteral("state-single.svg")),
+                                    ownIcon(QStringLiteral("state-finished.svg"))};
+    if (stateImage < 0 || stateImage >= icons.size())
+        return QIcon();
+    return icons.at(stateImage);
+}
+
+QIcon Action(const QString& name) {
+    static const QHash<QString, QIcon> icons = [] {
+        QHash<QString, QIcon> hash;
+        for (const ActionPicture& picture : actionPictures) {
+            const QString key = QString::fromLatin1(picture.name);
+            const QIcon own = ownIcon(QStringLiteral("action-%1.svg").arg(key));
+            const QString themeName = QString::fromLatin1(picture.themeName);
+            hash.insert(key, themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own));
+        }
+        return hash;
+    }();
+    return icons.value(name);
+}
+
+QPixmap Logo() {
+    static const QPixmap logo = render(QStringLiteral("logo.svg"));
+    return logo;
+}
+
+} // namespace Icons

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// The program's pictures. Our own SVG set is built in; for a standard action a
+// freedesktop theme icon is preferred when the desktop theme has one.
+namespace Icons {
+
+// The program's window and tray icon.
+QIcon Program();
+
+// The frames the tray icon cycles through while it flashes (at least three).
+QList<QIcon> TrayFlashFrames();
+
+// Task types by index, as the editor stores them in TTask::Type.
+QStringList TaskTypeNames(); // "General", "Anniversary", "Finance", "Meeting", "Phone"
+// The picture of a task type, with a drawing for 16 and one for 32 pixels; a null icon
+// for an index that is not a type.
+QIcon TaskType(int type);
+
+// The state pictures of list rows: 0 cycle task, 1 single task, 2 finished/stopped task; a
+// null icon for another index.
+QIcon TaskState(int stateImage);
+
+// Tool-bar and menu pictures by action: "add", "change", "delete", "undelete",
+// "remove-from-trash", "empty-trash", "stop", "start", "copy", "paste", "special-paste",
+// "settings", "new-version", "about", "exit", "select-all", "reverse-selection".
+// A null icon for an unknown name.
+QIcon Action(const QString& name);
+
+// The logo of the main window's logo panel.
+QPixmap Logo();
+
+} // namespace Icons

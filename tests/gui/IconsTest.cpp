@@ -1,0 +1,125 @@
+#include "common/Icons.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QImage>
+#include <QImageReader>
+
+#include <optional>
+
+namespace {
+
+QImage picture(const QIcon& icon, int side) {
+    return icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage drawing(const QString& file, int side) {
+    QImageReader reader(QStringLiteral(":/icons/") + file);
+    reader.setScaledSize(QSize(side, side));
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+bool hasVisiblePixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+// The size a drawing is made for, where rows and tool bars rely on it.
+std::optional<QSize> designSize(const QString& file) {
+    if (file.endsWith(QLatin1String("-16.svg")) || file.startsWith(QLatin1String("state-")))
+        return QSize(16, 16);
+    if (file.endsWith(QLatin1String("-32.svg")))
+        return QSize(32, 32);
+    if (file.startsWith(QLatin1String("action-")))
+        return QSize(24, 24);
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(Icons, EveryDrawingRendersVisiblyAtItsSize) {
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.svg")}, QDir::Files);
+    while (it.hasNext())
+        files << it.next();
+    ASSERT_FALSE(files.isEmpty()) << "the icon resource is not linked in";
+
+    for (const QString& path : files) {
+        const QString file = path.section(QLatin1Char('/'), -1);
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull())
+            << file.toStdString() << ": " << reader.errorString().toStdString();
+        EXPECT_TRUE(hasVisiblePixel(image)) << file.toStdString() << " draws nothing";
+        if (const auto size = designSize(file)) {
+            EXPECT_EQ(image.size(), *size) << file.toStdString();
+        }
+    }
+}
+
+TEST(Icons, TaskTypeUsesTheDrawingMadeForEachSize) {
+    const QStringList names = Icons::TaskTypeNames();
+    for (int type = 0; type < names.size(); ++type) {
+        SCOPED_TRACE(names.at(type).toStdString());
+        const QIcon icon = Icons::TaskType(type);
+        ASSERT_FALSE(icon.isNull());
+        const QString base = QStringLiteral("type-") + names.at(type).toLower();
+        for (const int side : {16, 32})
+            EXPECT_TRUE(picture(icon, side) ==
+                        drawing(base + QStringLiteral("-%1.svg").arg(side), side))
+                << side << " px";
+    }
+    EXPECT_TRUE(Icons::TaskType(-1).isNull());
+    EXPECT_TRUE(Icons::TaskType(names.size()).isNull());
+}
+
+TEST(Icons, StatePicturesAreDistinct) {
+    const QImage cycle = picture(Icons::TaskState(0), 16);
+    const QImage single = picture(Icons::TaskState(1), 16);
+    const QImage finished = picture(Icons::TaskState(2), 16);
+    for (const QImage& image : {cycle, single, finished})
+        ASSERT_TRUE(hasVisiblePixel(image));
+    EXPECT_NE(cycle, single);
+    EXPECT_NE(cycle, finished);
+    EXPECT_NE(single, finished);
+    EXPECT_TRUE(Icons::TaskState(-1).isNull());
+    EXPECT_TRUE(Icons::TaskState(3).isNull());
+}
+
+TEST(Icons, FlashFramesDifferFromTheNormalIconAndEachOther) {
+    const QList<QIcon> frames = Icons::TrayFlashFrames();
+    ASSERT_GE(frames.size(), 3);
+    QList<QImage> seen{picture(Icons::Program(), 22)};
+    ASSERT_TRUE(hasVisiblePixel(seen.first()));
+    for (const QIcon& frame : frames) {
+        const QImage image = picture(frame, 22);
+        ASSERT_TRUE(hasVisiblePixel(image));
+        EXPECT_FALSE(seen.contains(image));
+        seen << image;
+    }
+}
+
+TEST(Icons, ActionsHaveOurPictureWithoutADesktopTheme) {
+    // No theme can be found, so every action falls back to our own drawing.
+    QIcon::setThemeSearchPaths({});
+    QIcon::setFallbackSearchPaths({});
+    for (const char* name :
+         {"add", "change", "delete", "undelete", "remove-from-trash", "empty-trash", "stop",
+          "start", "copy", "paste", "special-paste", "settings", "new-version", "about", "exit",
+          "select-all", "reverse-selection"}) {
+        const QIcon icon = Icons::Action(QString::fromLatin1(name));
+        EXPECT_TRUE(hasVisiblePixel(picture(icon, 24))) << name;
+    }
+    for (const char* unknown : {"", "Add", "quit"})
+        EXPECT_TRUE(Icons::Action(QString::fromLatin1(unknown)).isNull()) << unknown;
+}
+
+TEST(Icons, LogoIsDrawn) {
+    const QPixmap logo = Icons::Logo();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_TRUE(hasVisiblePixel(logo.toImage()));
+}
