@@ -1,0 +1,24 @@
+#include "GuardedApplication.h"
+
+#include "AppTitle.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error."));
+    }
+    return false;
+}
+
+void GuardedApplication::ShowErrorBox(const QString& message)
+{
+    QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), message);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+class QMenu;
+
+// The tray icon: a normal picture, a hint, a menu, and a flashing state in which it cycles
+// through its frames every 700 ms until it is switched off again.
+class AnimatedTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    AnimatedTrayIcon(const QIcon& normal, QList<QIcon> frames, QObject* parent = nullptr);
+
+    void SetMenu(QMenu* menu);
+    void Show();
+
+    void SetHint(const QString& text);
+    QString Hint() const { return FHint; }
+
+    void StartFlashing();
+    void StopFlashing();
+    bool IsFlashing() const { return FFrameTimer.isActive(); }
+
+    static constexpr int FrameIntervalMs = 700;
+
+signals:
+    void DoubleClicked();
+
+private:
+    void NextFrame();
+
+    QSystemTrayIcon FIcon;
+    QIcon FNormal;
+    QList<QIcon> FFrames;
+    QTimer FFrameTimer;
+    int FFrame = 0;
+    QString FHint;
+};

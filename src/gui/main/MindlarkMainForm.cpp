@@ -1,0 +1,668 @@
+#include "MindlarkMainForm.h"
+
+#include "AnimatedTrayIcon.h"
+#include "AppTitle.h"
+#include "Clock.h"
+#include "GridLineDelegate.h"
+#include "ReminderClosedEvent.h"
+#include "SettingsStore.h"
+#include "TaskFile.h"
+#include "TaskListModel.h"
+#include "TrayTooltip.h"
+#include "common/Icons.h"
+#include "task/TaskQueries.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HintTimeMs = 5000;
+
+struct ActionSpec {
+    const char* name;
+    const char* caption;
+    const char* shortHint;
+    const char* longHint;
+    QKeySequence shortcut;
+    const char* icon;
+    bool enabled;
+};
+
+const QString ShowCaption = QStringLiteral("&Show");
+
+} // namespace
+
+TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
+    : QMainWindow(parent), FServices(std::move(services))
+{
+    if (!FServices.TrayAvailable)
+        FServices.TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    ReadKeptSettings();
+
+    setObjectName(QStringLiteral("MindlarkMainForm"));
+    setWindowIcon(Icons::Program());
+    setMinimumSize(510, 339);
+    resize(510, 339);
+    CreateActions();
+    CreateToolBars();
+    CreateCentralWidget();
+    CreateTray();
+    statusBar();
+    FormCreate();
+}
+
+TMindlarkMainForm::~TMindlarkMainForm()
+{
+    std::erase_if(FTaskList, [](const auto& task) { return task->ID == -10; });
+    FNextTask = nullptr;
+    SaveTasks();
+}
+
+void TMindlarkMainForm::ReadKeptSettings()
+{
+    const SettingsStore& settings = FServices.Settings;
+    ConfirmDelete = settings.ReadRegInteger(Keys::ConfirmDelete) != 0;
+    EnhancedTooltip = settings.ReadRegInteger(Keys::EnhancedTooltip) != 0;
+    FavouriteSound = settings.ReadRegString(Keys::FavouriteSound);
+    FlashingTrayIcon = settings.ReadRegInteger(Keys::FlashingTrayIcon) != 0;
+}
+
+void TMindlarkMainForm::CreateActions()
+{
+    const ActionSpec specs[] = {
+        {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, "exit", true},
+        {"ActionAdd", "&Add...", "Add", "Adds new task", Qt::Key_Insert, "add", true},
+        {"ActionChange", "&Change...", "Change", "Opens dialog to change task properties",
+         Qt::Key_F2, "change", false},
+        {"ActionDelete", "&Delete", "Delete", "Deletes selected task(s)", Qt::Key_Delete,
+         "delete", false},
+        {"ActionUndelete", "&Undelete", "Undelete", "Undeletes task(s)", Qt::Key_Backspace,
+         "undelete", false},
+        {"ActionStop", "S&top", "Stop", "Stops selected task",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash), "stop", false},
+        {"ActionStart", "St&art", "Start", "Starts ended task",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), "start", false},
+        {"ActionSelectAll", "S&elect all", "Select all", "Selects all tasks",
+         QKeySequence(Qt::CTRL | Qt::Key_A), "select-all", true},
+        {"ActionReverseSelection", "Re&verse selection", "Reverse", "Reverses selection",
+         QKeySequence(Qt::CTRL | Qt::Key_F), "reverse-selection", true},
+        {"ActionRemoveFromTrash", "&Remove from Trash", "Remove",
+         "Removes selected task(s) from Trash", Qt::Key_Delete, "remove-from-trash", false},
+        {"ActionEmptyTrash", "E&mpty Trash", "Empty Trash", "Removes all tasks from Trash", {},
+         "empty-trash", true},
+        {"ActionSettings", "&Settings...", "Settings...", "Opens configuration dialog", {},
+         "settings", true},
+        {"ActionAbout", "&About...", "About...", "Shows some info", {}, "about", true},
+        {"ActionNewVersion", "&Get newer version...", "Version check...",
+         "Opens dialog used to check for newer version", {}, "new-version", true},
+        {"ActionCopy", "Copy", "Copy", "Copies task into clipboard", {}, "copy", false},
+        {"ActionPaste", "Paste", "Paste", "Pastes task from clipboard", {}, "paste", false},
+        {"ActionSlowPaste", "Special paste...", "Special paste...",
+         "Opens 'Add task' window with data from clipboard", {}, "special-paste", false},
+    };
+    for (const ActionSpec& spec : specs) {
+        auto* action = new QAction(Icons::Action(spec.icon), QString::fromUtf8(spec.caption), this);
+        action->setObjectName(spec.name);
+        action->setToolTip(QString::fromUtf8(spec.shortHint));
+        action->setStatusTip(QString::fromUtf8(spec.longHint));
+        action->setShortcut(spec.shortcut);
+        action->setEnabled(spec.enabled);
+        addAction(action);
+    }
+    // Shift+Del has an action of its own that no bar or menu shows.
+    auto* deleteWithShift = new QAction(this);
+    deleteWithShift->setObjectName("ActionDeleteWithShift");
+    deleteWithShift->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    addAction(deleteWithShift);
+
+    connect(Action("ActionExit"), &QAction::triggered, this, &QWidget::close);
+}
+
+QAction* TMindlarkMainForm::Action(const char* objectName) const
+{
+    return findChild<QAction*>(QString::fromLatin1(objectName), Qt::FindDirectChildrenOnly);
+}
+
+void TMindlarkMainForm::CreateToolBars()
+{
+    auto bar = [this](const char* name, const char* caption) {
+        QToolBar* toolBar = addToolBar(QString::fromLatin1(caption));
+        toolBar->setObjectName(name);
+        toolBar->setIconSize(QSize(24, 24));
+        return toolBar;
+    };
+    QToolBar* task = bar("tbTask", "Task");
+    task->addAction(Action("ActionAdd"));
+    task->addAction(Action("ActionChange"));
+    // The third button deletes, or removes from the Trash on the Trash tab.
+    FTaskThirdButton = new QToolButton(task);
+    FTaskThirdButton->setObjectName("btnTaskThird");
+    FTaskThirdButton->setDefaultAction(Action("ActionDelete"));
+    FTaskThirdButton->setAutoRaise(true);
+    task->addWidget(FTaskThirdButton);
+
+    QToolBar* clipboard = bar("tbClipboard", "Clipboard");
+    clipboard->addAction(Action("ActionCopy"));
+    clipboard->addAction(Action("ActionPaste"));
+    clipboard->addAction(Action("ActionSlowPaste"));
+
+    QToolBar* others = bar("tbOthers", "Others");
+    others->addAction(Action("ActionSettings"));
+    others->addSeparator();
+    others->addAction(Action("ActionNewVersion"));
+    others->addSeparator();
+    others->addAction(Action("ActionAbout"));
+}
+
+QTreeView* TMindlarkMainForm::CreateListView(const char* objectName, TaskListModel* model)
+{
+    auto* view = new QTreeView;
+    view->setObjectName(objectName);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSortingEnabled(false);
+    view->setIconSize(QSize(32, 16));
+    view->header()->setSectionsClickable(false);
+    view->header()->setStretchLastSection(false);
+    view->setItemDelegate(new GridLineDelegate(view));
+    QFont listFont = view->font();
+    listFont.setPixelSize(15);
+    view->setFont(listFont);
+    const int widths[] = {105, 102, 102, 102, 102};
+    for (int column = 0; column < 5; ++column)
+        view->setColumnWidth(column, widths[column]);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    return view;
+}
+
+void TMindlarkMainForm::CreateCentralWidget()
+{
+    FHotModel = new TaskListModel(TaskListModel::Kind::HotOrAll, FServices.Locale, this);
+    FAllModel = new TaskListModel(TaskListModel::Kind::HotOrAll, FServices.Locale, this);
+    FTrashModel = new TaskListModel(TaskListModel::Kind::Trash, FServices.Locale, this);
+    lvHot = CreateListView("lvHot", FHotModel);
+    lvAll = CreateListView("lvAll", FAllModel);
+    lvTrash = CreateListView("lvTrash", FTrashModel);
+
+    pcPagesCtrl = new QTabWidget;
+    pcPagesCtrl->setObjectName("pcPagesCtrl");
+    pcPagesCtrl->setTabPosition(QTabWidget::West);
+    const std::pair<QTreeView*, const char*> pages[] = {
+        {lvHot, "tsHot"}, {lvAll, "tsAll"}, {lvTrash, "tsTrash"}};
+    const char* captions[] = {"Hot", "All", "Trash"};
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(pages[i].second);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(pages[i].first);
+        pcPagesCtrl->addTab(page, captions[i]);
+    }
+    pcPagesCtrl->setCurrentWidget(lvAll->parentWidget());
+    connect(pcPagesCtrl, &QTabWidget::currentChanged, this, &TMindlarkMainForm::ActivePageChanged);
+
+    // The lists' popup menus.
+    auto* listMenu = new QMenu(this);
+    listMenu->setObjectName("ListPUMenu");
+    for (const char* name : {"ActionAdd", "ActionChange", "ActionDelete", "", "ActionCopy",
+                             "ActionPaste", "ActionSlowPaste", "", "ActionStop", "ActionStart", "",
+                             "ActionSelectAll", "ActionReverseSelection"}) {
+        if (*name == '\0')
+            listMenu->addSeparator();
+        else
+            listMenu->addAction(Action(name));
+    }
+    auto* trashMenu = new QMenu(this);
+    trashMenu->setObjectName("TrashPUMenu");
+    for (const char* name : {"ActionUndelete", "ActionRemoveFromTrash", "", "ActionEmptyTrash",
+                             "", "ActionSelectAll", "ActionReverseSelection"}) {
+        if (*name == '\0')
+            trashMenu->addSeparator();
+        else
+            trashMenu->addAction(Action(name));
+    }
+    for (QTreeView* view : {lvHot, lvAll, lvTrash}) {
+        QMenu* menu = view == lvTrash ? trashMenu : listMenu;
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [view, menu](const QPoint& pos) { menu->popup(view->viewport()->mapToGlobal(pos)); });
+    }
+    for (QTreeView* view : {lvHot, lvAll}) {
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                &TMindlarkMainForm::ListSelectionChanged);
+        connect(view->model(), &QAbstractItemModel::modelReset, this,
+                &TMindlarkMainForm::ListSelectionChanged);
+    }
+    lvHot->viewport()->installEventFilter(this);
+    lvAll->viewport()->installEventFilter(this);
+    lvAll->setMouseTracking(true);
+
+    // The legend of the state pictures.
+    auto* legend = new QWidget;
+    legend->setObjectName("pnlLegend");
+    auto* legendLayout = new QHBoxLayout(legend);
+    legendLayout->setContentsMargins(4, 2, 4, 2);
+    const std::pair<int, const char*> entries[] = {
+        {1, "single task"}, {0, "cycle task"}, {2, "finished/stopped task"}};
+    for (const auto& [image, text] : entries) {
+        auto* picture = new QLabel;
+        picture->setPixmap(Icons::TaskState(image).pixmap(16, 16));
+        legendLayout->addWidget(picture);
+        legendLayout->addWidget(new QLabel(QString::fromLatin1(text)));
+        legendLayout->addSpacing(8);
+    }
+    legendLayout->addStretch();
+
+    // The logo panel with the maker's link.
+    auto* logoPanel = new QWidget;
+    logoPanel->setObjectName("pnlLogo");
+    auto* logoLayout = new QVBoxLayout(logoPanel);
+    logoLayout->setContentsMargins(4, 4, 4, 4);
+    auto* logo = new QLabel;
+    logo->setObjectName("imgLogo");
+    logo->setPixmap(Icons::Logo());
+    logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">by Quillon</a>")
+                                .arg(QStringLiteral(MINDLARK_MAKER_URL).toHtmlEscaped()));
+    link->setObjectName("lblByQuillon");
+    link->setAlignment(Qt::AlignHCenter);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(link, &QLabel::linkActivated, this,
+            [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    logoLayout->addWidget(logo);
+    logoLayout->addWidget(link);
+    logoLayout->addStretch();
+
+    auto* central = new QWidget;
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->addWidget(pcPagesCtrl, 0, 0);
+    grid->addWidget(legend, 1, 0);
+    grid->addWidget(logoPanel, 0, 1, 2, 1);
+    grid->setColumnStretch(0, 1);
+    setCentralWidget(central);
+}
+
+void TMindlarkMainForm::CreateTray()
+{
+    FTrayMenu = new QMenu(this);
+    FTrayMenu->setObjectName("TrayPUMenu");
+    MnuItmShow = FTrayMenu->addAction(ShowCaption);
+    MnuItmShow->setObjectName("MnuItmShow");
+    FTrayMenu->setDefaultAction(MnuItmShow);
+    FTrayMenu->addSeparator();
+    // Items of their own, so that disabling them leaves the tool bar's buttons alone.
+    auto item = [this](const char* name, const char* actionName) {
+        QAction* action = Action(actionName);
+        QAction* menuItem = FTrayMenu->addAction(action->icon(), action->text());
+        menuItem->setObjectName(name);
+        connect(menuItem, &QAction::triggered, action, &QAction::trigger);
+        return menuItem;
+    };
+    MnuItmSettings = item("MnuItmSettings", "ActionSettings");
+    MnuItmCheckVersion = item("MnuItmCheckVersion", "ActionNewVersion");
+    MnuItmAbout = item("MnuItmAbout", "ActionAbout");
+    FTrayMenu->addSeparator();
+    MnuItmExit = item("MnuItmExit", "ActionExit");
+    connect(MnuItmShow, &QAction::triggered, this, [this] { MnuItmShowClick(); });
+    connect(FTrayMenu, &QMenu::aboutToShow, this, &TMindlarkMainForm::TrayPUMenuPopup);
+
+    FTrayIcon = new AnimatedTrayIcon(Icons::Program(), Icons::TrayFlashFrames(), this);
+    FTrayIcon->SetMenu(FTrayMenu);
+    connect(FTrayIcon, &AnimatedTrayIcon::DoubleClicked, this, [this] { MnuItmShowClick(); });
+    FTrayIcon->Show();
+}
+
+void TMindlarkMainForm::FormCreate()
+{
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    FTrayIcon->SetHint(windowTitle());
+    OpenReminders = 0;
+
+    const TaskFile::LoadResult loaded = FServices.Tasks.LoadTasks(FTaskList, FServices.Now.Now());
+    if (!loaded.ok) {
+        // Saving over a file we could not read would erase every task in it.
+        FSavingBlocked = true;
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("Tasks loading ERROR.\n%1\n%2\n\nChanges will not be saved, so that "
+                           "the task file is not overwritten.")
+                .arg(QDir::toNativeSeparators(FServices.Tasks.FilePath()), loaded.error));
+    }
+    for (const auto& task : FTaskList)
+        if (task->Removed)
+            AddToTrash(*task);
+    RefreshTaskLists(ListScope::Both);
+}
+
+bool TMindlarkMainForm::SaveTasks()
+{
+    if (FSavingBlocked)
+        return false;
+    if (FServices.Tasks.SaveTasks(FTaskList))
+        return true;
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
+                    QStringLiteral("Tasks saving ERROR."), QMessageBox::Ok,
+                    isVisible() ? this : nullptr);
+    box.setObjectName("TasksSavingError");
+    box.exec();
+    return false;
+}
+
+void TMindlarkMainForm::RefreshTaskLists(ListScope scope)
+{
+    const TDateTime now = FServices.Now.Now();
+    std::vector<TTask*> hot;
+    std::vector<TTask*> all;
+    if (scope != ListScope::HotOnly)
+        all.reserve(FTaskList.size());
+    for (const auto& task : FTaskList) {
+        if (!IsLiveTask(*task))
+            continue;
+        switch (scope) {
+        case ListScope::Both:
+            all.push_back(task.get());
+            if (IsHotForRebuild(*task, now))
+                hot.push_back(task.get());
+            break;
+        case ListScope::AllOnly:
+            all.push_back(task.get());
+            break;
+        case ListScope::HotOnly:
+            if (::IsTaskHot(*task, now))
+                hot.push_back(task.get());
+            break;
+        }
+    }
+    if (scope != ListScope::HotOnly)
+        FAllModel->Reset(std::move(all));
+    if (scope != ListScope::AllOnly)
+        FHotModel->Reset(std::move(hot));
+    UpdateTrayTooltip();
+}
+
+void TMindlarkMainForm::AddToTrash(TTask& task)
+{
+    FTrashModel->Append(&task);
+    task.Removed = true;
+}
+
+TTask* TMindlarkMainForm::FindTaskById(int32_t id) const
+{
+    return ::FindTaskById(FTaskList, id);
+}
+
+bool TMindlarkMainForm::IsTaskHot(const TTask& task) const
+{
+    return ::IsTaskHot(task, FServices.Now.Now());
+}
+
+QTreeView* TMindlarkMainForm::ActiveListView() const
+{
+    switch (pcPagesCtrl->currentIndex()) {
+    case 0:
+        return lvHot;
+    case 1:
+        return lvAll;
+    case 2:
+        return lvTrash;
+    default:
+        return nullptr;
+    }
+}
+
+TTask* TMindlarkMainForm::FindNextTask()
+{
+    FNextTask = ::FindNextTask(FTaskList, FServices.Now.Now());
+    return FNextTask;
+}
+
+void TMindlarkMainForm::UpdateTrayTooltip()
+{
+    const TDateTime now = FServices.Now.Now();
+    const TTask* next = EnhancedTooltip && FAllModel->rowCount() > 0 ? FindNextTask() : nullptr;
+    FTrayIcon->SetHint(
+        TrayTooltipText(next, EnhancedTooltip, FAllModel->rowCount() > 0, now, FServices.Locale));
+}
+
+QWidget* TMindlarkMainForm::FindTopLevelWindow(const QString& caption)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == caption)
+            return window;
+    return nullptr;
+}
+
+bool TMindlarkMainForm::BringForward(QWidget* window)
+{
+    if (window == nullptr)
+        return false;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->setFocus();
+    return true;
+}
+
+void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin)
+{
+    auto bring = [](const char* caption) {
+        return BringForward(FindTopLevelWindow(QString::fromUtf8(caption)));
+    };
+    if (AboutOpen && bring("Mindlark - About..."))
+        return;
+    if (VersionCheckOpen && bring("Mindlark - Checking for newer version"))
+        return;
+    if (SettingsOpen && bring("Mindlark - Settings"))
+        return;
+    if (EditorOpen && (bring("Mindlark - New task") || bring("Mindlark - Edit task"))) {
+        bring("Mindlark - Cycle settings");
+        return;
+    }
+    if (NewerVersionOpen && bring("Mindlark - newer version"))
+        return;
+
+    auto restore = [this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    };
+    if (!isVisible()) {
+        restore();
+    } else if (OpenReminders > 0) {
+        bring("Do You remember...");
+    } else if (origin == ShowOrigin::Tray) {
+        showMinimized();
+    } else {
+        restore();
+    }
+}
+
+void TMindlarkMainForm::TrayPUMenuPopup()
+{
+    const bool free = !(SettingsOpen || EditorOpen || AboutOpen || VersionCheckOpen ||
+                        NewerVersionOpen) &&
+                      OpenReminders == 0;
+    MnuItmAbout->setEnabled(free);
+    MnuItmCheckVersion->setEnabled(free);
+    MnuItmSettings->setEnabled(free);
+}
+
+void TMindlarkMainForm::ApplicationEvents1Minimize()
+{
+    if (OpenReminders > 0) {
+        // The main window cannot stay minimized while a reminder is open.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        return;
+    }
+    // Hiding into the tray needs a tray: without one the window stays on the taskbar, the
+    // only way back to it.
+    if (FServices.Settings.ReadRegInteger(Keys::MinimizeToTray) != 0 && FServices.TrayAvailable())
+        hide();
+}
+
+void TMindlarkMainForm::StartFlashing()
+{
+    FTrayIcon->StartFlashing();
+}
+
+void TMindlarkMainForm::StopFlashing()
+{
+    FTrayIcon->StopFlashing();
+}
+
+void TMindlarkMainForm::EndWithoutQuestion()
+{
+    FEndWithoutQuestion = true;
+    close();
+}
+
+void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/)
+{
+    // Opening the task named in wParam in the editor joins here once the editor exists.
+    (void)wParam;
+    FindNextTask();
+    RefreshTaskLists(ListScope::Both);
+    --OpenReminders;
+    SaveTasks();
+    if (FHotModel->rowCount() == 0)
+        StopFlashing();
+}
+
+bool TMindlarkMainForm::event(QEvent* event)
+{
+    if (event->type() == ReminderClosedEvent::EventType) {
+        const auto* closed = static_cast<ReminderClosedEvent*>(event);
+        ReminderClosed(closed->WParam, closed->LParam);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TMindlarkMainForm::FormCloseQuery()
+{
+    if (FServices.Settings.ReadRegInteger(Keys::ConfirmExit) == 0)
+        return true;
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
+                    QStringLiteral("Do You really want to exit now?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName("ConfirmExit");
+    return box.exec() == QMessageBox::Yes;
+}
+
+void TMindlarkMainForm::FormClose()
+{
+    // The appearance preferences are written here.
+}
+
+void TMindlarkMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FEndWithoutQuestion && !FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    emit Closed();
+}
+
+void TMindlarkMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || FMinimizeHandlingQueued)
+        return;
+    // Hide or restore once the minimize itself has finished.
+    FMinimizeHandlingQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FMinimizeHandlingQueued = false;
+            if (isMinimized())
+                ApplicationEvents1Minimize();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMindlarkMainForm::ListSelectionChanged()
+{
+    QTreeView* active = ActiveListView();
+    const bool taskList = active == lvHot || active == lvAll;
+    const qsizetype selected = taskList ? active->selectionModel()->selectedRows().size() : 0;
+    Action("ActionChange")->setEnabled(selected == 1);
+    Action("ActionDelete")->setEnabled(selected >= 1);
+}
+
+void TMindlarkMainForm::ActivePageChanged(int index)
+{
+    FTaskThirdButton->setDefaultAction(
+        Action(index == 2 ? "ActionRemoveFromTrash" : "ActionDelete"));
+    if (index == 0)
+        StopFlashing();
+    if (QTreeView* view = ActiveListView())
+        view->setFocus();
+    ListSelectionChanged();
+}
+
+void TMindlarkMainForm::ShowAllListHint(QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const int row = lvAll->indexAt(move->position().toPoint()).row();
+        if (row != FHintRow)
+            QToolTip::hideText();
+        FHintRow = row;
+        return;
+    }
+    // QEvent::ToolTip: the text of the task under the pointer, with its line breaks.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = lvAll->indexAt(help->pos());
+    FHintRow = index.row();
+    const TTask* task = index.isValid() ? FAllModel->TaskAt(index.row()) : nullptr;
+    if (task == nullptr || task->Text.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QString text = QString::fromStdString(task->Text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QToolTip::showText(help->globalPos(), text, lvAll->viewport(), lvAll->visualRect(index),
+                       HintTimeMs);
+}
+
+bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvAll->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip)) {
+        ShowAllListHint(event);
+        return event->type() == QEvent::ToolTip;
+    }
+    if (watched == lvHot->viewport() && event->type() == QEvent::MouseButtonPress)
+        StopFlashing();
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "task/TaskList.h"
+
+#include <QLocale>
+#include <QMainWindow>
+
+#include <functional>
+
+class AnimatedTrayIcon;
+class Clock;
+class QAction;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class SettingsStore;
+class TaskFile;
+class TaskListModel;
+
+// What the main window runs on, handed in by the composition root (and by tests).
+struct MainFormServices {
+    SettingsStore& Settings;
+    const Clock& Now;
+    TaskFile& Tasks;
+    QLocale Locale = QLocale::system();
+    // Whether the desktop offers a tray; asked at the moment it matters, since a tray host
+    // may come and go while the program runs.
+    std::function<bool()> TrayAvailable;
+};
+
+// The main window. It owns every task record, the three lists, the tray icon and the state
+// the rest of the program shares.
+class TMindlarkMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMindlarkMainForm(MainFormServices services, QWidget* parent = nullptr);
+    // Drops the tasks deleted for good and saves the task file once more.
+    ~TMindlarkMainForm() override;
+
+    enum class ListScope { Both, AllOnly, HotOnly };
+
+    // The task list, in load order; tasks deleted for good stay with ID -10 until exit.
+    TaskList& Tasks() { return FTaskList; }
+    TTask* NextTask() const { return FNextTask; }
+    int OpenReminders = 0;
+
+    bool SettingsOpen = false;
+    bool EditorOpen = false;
+    bool AboutOpen = false;
+    bool VersionCheckOpen = false;
+    bool NewerVersionOpen = false;
+
+    // Settings the window keeps in members, read again when the settings dialog closes.
+    bool ConfirmDelete = false;
+    bool EnhancedTooltip = false;
+    bool FlashingTrayIcon = false;
+    QString FavouriteSound;
+    void ReadKeptSettings();
+
+    // Writes the whole task list; a failure is shown to the user and the program goes on.
+    bool SaveTasks();
+
+    void RefreshTaskLists(ListScope scope);
+    void AddToTrash(TTask& task);
+    TTask* FindTaskById(int32_t id) const;
+    bool IsTaskHot(const TTask& task) const;
+    QTreeView* ActiveListView() const;
+
+    TTask* FindNextTask();
+    void UpdateTrayTooltip();
+
+    // The show command of the tray icon and of a second copy of the program. A second copy
+    // always brings the window back; the tray's command minimizes a visible window.
+    enum class ShowOrigin { Tray, SecondCopy };
+    void MnuItmShowClick(ShowOrigin origin = ShowOrigin::Tray);
+    void TrayPUMenuPopup();
+    void ApplicationEvents1Minimize();
+
+    void StartFlashing();
+    void StopFlashing();
+    AnimatedTrayIcon& TrayIcon() { return *FTrayIcon; }
+    QMenu* TrayMenu() const { return FTrayMenu; }
+
+    // Ends the program the way Exit does, without the exit question: the desktop session
+    // is ending or the process was told to terminate.
+    void EndWithoutQuestion();
+
+    void ReminderClosed(int wParam, int lParam);
+
+    QAction* Action(const char* objectName) const;
+
+signals:
+    // The window was closed for good: the program ends.
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateToolBars();
+    void CreateCentralWidget();
+    void CreateTray();
+    QTreeView* CreateListView(const char* objectName, TaskListModel* model);
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void ListSelectionChanged();
+    void ActivePageChanged(int index);
+    void ShowAllListHint(QEvent* event);
+    static bool BringForward(QWidget* window);
+    static QWidget* FindTopLevelWindow(const QString& caption);
+
+    MainFormServices FServices;
+    TaskList FTaskList;
+    TTask* FNextTask = nullptr;
+    bool FEndWithoutQuestion = false;
+    bool FSavingBlocked = false;
+    bool FMinimizeHandlingQueued = false;
+
+    TaskListModel* FHotModel = nullptr;
+    TaskListModel* FAllModel = nullptr;
+    TaskListModel* FTrashModel = nullptr;
+    QTreeView* lvHot = nullptr;
+    QTreeView* lvAll = nullptr;
+    QTreeView* lvTrash = nullptr;
+    QTabWidget* pcPagesCtrl = nullptr;
+    QToolButton* FTaskThirdButton = nullptr;
+    int FHintRow = -1;
+
+    AnimatedTrayIcon* FTrayIcon = nullptr;
+    QMenu* FTrayMenu = nullptr;
+    QAction* MnuItmShow = nullptr;
+    QAction* MnuItmSettings = nullptr;
+    QAction* MnuItmCheckVersion = nullptr;
+    QAction* MnuItmAbout = nullptr;
+    QAction* MnuItmExit = nullptr;
+};

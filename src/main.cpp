@@ -1,0 +1,87 @@
+// The composition root: picks the command line or the tray program and hands each the
+// platform services it runs on.
+#include "AppTitle.h"
+#include "CommandLine.h"
+#include "DataFolder.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "SingleInstance.h"
+#include "SystemClock.h"
+#include "TaskFile.h"
+#include "common/GuardedApplication.h"
+#include "linux/UnixSignalWatcher.h"
+#include "main/MindlarkMainForm.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <exception>
+
+namespace {
+
+int RunTrayProgram(int argc, char* argv[], const QStringList& arguments)
+{
+    GuardedApplication app(argc, argv);
+    // Watch for termination from the start: a request that comes while the window is still
+    // being built waits in the watcher until the event loop runs, then ends the program the
+    // ordinary way.
+    UnixSignalWatcher signalWatcher;
+    try {
+        QCoreApplication::setOrganizationName(SettingsStore::OrganizationName);
+        QCoreApplication::setApplicationName(SettingsStore::ApplicationName);
+        QGuiApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+        // Hiding into the tray closes no window; the program ends only by Exit.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+
+        QString dataDir;
+        if (const qsizetype i = arguments.indexOf(QStringLiteral("--data-dir"));
+            i >= 0 && i + 1 < arguments.size())
+            dataDir = arguments[i + 1];
+
+        SingleInstance instance;
+        if (!instance.Acquire())
+            return 0; // the running copy has been asked to show itself
+
+        SettingsStore settings;
+        SystemClock clock;
+        TaskFile taskFile(GetAppDir(dataDir));
+        TMindlarkMainForm form(MainFormServices{settings, clock, taskFile, QLocale::system(), {}});
+
+        QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
+        QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {
+            form.MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
+        });
+        // The end of the desktop session and a request to terminate end the program as
+        // Exit does, so the task file is saved.
+        QObject::connect(&signalWatcher, &UnixSignalWatcher::TerminationRequested, &form,
+                         &TMindlarkMainForm::EndWithoutQuestion);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                         &TMindlarkMainForm::EndWithoutQuestion);
+
+        if (settings.ReadRegInteger(Keys::RunMinimized) != 0)
+            form.showMinimized();
+        else
+            form.show();
+        return app.exec();
+    } catch (const std::exception& error) {
+        GuardedApplication::ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (IsSubcommand(arguments)) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCommandLine(arguments, out, err);
+    }
+    return RunTrayProgram(argc, argv, arguments);
+}

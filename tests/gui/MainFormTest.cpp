@@ -1,0 +1,458 @@
+// The main window, driven for real on the offscreen platform, over a fixture task file and a
+// fixed clock.
+#include "main/AnimatedTrayIcon.h"
+#include "DateTimeConversion.h"
+#include "FixedClock.h"
+#include "ModalAnswerer.h"
+#include "main/ReminderClosedEvent.h"
+#include "SettingsStore.h"
+#include "TaskFile.h"
+#include "main/TaskListModel.h"
+#include "main/MindlarkMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return EncodeDateTime(year, month, day, hour, minute);
+}
+
+const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
+
+TTask Single(const char* name, TDateTime start)
+{
+    return TTask(name, "", start);
+}
+
+// Wednesday 15 May 2024, noon.
+const TDateTime Now = At(2024, 5, 15, 12);
+
+class MainForm : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Settings = std::make_unique<SettingsStore>(Dir.filePath("settings.ini"),
+                                                   QSettings::IniFormat);
+        File = std::make_unique<TaskFile>(Dir.path());
+    }
+
+    void TearDown() override
+    {
+        Form.reset();
+        for (QWidget* w : Extra)
+            delete w;
+    }
+
+    void WriteFixture()
+    {
+        std::vector<TTask> tasks;
+        tasks.push_back(TTask("Standup", "", At(2024, 5, 1, 9, 30), 0.0, false, "", 0, 1, 2, 1));
+        tasks.push_back(Single("Dentist", At(2024, 5, 20, 10)));
+        tasks.push_back(Single("Overdue call", At(2024, 5, 14, 10)));
+        tasks.push_back(Single("Overdue silent", At(2024, 5, 14, 10)));
+        tasks.back().DontRemindWhenOvertime = true;
+        tasks.push_back(Single("Old", At(2024, 4, 1, 10)));
+        tasks.back().Text = "first line  \r\nsecond";
+        tasks.back().Removed = true;
+        tasks.push_back(TTask("Rent", "", At(2024, 1, 31, 9), At(2024, 12, 31), false, "", 0, 2, 32, 1));
+        tasks.back().ToHot = 30.0;
+        tasks.push_back(Single("Snoozed", At(2024, 5, 15, 9)));
+        tasks.back().Snoozed = true;
+        tasks.back().Activation = At(2024, 5, 15, 12, 30);
+        Write(tasks);
+    }
+
+    void Write(const std::vector<TTask>& tasks)
+    {
+        TaskList list;
+        for (const TTask& t : tasks)
+            list.push_back(std::make_unique<TTask>(t));
+        ASSERT_TRUE(File->SaveTasks(list));
+    }
+
+    void Open()
+    {
+        Form = std::make_unique<TMindlarkMainForm>(
+            MainFormServices{*Settings, Clock, *File, Locale, [this] { return TrayAvailable; }});
+    }
+
+    QTreeView* View(const char* name) { return Form->findChild<QTreeView*>(name); }
+
+    QStringList Column(const char* view, int column)
+    {
+        QStringList texts;
+        QAbstractItemModel* model = View(view)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, column).data().toString();
+        return texts;
+    }
+
+    QByteArray FileHash()
+    {
+        QFile f(File->FilePath());
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    }
+
+    QWidget* Window(const QString& caption)
+    {
+        auto* w = new QWidget;
+        w->setWindowTitle(caption);
+        w->show();
+        Extra.push_back(w);
+        return w;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<SettingsStore> Settings;
+    std::unique_ptr<TaskFile> File;
+    FixedClock Clock{Now};
+    bool TrayAvailable = true;
+    std::unique_ptr<TMindlarkMainForm> Form;
+    std::vector<QWidget*> Extra;
+};
+
+TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash)
+{
+    WriteFixture();
+    Open();
+    EXPECT_EQ(Form->windowTitle(), "Mindlark 1.0 beta 1");
+    EXPECT_EQ(Column("lvAll", 0), QStringList({"Standup", "Dentist", "Overdue call",
+                                               "Overdue silent", "Rent", "Snoozed"}));
+    EXPECT_EQ(Column("lvHot", 0), QStringList({"Standup", "Overdue call", "Rent", "Snoozed"}));
+    EXPECT_EQ(Column("lvTrash", 0), QStringList({"Old"}));
+    EXPECT_EQ(Column("lvTrash", 3), QStringList({"first line..."}));
+    EXPECT_EQ(Column("lvAll", 2)[0], QString::fromUtf8("· uncontinous ·"));
+    EXPECT_EQ(Column("lvAll", 3)[5],
+              FormatDateTime(At(2024, 5, 15, 12, 30), Locale) + " * (Wed)");
+    EXPECT_EQ(Column("lvAll", 4)[4], "each last day of every 1 month");
+
+    QList<int> states;
+    QAbstractItemModel* all = View("lvAll")->model();
+    for (int row = 0; row < all->rowCount(); ++row)
+        states << all->index(row, 0).data(TaskListModel::StateImageRole).toInt();
+    EXPECT_EQ(states, QList<int>({0, 1, 1, 2, 0, 1}));
+
+    // A Hot-only rebuild applies the looser rule, which does not look at
+    // DontRemindWhenOvertime.
+    Form->Tasks()[3]->Ended = false;
+    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::HotOnly);
+    EXPECT_TRUE(Column("lvHot", 0).contains("Overdue silent"));
+    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    EXPECT_FALSE(Column("lvHot", 0).contains("Overdue silent"));
+
+    // A task held by a window leaves the Hot list at the next rebuild and comes back.
+    Form->Tasks()[0]->InUse = true;
+    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    EXPECT_FALSE(Column("lvHot", 0).contains("Standup"));
+    Form->Tasks()[0]->InUse = false;
+    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    EXPECT_TRUE(Column("lvHot", 0).contains("Standup"));
+}
+
+TEST_F(MainForm, SelectionEnablesChangeAndDeleteAndTheThirdButtonFollowsTheTab)
+{
+    WriteFixture();
+    Open();
+    QAction* change = Form->Action("ActionChange");
+    QAction* del = Form->Action("ActionDelete");
+    EXPECT_FALSE(change->isEnabled());
+    QTreeView* all = View("lvAll");
+    all->selectionModel()->select(all->model()->index(0, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(change->isEnabled());
+    EXPECT_TRUE(del->isEnabled());
+    all->selectionModel()->select(all->model()->index(1, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(change->isEnabled());
+    EXPECT_TRUE(del->isEnabled());
+
+    auto* third = Form->findChild<QToolButton*>("btnTaskThird");
+    auto* pages = Form->findChild<QTabWidget*>("pcPagesCtrl");
+    EXPECT_EQ(third->defaultAction(), del);
+    pages->setCurrentIndex(2);
+    EXPECT_EQ(third->defaultAction(), Form->Action("ActionRemoveFromTrash"));
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(third->defaultAction(), del);
+}
+
+TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates)
+{
+    Open();
+    struct Expected {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* status;
+        QKeySequence key;
+        bool enabled;
+    };
+    const Expected actions[] = {
+        {"ActionAdd", "&Add...", "Add", "Adds new task", Qt::Key_Insert, true},
+        {"ActionStop", "S&top", "Stop", "Stops selected task",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash), false},
+        {"ActionSlowPaste", "Special paste...", "Special paste...",
+         "Opens 'Add task' window with data from clipboard", {}, false},
+        {"ActionUndelete", "&Undelete", "Undelete", "Undeletes task(s)", Qt::Key_Backspace, false},
+        {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, true},
+    };
+    for (const Expected& e : actions) {
+        QAction* a = Form->Action(e.name);
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->text(), e.caption);
+        EXPECT_EQ(a->toolTip(), e.hint);
+        EXPECT_EQ(a->statusTip(), e.status);
+        EXPECT_EQ(a->shortcut(), e.key) << e.name;
+        EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+    }
+}
+
+TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced)
+{
+    WriteFixture();
+    Open();
+    EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
+
+    Form.reset();
+    Settings->WriteRegInteger("Settings\\Tray", "EnhancedTooltip", 1);
+    Open();
+    EXPECT_EQ(Form->TrayIcon().Hint(),
+              QString::fromUtf8("[Mindlark] • Overdue call • ") +
+                  FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
+    EXPECT_EQ(Form->NextTask()->Name, "Overdue call");
+}
+
+TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog)
+{
+    Open();
+    Form->show();
+    QWidget* settings = Window("Mindlark - Settings");
+    QWidget* editor = Window("Mindlark - Edit task");
+    QWidget* cycle = Window("Mindlark - Cycle settings");
+    Window("Somebody else");
+
+    Form->EditorOpen = true;
+    Form->SettingsOpen = true;
+    Form->MnuItmShowClick();
+    QTRY_COMPARE(QApplication::activeWindow(), settings);
+
+    Form->SettingsOpen = false;
+    Form->MnuItmShowClick();
+    QTRY_COMPARE(QApplication::activeWindow(), cycle);
+    EXPECT_TRUE(editor->isVisible());
+
+    // A flag whose window cannot be found is passed over.
+    Form->EditorOpen = false;
+    Form->AboutOpen = true;
+    Form->MnuItmShowClick();
+    QTRY_VERIFY(Form->isMinimized());
+}
+
+TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder)
+{
+    Open();
+    Form->show();
+    Form->OpenReminders = 1;
+    QWidget* reminder = Window("Do You remember...");
+    Window("Somebody else");
+    Form->MnuItmShowClick();
+    QTRY_COMPARE(QApplication::activeWindow(), reminder);
+    EXPECT_FALSE(Form->isMinimized());
+
+    Form->OpenReminders = 0;
+    Form->MnuItmShowClick();
+    QTRY_VERIFY(Form->isMinimized());
+    // Without MinimizeToTray it stays on the taskbar; the show command leaves it there.
+    EXPECT_TRUE(Form->isVisible());
+
+    // A second copy of the program always brings it back.
+    Form->MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
+    QTRY_VERIFY(!Form->isMinimized());
+    EXPECT_TRUE(Form->isVisible());
+    Form->MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
+    EXPECT_FALSE(Form->isMinimized());
+
+    Form->hide();
+    Form->MnuItmShowClick();
+    QTRY_VERIFY(Form->isVisible());
+    EXPECT_FALSE(Form->isMinimized());
+}
+
+TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen)
+{
+    Open();
+    QMenu* menu = Form->TrayMenu();
+    auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
+    for (int reminders : {0, 1}) {
+        Form->OpenReminders = reminders;
+        emit menu->aboutToShow();
+        for (const char* name : {"MnuItmSettings", "MnuItmCheckVersion", "MnuItmAbout"})
+            EXPECT_EQ(item(name)->isEnabled(), reminders == 0) << name;
+        EXPECT_TRUE(item("MnuItmShow")->isEnabled());
+        EXPECT_TRUE(item("MnuItmExit")->isEnabled());
+        // The tool bar's own buttons are not touched.
+        EXPECT_TRUE(Form->Action("ActionSettings")->isEnabled());
+    }
+    Form->OpenReminders = 0;
+    Form->EditorOpen = true;
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item("MnuItmAbout")->isEnabled());
+    EXPECT_EQ(menu->defaultAction(), item("MnuItmShow"));
+    EXPECT_EQ(item("MnuItmShow")->text(), "&Show");
+}
+
+TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists)
+{
+    struct Case {
+        int minimizeToTray;
+        bool tray;
+        int reminders;
+        bool visible, minimized;
+    };
+    const Case cases[] = {
+        {1, true, 0, false, true},  // hidden in the tray
+        {0, true, 0, true, true},   // on the taskbar
+        {1, false, 0, true, true},  // no tray: never hidden
+        {1, true, 1, true, false},  // a reminder is open: restored at once
+    };
+    Open();
+    for (const Case& c : cases) {
+        Settings->WriteRegInteger("Settings\\Tray", "MinimizeToTray", c.minimizeToTray);
+        TrayAvailable = c.tray;
+        Form->OpenReminders = c.reminders;
+        Form->showNormal();
+        QTRY_VERIFY(Form->isVisible() && !Form->isMinimized());
+        Form->showMinimized();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(Form->isVisible(), c.visible);
+        QTRY_COMPARE(Form->isMinimized(), c.minimized);
+    }
+}
+
+TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet)
+{
+    WriteFixture();
+    const QByteArray before = FileHash();
+    Settings->WriteRegInteger("Settings\\Confirmation", "ConfirmExit", 1);
+    Open();
+    Form->show();
+    QSignalSpy closed(Form.get(), &TMindlarkMainForm::Closed);
+
+    ModalAnswerer no(QMessageBox::No);
+    Form->Action("ActionExit")->trigger();
+    EXPECT_TRUE(no.Seen);
+    EXPECT_EQ(no.Text, "Do You really want to exit now?");
+    EXPECT_EQ(no.Title, "Mindlark 1.0 beta 1");
+    EXPECT_EQ(no.Icon, QMessageBox::Question);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(FileHash(), before);
+
+    ModalAnswerer yes(QMessageBox::Yes);
+    Form->Action("ActionExit")->trigger();
+    EXPECT_TRUE(yes.Seen);
+    EXPECT_EQ(closed.count(), 1);
+
+    // Termination and the end of the session do not ask.
+    Form.reset();
+    Open();
+    Form->show();
+    QSignalSpy closedAgain(Form.get(), &TMindlarkMainForm::Closed);
+    Form->EndWithoutQuestion();
+    EXPECT_EQ(closedAgain.count(), 1);
+}
+
+TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood)
+{
+    WriteFixture();
+    Open();
+    Form->Tasks()[1]->ID = -10;
+    Form.reset();
+
+    TaskList reloaded;
+    ASSERT_TRUE(File->LoadTasks(reloaded, Now).ok);
+    QStringList names;
+    for (const auto& task : reloaded)
+        names << QString::fromStdString(task->Name);
+    EXPECT_EQ(names, QStringList({"Standup", "Overdue call", "Overdue silent", "Old", "Rent",
+                                  "Snoozed"}));
+}
+
+TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot)
+{
+    Write({Single("Later", At(2024, 5, 20, 10))});
+    Open();
+    Form->OpenReminders = 1;
+    Form->StartFlashing();
+    ASSERT_TRUE(Form->TrayIcon().IsFlashing());
+    const QByteArray before = FileHash();
+
+    // The task moved meanwhile; the lists follow, and the file is written.
+    Form->Tasks()[0]->Activation = At(2024, 5, 15, 18);
+    Form->Tasks()[0]->Snoozed = true;
+    QCoreApplication::sendEvent(Form.get(), new ReminderClosedEvent(-666, 0));
+    EXPECT_EQ(Form->OpenReminders, 0);
+    EXPECT_EQ(Column("lvHot", 0), QStringList({"Later"}));
+    EXPECT_NE(FileHash(), before);
+    EXPECT_TRUE(Form->TrayIcon().IsFlashing()); // the Hot list is not empty
+
+    Form->OpenReminders = 1;
+    Form->Tasks()[0]->Ended = true;
+    QCoreApplication::postEvent(Form.get(), new ReminderClosedEvent(4711, 0));
+    QTRY_COMPARE(Form->OpenReminders, 0);
+    EXPECT_TRUE(Column("lvHot", 0).isEmpty());
+    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
+}
+
+TEST_F(MainForm, FlashingStopsWhenTheHotTabIsShown)
+{
+    Open();
+    Form->StartFlashing();
+    Form->findChild<QTabWidget*>("pcPagesCtrl")->setCurrentIndex(0);
+    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
+}
+
+TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn)
+{
+    WriteFixture();
+    Open();
+    Form->show();
+    const QByteArray before = FileHash();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat$")); // the new file cannot be created
+    ModalAnswerer ok(QMessageBox::Ok);
+    EXPECT_FALSE(Form->SaveTasks());
+    EXPECT_TRUE(ok.Seen);
+    EXPECT_EQ(ok.Text, "Tasks saving ERROR.");
+    EXPECT_EQ(ok.Title, "Mindlark 1.0 beta 1");
+    EXPECT_EQ(ok.Icon, QMessageBox::Critical);
+    EXPECT_EQ(FileHash(), before);
+    ASSERT_TRUE(QDir(Dir.path()).rmdir("tasks.dat$"));
+}
+
+TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwritten)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat"));
+    ModalAnswerer ok(QMessageBox::Ok);
+    Open();
+    EXPECT_TRUE(ok.Seen);
+    EXPECT_TRUE(ok.Text.startsWith("Tasks loading ERROR."));
+    EXPECT_FALSE(Form->SaveTasks());
+    Form.reset();
+    EXPECT_TRUE(QFileInfo(File->FilePath()).isDir());
+}
+
+} // namespace

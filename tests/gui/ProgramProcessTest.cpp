@@ -1,0 +1,90 @@
+// The tray program as a process: one copy per user, and an ending that saves.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Home.isValid());
+        for (const char* folder : {"config", "runtime", "data"})
+            ASSERT_TRUE(QDir(Home.path()).mkpath(folder));
+        QFile::setPermissions(Home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        for (auto& process : Processes)
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+
+    QProcess& Start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(MINDLARK_EXE, {"--data-dir", Home.filePath("data")});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        Processes.push_back(std::move(process));
+        return *Processes.back();
+    }
+
+    // The running copy listens once it holds the single-instance lock.
+    bool WaitUntilListening()
+    {
+        const QString socket = Home.filePath("runtime/MindlarkMutex-%1.socket").arg(::getuid());
+        return QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 15000);
+    }
+
+    QTemporaryDir Home;
+    std::vector<std::unique_ptr<QProcess>> Processes;
+};
+
+TEST_F(Program, ASecondCopyHandsOverAndTerminationSavesTheTasks)
+{
+    QFile tasks(Home.filePath("data/tasks.dat"));
+    ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
+    tasks.write("[Mindlark]\r\nVersion=0.9\r\n\r\n[Task 7]\r\nName=Water the plants\r\n"
+                "Start=45427.5\r\nActivation=45427.5\r\n");
+    tasks.close();
+
+    QProcess& first = Start();
+    ASSERT_TRUE(WaitUntilListening());
+
+    QProcess& second = Start();
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+
+    ASSERT_TRUE(tasks.open(QIODevice::ReadOnly));
+    const QByteArray saved = tasks.readAll();
+    EXPECT_TRUE(saved.startsWith("[Mindlark]\r\nVersion=1.0 beta 1\r\n\r\n[Task 0]\r\nID=0\r\n"
+                                 "Name=Water the plants\r\n"))
+        << saved.left(120).toStdString();
+    EXPECT_TRUE(QFile::exists(Home.filePath("data/tasks.dat.bak")));
+}
+
+} // namespace
