@@ -14,15 +14,19 @@ struct Rule {
 };
 
 constexpr Rule Rules[] = {
-    {"minute", 1, 0, 1, -1},       {"hour", 1, 1, 1, -1},
-    {"day", 1, 2, 1, -1},          {"week", 1, 3, 1, -1},
-    {"month", 1, 4, 1, -1},        {"year", 1, 5, 1, -1},
-    {"month-day-31st", 2, 30, 1, -1}, {"weekdays-mon-wed-fri", 3, 2 | 8 | 32, 1, -1},
-    {"day-no-weekend", 1, 2, 1, 1}, {"month-day-no-weekend", 2, 14, 1, 1},
+    {"minute", 1, 0, 1, -1},
+    {"hour", 1, 1, 1, -1},
+    {"day", 1, 2, 1, -1},
+    {"week", 1, 3, 1, -1},
+    {"month", 1, 4, 1, -1},
+    {"year", 1, 5, 1, -1},
+    {"month-day-31st", 2, 30, 1, -1},
+    {"weekdays-mon-wed-fri", 3, 2 | 8 | 32, 1, -1},
+    {"day-no-weekend", 1, 2, 1, 1},
+    {"month-day-no-weekend", 2, 14, 1, 1},
 };
 
-void BM_ComputeActivation(benchmark::State& state)
-{
+void BM_ComputeActivation(benchmark::State& state) {
     const Rule& rule = Rules[state.range(0)];
     const int yearsBack = static_cast<int>(state.range(1));
     // 31 January, so that the month rules have a day to cut.
@@ -30,12 +34,10 @@ void BM_ComputeActivation(benchmark::State& state)
                rule.mode, rule.cycle1, rule.cycle2, rule.noWeekend);
     for (auto _ : state)
         benchmark::DoNotOptimize(task.ComputeActivation(Now));
-    state.SetLabel(std::string(rule.name) + ", start " + std::to_string(yearsBack) +
-                   " years back");
+    state.SetLabel(std::string(rule.name) + ", start " + std::to_string(yearsBack) + " years back");
 }
 
-void Arguments(benchmark::internal::Benchmark* b)
-{
+void Arguments(benchmark::internal::Benchmark* b) {
     for (int rule = 0; rule < static_cast<int>(std::size(Rules)); ++rule)
         for (int years : {1, 30})
             b->Args({rule, years});

@@ -19,8 +19,7 @@
 
 namespace {
 
-int RunTrayProgram(int argc, char* argv[], const QStringList& arguments)
-{
+int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
     GuardedApplication app(argc, argv);
     // Watch for termination from the start: a request that comes while the window is still
     // being built waits in the watcher until the event loop runs, then ends the program the
@@ -71,8 +70,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -25,8 +25,7 @@ struct Options {
 };
 
 // YYYY-MM-DDTHH:MM[:SS], local wall-clock time.
-std::optional<TDateTime> ParseNow(const QString& text)
-{
+std::optional<TDateTime> ParseNow(const QString& text) {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
     const QRegularExpressionMatch m = pattern.match(text);
@@ -45,8 +44,7 @@ std::optional<TDateTime> ParseNow(const QString& text)
 }
 
 // Fills `options`, or returns the one-line complaint.
-QString ParseArguments(const QStringList& arguments, Options& options)
-{
+QString ParseArguments(const QStringList& arguments, Options& options) {
     options.command = arguments.value(0);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString argument = arguments[i];
@@ -83,14 +81,12 @@ QString ParseArguments(const QStringList& arguments, Options& options)
 
 } // namespace
 
-bool IsSubcommand(const QStringList& arguments)
-{
+bool IsSubcommand(const QStringList& arguments) {
     const QString first = arguments.value(0);
     return first == QLatin1String("list") || first == QLatin1String("next");
 }
 
-int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err)
-{
+int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     Options options;
     if (const QString complaint = ParseArguments(arguments, options); !complaint.isEmpty()) {
         err << "mindlark: " << complaint << Qt::endl;

@@ -11,15 +11,13 @@
 
 namespace {
 
-QString Utf8(const std::string& text)
-{
+QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
 } // namespace
 
-QString TaskState(const TTask& task, TDateTime now)
-{
+QString TaskState(const TTask& task, TDateTime now) {
     if (task.Removed)
         return QStringLiteral("Trash");
     if (task.Ended)
@@ -27,8 +25,7 @@ QString TaskState(const TTask& task, TDateTime now)
     return IsHotForRebuild(task, now) ? QStringLiteral("Hot") : QString();
 }
 
-QString FormatTaskTable(const TaskList& tasks, TDateTime now, const QLocale& locale)
-{
+QString FormatTaskTable(const TaskList& tasks, TDateTime now, const QLocale& locale) {
     using Row = std::array<QString, 5>;
     std::vector<Row> rows;
     rows.reserve(tasks.size() + 1);
@@ -36,11 +33,12 @@ QString FormatTaskTable(const TaskList& tasks, TDateTime now, const QLocale& loc
     for (const auto& task : tasks) {
         // A one-line cell: a name never holds a line break, but a damaged file may.
         QString name = Utf8(task->Name);
-        name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        rows.push_back({QString::number(task->ID), name,
-                        task->Activation == 0.0 ? QString()
-                                                : FormatDateTime(task->Activation, locale),
-                        Utf8(task->CycleDescription()), TaskState(*task, now)});
+        name.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        rows.push_back(
+            {QString::number(task->ID), name,
+             task->Activation == 0.0 ? QString() : FormatDateTime(task->Activation, locale),
+             Utf8(task->CycleDescription()), TaskState(*task, now)});
     }
     std::array<qsizetype, 5> widths{};
     for (const Row& row : rows)
@@ -62,8 +60,7 @@ QString FormatTaskTable(const TaskList& tasks, TDateTime now, const QLocale& loc
     return text;
 }
 
-QJsonObject TaskToJson(const TTask& task, TDateTime now)
-{
+QJsonObject TaskToJson(const TTask& task, TDateTime now) {
     QJsonObject o;
     o["ID"] = task.ID;
     o["Name"] = Utf8(task.Name);

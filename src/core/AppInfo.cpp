@@ -2,8 +2,7 @@
 
 #include "AppTitle.h"
 
-std::string VersionText()
-{
+std::string VersionText() {
     const std::string title = ApplicationTitle;
     const auto blank = title.find(' ');
     return blank == std::string::npos ? title : title.substr(blank + 1);

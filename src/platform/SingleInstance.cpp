@@ -52,30 +52,30 @@ QString UserPath(const QString& runtimeFolder, const QString& name, QLatin1Strin
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, const QString& runtimeFolder, QObject* parent)
-    : QObject(parent), lock_(UserPath(runtimeFolder, name, QLatin1String(".lock"))),
-      serverName_(UserPath(runtimeFolder, name, QLatin1String(".socket"))) {
+    : QObject(parent), FLock(UserPath(runtimeFolder, name, QLatin1String(".lock"))),
+      FServerName(UserPath(runtimeFolder, name, QLatin1String(".socket"))) {
     // The first copy runs for days without touching its lock file: only a lock whose owner
     // process is gone may count as stale, never one that is merely old (Qt's flock guards
     // against that on local disks, but not where the file system has no flock).
-    lock_.setStaleLockTime(0);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+    FLock.setStaleLockTime(0);
+    connect(&FServer, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
 }
 
 SingleInstance::~SingleInstance() {
-    server_.close(); // removes the socket file
-    lock_.unlock();
+    FServer.close(); // removes the socket file
+    FLock.unlock();
 }
 
 bool SingleInstance::Acquire() {
-    if (lock_.isLocked())
+    if (FLock.isLocked())
         return true;
-    QDir().mkpath(QFileInfo(lock_.fileName()).absolutePath());
+    QDir().mkpath(QFileInfo(FLock.fileName()).absolutePath());
     // tryLock removes a lock left by a copy that died, also one killed without clean-up.
-    if (lock_.tryLock(kLockWaitMs))
+    if (FLock.tryLock(kLockWaitMs))
         return BecomeFirst();
-    if (lock_.error() != QLockFile::LockFailedError) {
+    if (FLock.error() != QLockFile::LockFailedError) {
         // No lock file can be made here: better an unguarded copy than none at all.
-        qCWarning(lcInstance) << "cannot create" << lock_.fileName()
+        qCWarning(lcInstance) << "cannot create" << FLock.fileName()
                               << "; running without the single-instance guard";
         return true;
     }
@@ -85,11 +85,11 @@ bool SingleInstance::Acquire() {
 bool SingleInstance::BecomeFirst() {
     // A crashed copy leaves its socket file behind, and listen() fails on an existing one.
     // Holding the lock proves that no live copy owns it.
-    QLocalServer::removeServer(serverName_);
-    if (server_.listen(serverName_))
-        qCDebug(lcInstance) << "first copy, listening on" << serverName_;
+    QLocalServer::removeServer(FServerName);
+    if (FServer.listen(FServerName))
+        qCDebug(lcInstance) << "first copy, listening on" << FServerName;
     else
-        qCWarning(lcInstance) << "cannot listen on" << serverName_ << ":" << server_.errorString();
+        qCWarning(lcInstance) << "cannot listen on" << FServerName << ":" << FServer.errorString();
     return true;
 }
 
@@ -97,16 +97,16 @@ bool SingleInstance::NotifyFirst() {
     const QDeadlineTimer deadline(kConnectTimeMs);
     QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(serverName_);
+        socket.connectToServer(FServerName);
         if (socket.waitForConnected(int(deadline.remainingTime())))
             break;
         qCDebug(lcInstance) << "running copy not reachable yet:" << socket.errorString();
         socket.abort();
         // The running copy may have quit meanwhile; then this copy takes its place.
-        if (lock_.tryLock(0))
+        if (FLock.tryLock(0))
             return BecomeFirst();
         if (deadline.hasExpired()) {
-            qCWarning(lcInstance) << "running copy did not answer on" << serverName_;
+            qCWarning(lcInstance) << "running copy did not answer on" << FServerName;
             return false;
         }
         QThread::msleep(kRetryPauseMs);
@@ -126,7 +126,7 @@ bool SingleInstance::NotifyFirst() {
 }
 
 void SingleInstance::AcceptConnections() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    while (QLocalSocket* socket = FServer.nextPendingConnection()) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequests(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         ReadRequests(socket);

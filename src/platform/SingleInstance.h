@@ -30,9 +30,9 @@ public:
     // and the answer is true.
     bool Acquire();
 
-    QString LockFilePath() const { return lock_.fileName(); }
+    QString LockFilePath() const { return FLock.fileName(); }
     // The full path of the local socket the first copy listens on.
-    QString ServerName() const { return serverName_; }
+    QString ServerName() const { return FServerName; }
 
 signals:
     // Another copy asked this one to show itself. Emitted in this object's thread.
@@ -44,7 +44,7 @@ private:
     void AcceptConnections();
     void ReadRequests(QLocalSocket* socket);
 
-    QLockFile lock_;
-    QString serverName_;
-    QLocalServer server_;
+    QLockFile FLock;
+    QString FServerName;
+    QLocalServer FServer;
 };

@@ -99,18 +99,18 @@ struct MappedFile {
 
 } // namespace
 
-TaskFile::TaskFile(const QString& folder) : folder_(QDir::cleanPath(folder)) {}
+TaskFile::TaskFile(const QString& folder) : FFolder(QDir::cleanPath(folder)) {}
 
 QString TaskFile::FilePath() const {
-    return folder_ + QStringLiteral("/tasks.dat");
+    return FFolder + QStringLiteral("/tasks.dat");
 }
 
 QString TaskFile::BackupPath() const {
-    return folder_ + QStringLiteral("/tasks.dat.bak");
+    return FFolder + QStringLiteral("/tasks.dat.bak");
 }
 
 QString TaskFile::TempPath() const {
-    return folder_ + QStringLiteral("/tasks.dat$");
+    return FFolder + QStringLiteral("/tasks.dat$");
 }
 
 char TaskFile::SystemDecimalSeparator() {
@@ -121,7 +121,7 @@ char TaskFile::SystemDecimalSeparator() {
 }
 
 bool TaskFile::Fail(const QString& message) {
-    error_ = message;
+    FError = message;
     qCWarning(lcStorage).noquote() << message;
     return false;
 }
@@ -161,7 +161,7 @@ TaskFile::LoadResult TaskFile::LoadTasks(TaskList& tasks, TDateTime now) {
 }
 
 bool TaskFile::SaveTasks(const TaskList& tasks) {
-    error_.clear();
+    FError.clear();
     RefreshBackup(FilePath(), BackupPath());
     const char separator = SystemDecimalSeparator();
 
@@ -228,6 +228,6 @@ bool TaskFile::SaveTasks(const TaskList& tasks) {
         QFile::remove(tempPath);
         return Fail(QStringLiteral("Cannot replace %1: %2").arg(FilePath(), reason));
     }
-    SyncFolder(folder_);
+    SyncFolder(FFolder);
     return true;
 }

@@ -26,7 +26,7 @@ public:
     // Writes the whole list. tasks.dat is replaced only by a complete, synced new file; on
     // failure it stays exactly as it was and the result is false (see errorString()).
     bool SaveTasks(const TaskList& tasks);
-    QString errorString() const { return error_; }
+    QString errorString() const { return FError; }
 
     // The user's decimal separator, or '.' when it is not a single ASCII character.
     static char SystemDecimalSeparator();
@@ -34,6 +34,6 @@ public:
 private:
     bool Fail(const QString& message);
 
-    QString folder_;
-    QString error_;
+    QString FFolder;
+    QString FError;
 };

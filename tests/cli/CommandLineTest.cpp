@@ -23,8 +23,7 @@ struct Outcome {
     QString err;
 };
 
-Outcome Mindlark(const QStringList& arguments)
-{
+Outcome Mindlark(const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "en_GB.UTF-8");
@@ -36,10 +35,10 @@ Outcome Mindlark(const QStringList& arguments)
 }
 
 // Name, size and content hash of every entry, to show that nothing was written.
-QStringList Snapshot(const QString& folder)
-{
+QStringList Snapshot(const QString& folder) {
     QStringList entries;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         QFile file(info.filePath());
         QByteArray hash;
         if (info.isFile() && file.open(QIODevice::ReadOnly))
@@ -49,8 +48,7 @@ QStringList Snapshot(const QString& folder)
     return entries;
 }
 
-TEST(CommandLine, ListAsJsonRecomputesActivationsAndKeepsFileOrder)
-{
+TEST(CommandLine, ListAsJsonRecomputesActivationsAndKeepsFileOrder) {
     const QStringList before = Snapshot(Fixture);
     const Outcome run = Mindlark({"list", "--data-dir", Fixture, "--now", Now, "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -82,8 +80,7 @@ TEST(CommandLine, ListAsJsonRecomputesActivationsAndKeepsFileOrder)
     EXPECT_EQ(snoozed.keys().size(), 28);
 }
 
-TEST(CommandLine, ListAsTableShowsStates)
-{
+TEST(CommandLine, ListAsTableShowsStates) {
     const Outcome run = Mindlark({"list", "--data-dir", Fixture, "--now", Now});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
@@ -97,8 +94,7 @@ TEST(CommandLine, ListAsTableShowsStates)
     EXPECT_TRUE(lines[4].endsWith("Hot"));
 }
 
-TEST(CommandLine, NextNamesTheComingTask)
-{
+TEST(CommandLine, NextNamesTheComingTask) {
     const Outcome json = Mindlark({"next", "--data-dir", Fixture, "--now", Now, "--json"});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(json.out.toUtf8()).object()["Name"].toString(), "Call mum");
@@ -109,8 +105,7 @@ TEST(CommandLine, NextNamesTheComingTask)
     EXPECT_TRUE(later.out.contains("Call mum"));
 }
 
-TEST(CommandLine, NextWithoutTasksExitsOneSilently)
-{
+TEST(CommandLine, NextWithoutTasksExitsOneSilently) {
     QTemporaryDir empty;
     const Outcome run = Mindlark({"next", "--data-dir", empty.path()});
     EXPECT_EQ(run.exitCode, 1);
@@ -122,8 +117,7 @@ TEST(CommandLine, NextWithoutTasksExitsOneSilently)
     EXPECT_EQ(QJsonDocument::fromJson(list.out.toUtf8()).array().size(), 0);
 }
 
-TEST(CommandLine, BadInputIsOneLineOnStderrAndExitTwo)
-{
+TEST(CommandLine, BadInputIsOneLineOnStderrAndExitTwo) {
     QTemporaryDir broken;
     QDir(broken.path()).mkdir("tasks.dat"); // exists, but cannot be read as a file
     const QStringList cases[] = {

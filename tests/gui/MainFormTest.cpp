@@ -1,14 +1,15 @@
 // The main window, driven for real on the offscreen platform, over a fixture task file and a
 // fixed clock.
-#include "main/AnimatedTrayIcon.h"
 #include "DateTimeConversion.h"
+#include "EventuallyTrue.h"
 #include "FixedClock.h"
 #include "ModalAnswerer.h"
-#include "main/ReminderClosedEvent.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "main/TaskListModel.h"
+#include "main/AnimatedTrayIcon.h"
 #include "main/MindlarkMainForm.h"
+#include "main/ReminderClosedEvent.h"
+#include "main/TaskListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,18 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
-{
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
     return EncodeDateTime(year, month, day, hour, minute);
 }
 
 const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
 
-TTask Single(const char* name, TDateTime start)
-{
+TTask Single(const char* name, TDateTime start) {
     return TTask(name, "", start);
 }
 
@@ -41,23 +41,20 @@ const TDateTime Now = At(2024, 5, 15, 12);
 
 class MainForm : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        Settings = std::make_unique<SettingsStore>(Dir.filePath("settings.ini"),
-                                                   QSettings::IniFormat);
+        Settings =
+            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
         File = std::make_unique<TaskFile>(Dir.path());
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Form.reset();
         for (QWidget* w : Extra)
             delete w;
     }
 
-    void WriteFixture()
-    {
+    void WriteFixture() {
         std::vector<TTask> tasks;
         tasks.push_back(TTask("Standup", "", At(2024, 5, 1, 9, 30), 0.0, false, "", 0, 1, 2, 1));
         tasks.push_back(Single("Dentist", At(2024, 5, 20, 10)));
@@ -67,7 +64,8 @@ protected:
         tasks.push_back(Single("Old", At(2024, 4, 1, 10)));
         tasks.back().Text = "first line  \r\nsecond";
         tasks.back().Removed = true;
-        tasks.push_back(TTask("Rent", "", At(2024, 1, 31, 9), At(2024, 12, 31), false, "", 0, 2, 32, 1));
+        tasks.push_back(
+            TTask("Rent", "", At(2024, 1, 31, 9), At(2024, 12, 31), false, "", 0, 2, 32, 1));
         tasks.back().ToHot = 30.0;
         tasks.push_back(Single("Snoozed", At(2024, 5, 15, 9)));
         tasks.back().Snoozed = true;
@@ -75,24 +73,21 @@ protected:
         Write(tasks);
     }
 
-    void Write(const std::vector<TTask>& tasks)
-    {
+    void Write(const std::vector<TTask>& tasks) {
         TaskList list;
         for (const TTask& t : tasks)
             list.push_back(std::make_unique<TTask>(t));
         ASSERT_TRUE(File->SaveTasks(list));
     }
 
-    void Open()
-    {
+    void Open() {
         Form = std::make_unique<TMindlarkMainForm>(
             MainFormServices{*Settings, Clock, *File, Locale, [this] { return TrayAvailable; }});
     }
 
     QTreeView* View(const char* name) { return Form->findChild<QTreeView*>(name); }
 
-    QStringList Column(const char* view, int column)
-    {
+    QStringList Column(const char* view, int column) {
         QStringList texts;
         QAbstractItemModel* model = View(view)->model();
         for (int row = 0; row < model->rowCount(); ++row)
@@ -100,16 +95,14 @@ protected:
         return texts;
     }
 
-    QByteArray FileHash()
-    {
+    QByteArray FileHash() {
         QFile f(File->FilePath());
         return f.open(QIODevice::ReadOnly)
                    ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
                    : QByteArray();
     }
 
-    QWidget* Window(const QString& caption)
-    {
+    QWidget* Window(const QString& caption) {
         auto* w = new QWidget;
         w->setWindowTitle(caption);
         w->show();
@@ -126,8 +119,7 @@ protected:
     std::vector<QWidget*> Extra;
 };
 
-TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash)
-{
+TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash) {
     WriteFixture();
     Open();
     EXPECT_EQ(Form->windowTitle(), "Mindlark 1.0 beta 1");
@@ -137,8 +129,7 @@ TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash)
     EXPECT_EQ(Column("lvTrash", 0), QStringList({"Old"}));
     EXPECT_EQ(Column("lvTrash", 3), QStringList({"first line..."}));
     EXPECT_EQ(Column("lvAll", 2)[0], QString::fromUtf8("· uncontinous ·"));
-    EXPECT_EQ(Column("lvAll", 3)[5],
-              FormatDateTime(At(2024, 5, 15, 12, 30), Locale) + " * (Wed)");
+    EXPECT_EQ(Column("lvAll", 3)[5], FormatDateTime(At(2024, 5, 15, 12, 30), Locale) + " * (Wed)");
     EXPECT_EQ(Column("lvAll", 4)[4], "each last day of every 1 month");
 
     QList<int> states;
@@ -164,8 +155,7 @@ TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash)
     EXPECT_TRUE(Column("lvHot", 0).contains("Standup"));
 }
 
-TEST_F(MainForm, SelectionEnablesChangeAndDeleteAndTheThirdButtonFollowsTheTab)
-{
+TEST_F(MainForm, SelectionEnablesChangeAndDeleteAndTheThirdButtonFollowsTheTab) {
     WriteFixture();
     Open();
     QAction* change = Form->Action("ActionChange");
@@ -190,8 +180,7 @@ TEST_F(MainForm, SelectionEnablesChangeAndDeleteAndTheThirdButtonFollowsTheTab)
     EXPECT_EQ(third->defaultAction(), del);
 }
 
-TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates)
-{
+TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates) {
     Open();
     struct Expected {
         const char* name;
@@ -205,8 +194,12 @@ TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates)
         {"ActionAdd", "&Add...", "Add", "Adds new task", Qt::Key_Insert, true},
         {"ActionStop", "S&top", "Stop", "Stops selected task",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash), false},
-        {"ActionSlowPaste", "Special paste...", "Special paste...",
-         "Opens 'Add task' window with data from clipboard", {}, false},
+        {"ActionSlowPaste",
+         "Special paste...",
+         "Special paste...",
+         "Opens 'Add task' window with data from clipboard",
+         {},
+         false},
         {"ActionUndelete", "&Undelete", "Undelete", "Undeletes task(s)", Qt::Key_Backspace, false},
         {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, true},
     };
@@ -221,8 +214,7 @@ TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates)
     }
 }
 
-TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced)
-{
+TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced) {
     WriteFixture();
     Open();
     EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
@@ -230,14 +222,12 @@ TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced)
     Form.reset();
     Settings->WriteRegInteger("Settings\\Tray", "EnhancedTooltip", 1);
     Open();
-    EXPECT_EQ(Form->TrayIcon().Hint(),
-              QString::fromUtf8("[Mindlark] • Overdue call • ") +
-                  FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
+    EXPECT_EQ(Form->TrayIcon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
+                                           FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
     EXPECT_EQ(Form->NextTask()->Name, "Overdue call");
 }
 
-TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog)
-{
+TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {
     Open();
     Form->show();
     QWidget* settings = Window("Mindlark - Settings");
@@ -248,52 +238,50 @@ TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog)
     Form->EditorOpen = true;
     Form->SettingsOpen = true;
     Form->MnuItmShowClick();
-    QTRY_COMPARE(QApplication::activeWindow(), settings);
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == settings);
 
     Form->SettingsOpen = false;
     Form->MnuItmShowClick();
-    QTRY_COMPARE(QApplication::activeWindow(), cycle);
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == cycle);
     EXPECT_TRUE(editor->isVisible());
 
     // A flag whose window cannot be found is passed over.
     Form->EditorOpen = false;
     Form->AboutOpen = true;
     Form->MnuItmShowClick();
-    QTRY_VERIFY(Form->isMinimized());
+    EXPECT_EVENTUALLY(Form->isMinimized());
 }
 
-TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder)
-{
+TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
     Open();
     Form->show();
     Form->OpenReminders = 1;
     QWidget* reminder = Window("Do You remember...");
     Window("Somebody else");
     Form->MnuItmShowClick();
-    QTRY_COMPARE(QApplication::activeWindow(), reminder);
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == reminder);
     EXPECT_FALSE(Form->isMinimized());
 
     Form->OpenReminders = 0;
     Form->MnuItmShowClick();
-    QTRY_VERIFY(Form->isMinimized());
+    EXPECT_EVENTUALLY(Form->isMinimized());
     // Without MinimizeToTray it stays on the taskbar; the show command leaves it there.
     EXPECT_TRUE(Form->isVisible());
 
     // A second copy of the program always brings it back.
     Form->MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
-    QTRY_VERIFY(!Form->isMinimized());
+    EXPECT_EVENTUALLY(!Form->isMinimized());
     EXPECT_TRUE(Form->isVisible());
     Form->MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
     EXPECT_FALSE(Form->isMinimized());
 
     Form->hide();
     Form->MnuItmShowClick();
-    QTRY_VERIFY(Form->isVisible());
+    EXPECT_EVENTUALLY(Form->isVisible());
     EXPECT_FALSE(Form->isMinimized());
 }
 
-TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen)
-{
+TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
     Open();
     QMenu* menu = Form->TrayMenu();
     auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
@@ -315,8 +303,7 @@ TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen)
     EXPECT_EQ(item("MnuItmShow")->text(), "&Show");
 }
 
-TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists)
-{
+TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists) {
     struct Case {
         int minimizeToTray;
         bool tray;
@@ -324,10 +311,10 @@ TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists)
         bool visible, minimized;
     };
     const Case cases[] = {
-        {1, true, 0, false, true},  // hidden in the tray
-        {0, true, 0, true, true},   // on the taskbar
-        {1, false, 0, true, true},  // no tray: never hidden
-        {1, true, 1, true, false},  // a reminder is open: restored at once
+        {1, true, 0, false, true}, // hidden in the tray
+        {0, true, 0, true, true},  // on the taskbar
+        {1, false, 0, true, true}, // no tray: never hidden
+        {1, true, 1, true, false}, // a reminder is open: restored at once
     };
     Open();
     for (const Case& c : cases) {
@@ -335,16 +322,15 @@ TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists)
         TrayAvailable = c.tray;
         Form->OpenReminders = c.reminders;
         Form->showNormal();
-        QTRY_VERIFY(Form->isVisible() && !Form->isMinimized());
+        EXPECT_EVENTUALLY(Form->isVisible() && !Form->isMinimized());
         Form->showMinimized();
         QCoreApplication::processEvents();
-        QTRY_COMPARE(Form->isVisible(), c.visible);
-        QTRY_COMPARE(Form->isMinimized(), c.minimized);
+        EXPECT_EVENTUALLY(Form->isVisible() == c.visible);
+        EXPECT_EVENTUALLY(Form->isMinimized() == c.minimized);
     }
 }
 
-TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet)
-{
+TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
     WriteFixture();
     const QByteArray before = FileHash();
     Settings->WriteRegInteger("Settings\\Confirmation", "ConfirmExit", 1);
@@ -376,8 +362,7 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet)
     EXPECT_EQ(closedAgain.count(), 1);
 }
 
-TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood)
-{
+TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood) {
     WriteFixture();
     Open();
     Form->Tasks()[1]->ID = -10;
@@ -388,12 +373,11 @@ TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood)
     QStringList names;
     for (const auto& task : reloaded)
         names << QString::fromStdString(task->Name);
-    EXPECT_EQ(names, QStringList({"Standup", "Overdue call", "Overdue silent", "Old", "Rent",
-                                  "Snoozed"}));
+    EXPECT_EQ(names,
+              QStringList({"Standup", "Overdue call", "Overdue silent", "Old", "Rent", "Snoozed"}));
 }
 
-TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot)
-{
+TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
     Write({Single("Later", At(2024, 5, 20, 10))});
     Open();
     Form->OpenReminders = 1;
@@ -413,21 +397,40 @@ TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot)
     Form->OpenReminders = 1;
     Form->Tasks()[0]->Ended = true;
     QCoreApplication::postEvent(Form.get(), new ReminderClosedEvent(4711, 0));
-    QTRY_COMPARE(Form->OpenReminders, 0);
+    EXPECT_EVENTUALLY(Form->OpenReminders == 0);
     EXPECT_TRUE(Column("lvHot", 0).isEmpty());
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());
 }
 
-TEST_F(MainForm, FlashingStopsWhenTheHotTabIsShown)
-{
+TEST_F(MainForm, TheAllListHintShowsTheTextOfTheTaskUnderThePointer) {
+    std::vector<TTask> tasks = {Single("Two lines", Now + 1), Single("One line", Now + 2)};
+    tasks[0].Text = "first\r\nsecond";
+    tasks[1].Text = "only";
+    Write(tasks);
+    Open();
+    Form->show();
+    QTreeView* all = View("lvAll");
+    auto hintAt = [all](int row) {
+        const QRect rect = all->visualRect(all->model()->index(row, 1));
+        const QPoint pos = row < 0 ? QPoint(5, all->viewport()->height() - 5) : rect.center();
+        QHelpEvent help(QEvent::ToolTip, pos, all->viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(all->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hintAt(0), "first\nsecond");
+    EXPECT_EQ(hintAt(1), "only");
+    hintAt(-1); // no row under the pointer: the hint goes away
+    EXPECT_EVENTUALLY(!QToolTip::isVisible());
+}
+
+TEST_F(MainForm, FlashingStopsWhenTheHotTabIsShown) {
     Open();
     Form->StartFlashing();
     Form->findChild<QTabWidget*>("pcPagesCtrl")->setCurrentIndex(0);
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());
 }
 
-TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn)
-{
+TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn) {
     WriteFixture();
     Open();
     Form->show();
@@ -443,8 +446,7 @@ TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn)
     ASSERT_TRUE(QDir(Dir.path()).rmdir("tasks.dat$"));
 }
 
-TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwritten)
-{
+TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwritten) {
     ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat"));
     ModalAnswerer ok(QMessageBox::Ok);
     Open();

@@ -14,17 +14,15 @@ namespace {
 
 class Program : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(Home.isValid());
         for (const char* folder : {"config", "runtime", "data"})
             ASSERT_TRUE(QDir(Home.path()).mkpath(folder));
-        QFile::setPermissions(Home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner |
-                                                            QFile::ExeOwner);
+        QFile::setPermissions(Home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& process : Processes)
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -32,8 +30,7 @@ protected:
             }
     }
 
-    QProcess& Start()
-    {
+    QProcess& Start() {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -48,8 +45,7 @@ protected:
     }
 
     // The running copy listens once it holds the single-instance lock.
-    bool WaitUntilListening()
-    {
+    bool WaitUntilListening() {
         const QString socket = Home.filePath("runtime/MindlarkMutex-%1.socket").arg(::getuid());
         return QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 15000);
     }
@@ -58,8 +54,7 @@ protected:
     std::vector<std::unique_ptr<QProcess>> Processes;
 };
 
-TEST_F(Program, ASecondCopyHandsOverAndTerminationSavesTheTasks)
-{
+TEST_F(Program, ASecondCopyHandsOverAndTerminationSavesTheTasks) {
     QFile tasks(Home.filePath("data/tasks.dat"));
     ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
     tasks.write("[Mindlark]\r\nVersion=0.9\r\n\r\n[Task 7]\r\nName=Water the plants\r\n"

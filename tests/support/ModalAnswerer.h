@@ -11,8 +11,7 @@
 class ModalAnswerer : public QObject {
 public:
     explicit ModalAnswerer(QMessageBox::StandardButton answer, int timeoutMs = 10000)
-        : FAnswer(answer)
-    {
+        : FAnswer(answer) {
         FTimer.setInterval(10);
         connect(&FTimer, &QTimer::timeout, this, [this, timeoutMs] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

@@ -1,6 +1,5 @@
 #include "IniDocument.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -20,35 +19,27 @@ std::string_view Trim(std::string_view s) {
 } // namespace
 
 std::optional<std::string_view> IniDocument::KeyList::Find(std::string_view key) const {
-    for (const Entry& e : entries_)
+    for (const Entry& e : FEntries)
         if (EqualsIgnoringCase(e.key, key))
             return e.value;
     return std::nullopt;
 }
 
-IniDocument::IniDocument(std::string_view text)
-    : text_(text), nextLf_(Find('\n', 0)), nextCr_(Find('\r', 0)) {}
-
-size_t IniDocument::Find(char c, size_t from) const {
-    if (from >= text_.size())
-        return text_.size();
-    const auto* found =
-        static_cast<const char*>(std::memchr(text_.data() + from, c, text_.size() - from));
-    return found ? static_cast<size_t>(found - text_.data()) : text_.size();
-}
+IniDocument::IniDocument(std::string_view text) : FText(text) {}
 
 bool IniDocument::NextLine(std::string_view& line) {
-    if (pos_ >= text_.size())
+    if (FPos >= FText.size())
         return false;
-    // The next CR and the next LF are remembered, so each byte is scanned about once,
-    // whichever line ends the text uses.
-    if (nextLf_ < pos_)
-        nextLf_ = Find('\n', pos_);
-    if (nextCr_ < pos_)
-        nextCr_ = Find('\r', pos_);
-    const size_t end = std::min(nextLf_, nextCr_);
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + (end == nextCr_ && nextLf_ == end + 1 ? 2 : 1);
+    // Lines are short: a plain loop beats calling a library search twice per line.
+    const char* const begin = FText.data() + FPos;
+    const char* const end = FText.data() + FText.size();
+    const char* p = begin;
+    while (p != end && *p != '\n' && *p != '\r')
+        ++p;
+    line = std::string_view(begin, static_cast<size_t>(p - begin));
+    if (p != end && *p == '\r' && p + 1 != end && p[1] == '\n')
+        ++p;
+    FPos = static_cast<size_t>(p - FText.data()) + 1;
     return true;
 }
 
@@ -77,25 +68,25 @@ bool IniDocument::SplitKeyLine(std::string_view line, std::string_view& key,
 bool IniDocument::NextSection() {
     std::string_view line, name;
     // Find the start of the next section, unless the previous call stopped on it.
-    while (!atSection_) {
+    while (!FAtSection) {
         if (!NextLine(line))
             return false;
-        atSection_ = IsSectionLine(Trim(line), pendingName_);
+        FAtSection = IsSectionLine(Trim(line), FPendingName);
     }
-    atSection_ = false;
-    sectionName_ = pendingName_;
-    keys_.Clear();
+    FAtSection = false;
+    FSectionName = FPendingName;
+    FKeys.Clear();
     while (NextLine(line)) {
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == ';')
             continue;
-        if (IsSectionLine(trimmed, pendingName_)) {
-            atSection_ = true;
+        if (IsSectionLine(trimmed, FPendingName)) {
+            FAtSection = true;
             break;
         }
         std::string_view key, value;
         if (SplitKeyLine(trimmed, key, value))
-            keys_.Add(key, value);
+            FKeys.Add(key, value);
     }
     return true;
 }

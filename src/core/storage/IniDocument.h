@@ -23,22 +23,22 @@ public:
     // The keys of one section, in file order.
     class KeyList {
     public:
-        void Clear() { entries_.clear(); }
-        void Add(std::string_view key, std::string_view value) { entries_.push_back({key, value}); }
+        void Clear() { FEntries.clear(); }
+        void Add(std::string_view key, std::string_view value) { FEntries.push_back({key, value}); }
         // The first value of `key`, or nothing when the key is absent.
         std::optional<std::string_view> Find(std::string_view key) const;
-        const std::vector<Entry>& Entries() const { return entries_; }
+        const std::vector<Entry>& Entries() const { return FEntries; }
 
     private:
-        std::vector<Entry> entries_;
+        std::vector<Entry> FEntries;
     };
 
     explicit IniDocument(std::string_view text);
 
     // Moves to the next section and reads its keys; false when there is none left.
     bool NextSection();
-    std::string_view SectionName() const { return sectionName_; }
-    const KeyList& Keys() const { return keys_; }
+    std::string_view SectionName() const { return FSectionName; }
+    const KeyList& Keys() const { return FKeys; }
 
     // Splits one "key=value" line by the rules above; false when the line defines no key.
     static bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
@@ -59,16 +59,12 @@ public:
 private:
     // The next line, without its line end; false at the end of the text.
     bool NextLine(std::string_view& line);
-    // Position of the first `c` at or after `from`, or size() when there is none.
-    size_t Find(char c, size_t from) const;
     static bool IsSectionLine(std::string_view trimmed, std::string_view& name);
 
-    std::string_view text_;
-    size_t pos_ = 0;
-    size_t nextLf_;          // the first LF at or after pos_ once looked for; size() when none
-    size_t nextCr_;          // the same for CR
-    bool atSection_ = false; // the line at pos_ is known to start a section
-    std::string_view pendingName_;
-    std::string_view sectionName_;
-    KeyList keys_;
+    std::string_view FText;
+    size_t FPos = 0;
+    bool FAtSection = false; // the line at FPos is known to start a section
+    std::string_view FPendingName;
+    std::string_view FSectionName;
+    KeyList FKeys;
 };

@@ -12,16 +12,14 @@ constexpr int Saturday = 7;
 constexpr int Sunday = 1;
 constexpr int February = 2;
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
+int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b)
-{
+int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
 }
 
@@ -33,8 +31,7 @@ struct CalendarPoint {
     int64_t timeMs = 0;
 };
 
-CalendarPoint Split(int64_t ms)
-{
+CalendarPoint Split(int64_t ms) {
     const int64_t days = FloorDiv(ms, MsPerDay);
     CalendarPoint p;
     p.timeMs = ms - days * MsPerDay;
@@ -45,23 +42,19 @@ CalendarPoint Split(int64_t ms)
     return p;
 }
 
-int64_t YearOf(int64_t monthIndex)
-{
+int64_t YearOf(int64_t monthIndex) {
     return FloorDiv(monthIndex, 12);
 }
 
-int MonthOf(int64_t monthIndex)
-{
+int MonthOf(int64_t monthIndex) {
     return static_cast<int>(monthIndex - YearOf(monthIndex) * 12) + 1;
 }
 
-int LengthOf(int64_t monthIndex)
-{
+int LengthOf(int64_t monthIndex) {
     return DaysInMonth(YearOf(monthIndex), MonthOf(monthIndex));
 }
 
-int64_t Join(int64_t monthIndex, int day, int64_t timeMs)
-{
+int64_t Join(int64_t monthIndex, int day, int64_t timeMs) {
     // A count of months large enough to leave the calendar gives the moment that never
     // comes, rather than an overflow.
     if (YearOf(monthIndex) > 9999)
@@ -72,8 +65,7 @@ int64_t Join(int64_t monthIndex, int day, int64_t timeMs)
 // Walking on the calendar by `step` months from `origin`, every pass cuts the day to the
 // length of the month it reaches, and a day once cut stays cut. The k-th occurrence's day
 // is therefore the origin's day, cut to the shortest month among the first k reached.
-int StickyDay(const CalendarPoint& origin, int64_t step, int64_t k)
-{
+int StickyDay(const CalendarPoint& origin, int64_t step, int64_t k) {
     int day = origin.day;
     if (k <= 0 || day <= 28)
         return day;
@@ -101,16 +93,14 @@ int StickyDay(const CalendarPoint& origin, int64_t step, int64_t k)
     return day;
 }
 
-int64_t StickyOccurrence(const CalendarPoint& origin, int64_t step, int64_t k)
-{
+int64_t StickyOccurrence(const CalendarPoint& origin, int64_t step, int64_t k) {
     const int64_t index = origin.monthIndex + k * step;
     return Join(index, StickyDay(origin, step, k), origin.timeMs);
 }
 
 // The calendar rule of every N months (or N * 12 for years): from `origin`, the first
 // occurrence after `nowMs`.
-int64_t CatchUpByMonths(int64_t originMs, int64_t step, int64_t nowMs)
-{
+int64_t CatchUpByMonths(int64_t originMs, int64_t step, int64_t nowMs) {
     const CalendarPoint origin = Split(originMs);
     const CalendarPoint now = Split(nowMs);
     // Every occurrence in a month before now's month lies before now.
@@ -123,8 +113,7 @@ int64_t CatchUpByMonths(int64_t originMs, int64_t step, int64_t nowMs)
     return t;
 }
 
-int TargetDay(int target, int length)
-{
+int TargetDay(int target, int length) {
     if (target == 32)
         return length - 1;
     if (target == 33)
@@ -132,36 +121,31 @@ int TargetDay(int target, int length)
     return std::min(target, length);
 }
 
-int64_t MonthDayOccurrence(const CalendarPoint& origin, int64_t step, int64_t k, int target)
-{
+int64_t MonthDayOccurrence(const CalendarPoint& origin, int64_t step, int64_t k, int target) {
     const int64_t index = origin.monthIndex + k * step;
     return Join(index, TargetDay(target, LengthOf(index)), origin.timeMs);
 }
 
 // A fixed step on the time axis: the first origin + k * step that is after now and not
 // before start.
-int64_t CatchUpBySpan(int64_t originMs, int64_t step, int64_t nowMs, int64_t startMs)
-{
+int64_t CatchUpBySpan(int64_t originMs, int64_t step, int64_t nowMs, int64_t startMs) {
     const int64_t afterNow = originMs > nowMs ? 0 : FloorDiv(nowMs - originMs, step) + 1;
     const int64_t notBeforeStart = originMs >= startMs ? 0 : CeilDiv(startMs - originMs, step);
     return originMs + std::max(afterNow, notBeforeStart) * step;
 }
 
-int64_t UnitStepMs(int unit, int64_t count)
-{
+int64_t UnitStepMs(int unit, int64_t count) {
     static constexpr int64_t Minutes[] = {1, 60, 24 * 60, 7 * 24 * 60};
     return count * Minutes[unit] * 60'000;
 }
 
-int64_t MonthsPerPeriod(const TTask& task)
-{
+int64_t MonthsPerPeriod(const TTask& task) {
     return task.Cycle_1 == Year ? int64_t{task.Cycle_2} * 12 : int64_t{task.Cycle_2};
 }
 
 // The weekend rule shared by rules 1 and 2. `nextPeriod` gives the occurrence one period
 // after the current Activation.
-template <typename NextPeriod> void ApplyWeekendRule(TTask& task, NextPeriod nextPeriod)
-{
+template <typename NextPeriod> void ApplyWeekendRule(TTask& task, NextPeriod nextPeriod) {
     if (task.NoWeekend != 1) {
         task.WeekendShifted = false;
         return;
@@ -170,8 +154,8 @@ template <typename NextPeriod> void ApplyWeekendRule(TTask& task, NextPeriod nex
     if (weekday != Saturday && weekday != Sunday)
         return;
     if (!task.WeekendShifted) {
-        task.Activation = MsToDateTime(DateTimeToMs(task.Activation) -
-                                       (weekday == Sunday ? 2 : 1) * MsPerDay);
+        task.Activation =
+            MsToDateTime(DateTimeToMs(task.Activation) - (weekday == Sunday ? 2 : 1) * MsPerDay);
         task.WeekendShifted = true;
     } else {
         task.Activation = MsToDateTime(nextPeriod(DateTimeToMs(task.Activation)));
@@ -179,8 +163,7 @@ template <typename NextPeriod> void ApplyWeekendRule(TTask& task, NextPeriod nex
     }
 }
 
-void RunRule(TTask& task, TDateTime now)
-{
+void RunRule(TTask& task, TDateTime now) {
     switch (task.CycleMode) {
     case 1:
         AdvanceByUnits(task, now);
@@ -196,8 +179,7 @@ void RunRule(TTask& task, TDateTime now)
     }
 }
 
-const char* DaySuffix(int dayNumber)
-{
+const char* DaySuffix(int dayNumber) {
     switch ((dayNumber < 0 ? -dayNumber : dayNumber) % 10) {
     case 1:
         return "st";
@@ -210,8 +192,7 @@ const char* DaySuffix(int dayNumber)
     }
 }
 
-std::string CountWord(int count, const char* singular, const char* plural)
-{
+std::string CountWord(int count, const char* singular, const char* plural) {
     if (count == 1)
         return singular;
     return count >= 2 ? plural : "";
@@ -219,10 +200,8 @@ std::string CountWord(int count, const char* singular, const char* plural)
 
 } // namespace
 
-bool HasValidCycle(const TTask& task)
-{
-    if (task.Cycle_2 < 1 || !IsCalendarDateTime(task.Start) ||
-        !IsCalendarDateTime(task.Activation))
+bool HasValidCycle(const TTask& task) {
+    if (task.Cycle_2 < 1 || !IsCalendarDateTime(task.Start) || !IsCalendarDateTime(task.Activation))
         return false;
     switch (task.CycleMode) {
     case 1:
@@ -236,8 +215,7 @@ bool HasValidCycle(const TTask& task)
     }
 }
 
-void AdvanceByUnits(TTask& task, TDateTime now)
-{
+void AdvanceByUnits(TTask& task, TDateTime now) {
     const int64_t nowMs = DateTimeToMs(now);
     const int64_t startMs = DateTimeToMs(task.Start);
     const int unit = task.Cycle_1;
@@ -254,8 +232,7 @@ void AdvanceByUnits(TTask& task, TDateTime now)
     ApplyWeekendRule(task, nextPeriod);
 }
 
-void AdvanceByMonthDay(TTask& task, TDateTime now)
-{
+void AdvanceByMonthDay(TTask& task, TDateTime now) {
     const int64_t nowMs = DateTimeToMs(now);
     const int64_t startMs = DateTimeToMs(task.Start);
     const int target = task.Cycle_1 + 1;
@@ -274,13 +251,11 @@ void AdvanceByMonthDay(TTask& task, TDateTime now)
             resultMs = MonthDayOccurrence(origin, step, ++k, target);
     }
     task.Activation = MsToDateTime(resultMs);
-    ApplyWeekendRule(task, [&](int64_t fromMs) {
-        return MonthDayOccurrence(Split(fromMs), step, 1, target);
-    });
+    ApplyWeekendRule(
+        task, [&](int64_t fromMs) { return MonthDayOccurrence(Split(fromMs), step, 1, target); });
 }
 
-void AdvanceByWeekdays(TTask& task, TDateTime now)
-{
+void AdvanceByWeekdays(TTask& task, TDateTime now) {
     const int64_t nowMs = DateTimeToMs(now);
     const int64_t startMs = DateTimeToMs(task.Start);
     const int64_t originMs = DateTimeToMs(task.Activation);
@@ -296,8 +271,7 @@ void AdvanceByWeekdays(TTask& task, TDateTime now)
     task.Activation = MsToDateTime(best);
 }
 
-TDateTime ComputeActivation(TTask& task, TDateTime now)
-{
+TDateTime ComputeActivation(TTask& task, TDateTime now) {
     task.WeekendShifted = false;
     task.Activation = task.Start;
     const bool repeats = HasValidCycle(task);
@@ -306,17 +280,16 @@ TDateTime ComputeActivation(TTask& task, TDateTime now)
     if (now > task.Activation && task.DontRemindWhenOvertime)
         task.Ended = true;
     // The weekend rule moved the occurrence back to a Friday that has passed already.
-    if (repeats && now > task.Activation && !task.DontRemindWhenOvertime &&
-        task.NoWeekend == 1 && task.WeekendShifted)
+    if (repeats && now > task.Activation && !task.DontRemindWhenOvertime && task.NoWeekend == 1 &&
+        task.WeekendShifted)
         RunRule(task, now);
     if (task.Stop > 0.0 && task.Stop < task.Activation)
         task.Ended = true;
     return task.Activation;
 }
 
-std::string CycleDescription(const TTask& task)
-{
-    static constexpr const char* Singular[] = {" minute", " hour", " day",
+std::string CycleDescription(const TTask& task) {
+    static constexpr const char* Singular[] = {" minute", " hour",  " day",
                                                " week",   " month", " year"};
     static constexpr const char* Plural[] = {" minutes", " hours",  " days",
                                              " weeks",   " months", " years"};

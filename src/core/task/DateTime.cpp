@@ -6,8 +6,7 @@ namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date, valid for every int64 year that
 // does not overflow (H. Hinnant's algorithm, as used by std::chrono).
-int64_t DaysFromCivil(int64_t y, int m, int d)
-{
+int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -16,8 +15,7 @@ int64_t DaysFromCivil(int64_t y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(int64_t z, int64_t& y, int& m, int& d)
-{
+void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
     z += 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t doe = z - era * 146097;
@@ -32,8 +30,7 @@ void CivilFromDays(int64_t z, int64_t& y, int& m, int& d)
 // 1899-12-30 counted from 1970-01-01.
 constexpr int64_t EpochShift = -25569;
 
-int64_t FloorDiv(int64_t a, int64_t b)
-{
+int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
@@ -42,39 +39,33 @@ int64_t FloorDiv(int64_t a, int64_t b)
 
 } // namespace
 
-bool IsLeapYear(int64_t year)
-{
+bool IsLeapYear(int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int DaysInMonth(int64_t year, int month)
-{
+int DaysInMonth(int64_t year, int month) {
     static constexpr int Lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && IsLeapYear(year))
         return 29;
     return Lengths[month - 1];
 }
 
-int64_t DaysFromDate(int64_t year, int month, int day)
-{
+int64_t DaysFromDate(int64_t year, int month, int day) {
     return DaysFromCivil(year, month, day) - EpochShift;
 }
 
-void DateFromDays(int64_t days, int64_t& year, int& month, int& day)
-{
+void DateFromDays(int64_t days, int64_t& year, int& month, int& day) {
     CivilFromDays(days + EpochShift, year, month, day);
 }
 
 TDateTime EncodeDateTime(int64_t year, int month, int day, int hour, int minute, int second,
-                         int millisecond)
-{
+                         int millisecond) {
     const int64_t ms = DaysFromDate(year, month, day) * MsPerDay +
                        ((hour * 60LL + minute) * 60 + second) * 1000 + millisecond;
     return MsToDateTime(ms);
 }
 
-int64_t DateTimeToMs(TDateTime value)
-{
+int64_t DateTimeToMs(TDateTime value) {
     // Keep any input, even a damaged one, inside the range the integer axis can hold.
     constexpr double Limit = 1e9;
     if (!(value > -Limit))
@@ -87,16 +78,14 @@ int64_t DateTimeToMs(TDateTime value)
     return static_cast<int64_t>(days) * MsPerDay + timeMs;
 }
 
-TDateTime MsToDateTime(int64_t ms)
-{
+TDateTime MsToDateTime(int64_t ms) {
     const int64_t days = FloorDiv(ms, MsPerDay);
     const int64_t timeMs = ms - days * MsPerDay;
     const double fraction = static_cast<double>(timeMs) / MsPerDay;
     return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
 }
 
-DateTimeParts DecodeDateTime(TDateTime value)
-{
+DateTimeParts DecodeDateTime(TDateTime value) {
     const int64_t ms = DateTimeToMs(value);
     const int64_t days = FloorDiv(ms, MsPerDay);
     int64_t timeMs = ms - days * MsPerDay;
@@ -111,27 +100,23 @@ DateTimeParts DecodeDateTime(TDateTime value)
     return parts;
 }
 
-int DayOfWeekOfDays(int64_t days)
-{
+int DayOfWeekOfDays(int64_t days) {
     // 1899-12-30 was a Saturday (7).
     const int64_t r = ((days % 7) + 7) % 7;
     return static_cast<int>((r + 6) % 7) + 1;
 }
 
-int DayOfWeek(TDateTime value)
-{
+int DayOfWeek(TDateTime value) {
     return DayOfWeekOfDays(FloorDiv(DateTimeToMs(value), MsPerDay));
 }
 
-bool IsCalendarDateTime(TDateTime value)
-{
+bool IsCalendarDateTime(TDateTime value) {
     static const double First = static_cast<double>(DaysFromDate(1, 1, 1));
     static const double Last = static_cast<double>(DaysFromDate(9999, 12, 31)) + 1.0;
     return std::isfinite(value) && value >= First && value < Last;
 }
 
-TDateTime NeverDateTime()
-{
+TDateTime NeverDateTime() {
     static const TDateTime Never = EncodeDateTime(9999, 12, 31);
     return Never;
 }

@@ -11,15 +11,11 @@ TTask::TTask(std::string Name, std::string Text, TDateTime Start, TDateTime Stop
              TDateTime Accepted, int32_t Type)
     : Name(std::move(Name)), Text(std::move(Text)), Command(std::move(Command)),
       RunMinimized(RunMinimized), MinimizeOthers(MinimizeOthers), Start(Start), Stop(Stop),
-      DontRemindWhenOvertime(DontRemindWhenOvertime), Sound(std::move(Sound)), ID(ID),
-      Type(Type), SendSMS(SendSMS), WaitForSMS(WaitForSMS), CycleMode(CycleMode),
-      Cycle_1(Cycle_1), Cycle_2(Cycle_2), Activation(Start), Accepted(Accepted),
-      NoWeekend(NoWeekend)
-{
-}
+      DontRemindWhenOvertime(DontRemindWhenOvertime), Sound(std::move(Sound)), ID(ID), Type(Type),
+      SendSMS(SendSMS), WaitForSMS(WaitForSMS), CycleMode(CycleMode), Cycle_1(Cycle_1),
+      Cycle_2(Cycle_2), Activation(Start), Accepted(Accepted), NoWeekend(NoWeekend) {}
 
-std::string TTask::EncodeText() const
-{
+std::string TTask::EncodeText() const {
     std::string result;
     result.reserve(Text.size());
     std::string_view rest = Text;
@@ -32,8 +28,7 @@ std::string TTask::EncodeText() const
     return result;
 }
 
-void TTask::DecodeText(std::string_view coded)
-{
+void TTask::DecodeText(std::string_view coded) {
     Text.clear();
     Text.reserve(coded.size());
     for (auto p = coded.find("#0"); p != std::string_view::npos; p = coded.find("#0")) {
@@ -44,12 +39,10 @@ void TTask::DecodeText(std::string_view coded)
     Text.append(coded);
 }
 
-TDateTime TTask::ComputeActivation(TDateTime now)
-{
+TDateTime TTask::ComputeActivation(TDateTime now) {
     return ::ComputeActivation(*this, now);
 }
 
-std::string TTask::CycleDescription() const
-{
+std::string TTask::CycleDescription() const {
     return ::CycleDescription(*this);
 }

@@ -42,9 +42,9 @@ struct TTask {
                    TDateTime Stop = 0.0, bool DontRemindWhenOvertime = false,
                    std::string Sound = "", int32_t ID = -1, int32_t CycleMode = 0,
                    int32_t Cycle_1 = -1, int32_t Cycle_2 = 0, int32_t NoWeekend = -1,
-                   std::string Command = "", bool RunMinimized = false,
-                   bool MinimizeOthers = false, bool SendSMS = false, int32_t WaitForSMS = 0,
-                   TDateTime Accepted = -1.0, int32_t Type = 0);
+                   std::string Command = "", bool RunMinimized = false, bool MinimizeOthers = false,
+                   bool SendSMS = false, int32_t WaitForSMS = 0, TDateTime Accepted = -1.0,
+                   int32_t Type = 0);
 
     // Text on one line: every CR LF becomes "#0". There is no escape for a literal "#0".
     std::string EncodeText() const;

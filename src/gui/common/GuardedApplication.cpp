@@ -6,8 +6,7 @@
 
 #include <exception>
 
-bool GuardedApplication::notify(QObject* receiver, QEvent* event)
-{
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -18,7 +17,6 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void GuardedApplication::ShowErrorBox(const QString& message)
-{
+void GuardedApplication::ShowErrorBox(const QString& message) {
     QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), message);
 }

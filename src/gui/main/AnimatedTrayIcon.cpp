@@ -3,8 +3,7 @@
 #include <QMenu>
 
 AnimatedTrayIcon::AnimatedTrayIcon(const QIcon& normal, QList<QIcon> frames, QObject* parent)
-    : QObject(parent), FIcon(normal), FNormal(normal), FFrames(std::move(frames))
-{
+    : QObject(parent), FIcon(normal), FNormal(normal), FFrames(std::move(frames)) {
     FFrameTimer.setInterval(FrameIntervalMs);
     connect(&FFrameTimer, &QTimer::timeout, this, &AnimatedTrayIcon::NextFrame);
     connect(&FIcon, &QSystemTrayIcon::activated, this,
@@ -14,24 +13,20 @@ AnimatedTrayIcon::AnimatedTrayIcon(const QIcon& normal, QList<QIcon> frames, QOb
             });
 }
 
-void AnimatedTrayIcon::SetMenu(QMenu* menu)
-{
+void AnimatedTrayIcon::SetMenu(QMenu* menu) {
     FIcon.setContextMenu(menu);
 }
 
-void AnimatedTrayIcon::Show()
-{
+void AnimatedTrayIcon::Show() {
     FIcon.show();
 }
 
-void AnimatedTrayIcon::SetHint(const QString& text)
-{
+void AnimatedTrayIcon::SetHint(const QString& text) {
     FHint = text;
     FIcon.setToolTip(text);
 }
 
-void AnimatedTrayIcon::StartFlashing()
-{
+void AnimatedTrayIcon::StartFlashing() {
     if (FFrames.isEmpty() || IsFlashing())
         return;
     FFrame = 0;
@@ -39,16 +34,14 @@ void AnimatedTrayIcon::StartFlashing()
     FFrameTimer.start();
 }
 
-void AnimatedTrayIcon::StopFlashing()
-{
+void AnimatedTrayIcon::StopFlashing() {
     if (!IsFlashing())
         return;
     FFrameTimer.stop();
     FIcon.setIcon(FNormal);
 }
 
-void AnimatedTrayIcon::NextFrame()
-{
+void AnimatedTrayIcon::NextFrame() {
     FFrame = (FFrame + 1) % FFrames.size();
     FIcon.setIcon(FFrames[FFrame]);
 }

@@ -3,8 +3,7 @@
 #include <QPainter>
 
 void GridLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
-{
+                             const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     if (!FGridLines)
         return;

@@ -53,8 +53,7 @@ const QString ShowCaption = QStringLiteral("&Show");
 } // namespace
 
 TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
-    : QMainWindow(parent), FServices(std::move(services))
-{
+    : QMainWindow(parent), FServices(std::move(services)) {
     if (!FServices.TrayAvailable)
         FServices.TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     ReadKeptSettings();
@@ -71,15 +70,13 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     FormCreate();
 }
 
-TMindlarkMainForm::~TMindlarkMainForm()
-{
+TMindlarkMainForm::~TMindlarkMainForm() {
     std::erase_if(FTaskList, [](const auto& task) { return task->ID == -10; });
     FNextTask = nullptr;
     SaveTasks();
 }
 
-void TMindlarkMainForm::ReadKeptSettings()
-{
+void TMindlarkMainForm::ReadKeptSettings() {
     const SettingsStore& settings = FServices.Settings;
     ConfirmDelete = settings.ReadRegInteger(Keys::ConfirmDelete) != 0;
     EnhancedTooltip = settings.ReadRegInteger(Keys::EnhancedTooltip) != 0;
@@ -87,15 +84,14 @@ void TMindlarkMainForm::ReadKeptSettings()
     FlashingTrayIcon = settings.ReadRegInteger(Keys::FlashingTrayIcon) != 0;
 }
 
-void TMindlarkMainForm::CreateActions()
-{
+void TMindlarkMainForm::CreateActions() {
     const ActionSpec specs[] = {
         {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, "exit", true},
         {"ActionAdd", "&Add...", "Add", "Adds new task", Qt::Key_Insert, "add", true},
         {"ActionChange", "&Change...", "Change", "Opens dialog to change task properties",
          Qt::Key_F2, "change", false},
-        {"ActionDelete", "&Delete", "Delete", "Deletes selected task(s)", Qt::Key_Delete,
-         "delete", false},
+        {"ActionDelete", "&Delete", "Delete", "Deletes selected task(s)", Qt::Key_Delete, "delete",
+         false},
         {"ActionUndelete", "&Undelete", "Undelete", "Undeletes task(s)", Qt::Key_Backspace,
          "undelete", false},
         {"ActionStop", "S&top", "Stop", "Stops selected task",
@@ -108,17 +104,37 @@ void TMindlarkMainForm::CreateActions()
          QKeySequence(Qt::CTRL | Qt::Key_F), "reverse-selection", true},
         {"ActionRemoveFromTrash", "&Remove from Trash", "Remove",
          "Removes selected task(s) from Trash", Qt::Key_Delete, "remove-from-trash", false},
-        {"ActionEmptyTrash", "E&mpty Trash", "Empty Trash", "Removes all tasks from Trash", {},
-         "empty-trash", true},
-        {"ActionSettings", "&Settings...", "Settings...", "Opens configuration dialog", {},
-         "settings", true},
+        {"ActionEmptyTrash",
+         "E&mpty Trash",
+         "Empty Trash",
+         "Removes all tasks from Trash",
+         {},
+         "empty-trash",
+         true},
+        {"ActionSettings",
+         "&Settings...",
+         "Settings...",
+         "Opens configuration dialog",
+         {},
+         "settings",
+         true},
         {"ActionAbout", "&About...", "About...", "Shows some info", {}, "about", true},
-        {"ActionNewVersion", "&Get newer version...", "Version check...",
-         "Opens dialog used to check for newer version", {}, "new-version", true},
+        {"ActionNewVersion",
+         "&Get newer version...",
+         "Version check...",
+         "Opens dialog used to check for newer version",
+         {},
+         "new-version",
+         true},
         {"ActionCopy", "Copy", "Copy", "Copies task into clipboard", {}, "copy", false},
         {"ActionPaste", "Paste", "Paste", "Pastes task from clipboard", {}, "paste", false},
-        {"ActionSlowPaste", "Special paste...", "Special paste...",
-         "Opens 'Add task' window with data from clipboard", {}, "special-paste", false},
+        {"ActionSlowPaste",
+         "Special paste...",
+         "Special paste...",
+         "Opens 'Add task' window with data from clipboard",
+         {},
+         "special-paste",
+         false},
     };
     for (const ActionSpec& spec : specs) {
         auto* action = new QAction(Icons::Action(spec.icon), QString::fromUtf8(spec.caption), this);
@@ -138,13 +154,11 @@ void TMindlarkMainForm::CreateActions()
     connect(Action("ActionExit"), &QAction::triggered, this, &QWidget::close);
 }
 
-QAction* TMindlarkMainForm::Action(const char* objectName) const
-{
+QAction* TMindlarkMainForm::Action(const char* objectName) const {
     return findChild<QAction*>(QString::fromLatin1(objectName), Qt::FindDirectChildrenOnly);
 }
 
-void TMindlarkMainForm::CreateToolBars()
-{
+void TMindlarkMainForm::CreateToolBars() {
     auto bar = [this](const char* name, const char* caption) {
         QToolBar* toolBar = addToolBar(QString::fromLatin1(caption));
         toolBar->setObjectName(name);
@@ -174,8 +188,7 @@ void TMindlarkMainForm::CreateToolBars()
     others->addAction(Action("ActionAbout"));
 }
 
-QTreeView* TMindlarkMainForm::CreateListView(const char* objectName, TaskListModel* model)
-{
+QTreeView* TMindlarkMainForm::CreateListView(const char* objectName, TaskListModel* model) {
     auto* view = new QTreeView;
     view->setObjectName(objectName);
     view->setModel(model);
@@ -201,8 +214,7 @@ QTreeView* TMindlarkMainForm::CreateListView(const char* objectName, TaskListMod
     return view;
 }
 
-void TMindlarkMainForm::CreateCentralWidget()
-{
+void TMindlarkMainForm::CreateCentralWidget() {
     FHotModel = new TaskListModel(TaskListModel::Kind::HotOrAll, FServices.Locale, this);
     FAllModel = new TaskListModel(TaskListModel::Kind::HotOrAll, FServices.Locale, this);
     FTrashModel = new TaskListModel(TaskListModel::Kind::Trash, FServices.Locale, this);
@@ -240,8 +252,8 @@ void TMindlarkMainForm::CreateCentralWidget()
     }
     auto* trashMenu = new QMenu(this);
     trashMenu->setObjectName("TrashPUMenu");
-    for (const char* name : {"ActionUndelete", "ActionRemoveFromTrash", "", "ActionEmptyTrash",
-                             "", "ActionSelectAll", "ActionReverseSelection"}) {
+    for (const char* name : {"ActionUndelete", "ActionRemoveFromTrash", "", "ActionEmptyTrash", "",
+                             "ActionSelectAll", "ActionReverseSelection"}) {
         if (*name == '\0')
             trashMenu->addSeparator();
         else
@@ -249,8 +261,9 @@ void TMindlarkMainForm::CreateCentralWidget()
     }
     for (QTreeView* view : {lvHot, lvAll, lvTrash}) {
         QMenu* menu = view == lvTrash ? trashMenu : listMenu;
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [view, menu](const QPoint& pos) { menu->popup(view->viewport()->mapToGlobal(pos)); });
+        connect(view, &QWidget::customContextMenuRequested, this, [view, menu](const QPoint& pos) {
+            menu->popup(view->viewport()->mapToGlobal(pos));
+        });
     }
     for (QTreeView* view : {lvHot, lvAll}) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -308,8 +321,7 @@ void TMindlarkMainForm::CreateCentralWidget()
     setCentralWidget(central);
 }
 
-void TMindlarkMainForm::CreateTray()
-{
+void TMindlarkMainForm::CreateTray() {
     FTrayMenu = new QMenu(this);
     FTrayMenu->setObjectName("TrayPUMenu");
     MnuItmShow = FTrayMenu->addAction(ShowCaption);
@@ -338,8 +350,7 @@ void TMindlarkMainForm::CreateTray()
     FTrayIcon->Show();
 }
 
-void TMindlarkMainForm::FormCreate()
-{
+void TMindlarkMainForm::FormCreate() {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     FTrayIcon->SetHint(windowTitle());
     OpenReminders = 0;
@@ -360,8 +371,7 @@ void TMindlarkMainForm::FormCreate()
     RefreshTaskLists(ListScope::Both);
 }
 
-bool TMindlarkMainForm::SaveTasks()
-{
+bool TMindlarkMainForm::SaveTasks() {
     if (FSavingBlocked)
         return false;
     if (FServices.Tasks.SaveTasks(FTaskList))
@@ -374,8 +384,7 @@ bool TMindlarkMainForm::SaveTasks()
     return false;
 }
 
-void TMindlarkMainForm::RefreshTaskLists(ListScope scope)
-{
+void TMindlarkMainForm::RefreshTaskLists(ListScope scope) {
     const TDateTime now = FServices.Now.Now();
     std::vector<TTask*> hot;
     std::vector<TTask*> all;
@@ -406,24 +415,20 @@ void TMindlarkMainForm::RefreshTaskLists(ListScope scope)
     UpdateTrayTooltip();
 }
 
-void TMindlarkMainForm::AddToTrash(TTask& task)
-{
+void TMindlarkMainForm::AddToTrash(TTask& task) {
     FTrashModel->Append(&task);
     task.Removed = true;
 }
 
-TTask* TMindlarkMainForm::FindTaskById(int32_t id) const
-{
+TTask* TMindlarkMainForm::FindTaskById(int32_t id) const {
     return ::FindTaskById(FTaskList, id);
 }
 
-bool TMindlarkMainForm::IsTaskHot(const TTask& task) const
-{
+bool TMindlarkMainForm::IsTaskHot(const TTask& task) const {
     return ::IsTaskHot(task, FServices.Now.Now());
 }
 
-QTreeView* TMindlarkMainForm::ActiveListView() const
-{
+QTreeView* TMindlarkMainForm::ActiveListView() const {
     switch (pcPagesCtrl->currentIndex()) {
     case 0:
         return lvHot;
@@ -436,30 +441,26 @@ QTreeView* TMindlarkMainForm::ActiveListView() const
     }
 }
 
-TTask* TMindlarkMainForm::FindNextTask()
-{
+TTask* TMindlarkMainForm::FindNextTask() {
     FNextTask = ::FindNextTask(FTaskList, FServices.Now.Now());
     return FNextTask;
 }
 
-void TMindlarkMainForm::UpdateTrayTooltip()
-{
+void TMindlarkMainForm::UpdateTrayTooltip() {
     const TDateTime now = FServices.Now.Now();
     const TTask* next = EnhancedTooltip && FAllModel->rowCount() > 0 ? FindNextTask() : nullptr;
     FTrayIcon->SetHint(
         TrayTooltipText(next, EnhancedTooltip, FAllModel->rowCount() > 0, now, FServices.Locale));
 }
 
-QWidget* TMindlarkMainForm::FindTopLevelWindow(const QString& caption)
-{
+QWidget* TMindlarkMainForm::FindTopLevelWindow(const QString& caption) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->windowTitle() == caption)
             return window;
     return nullptr;
 }
 
-bool TMindlarkMainForm::BringForward(QWidget* window)
-{
+bool TMindlarkMainForm::BringForward(QWidget* window) {
     if (window == nullptr)
         return false;
     window->show();
@@ -469,8 +470,7 @@ bool TMindlarkMainForm::BringForward(QWidget* window)
     return true;
 }
 
-void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin)
-{
+void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
     auto bring = [](const char* caption) {
         return BringForward(FindTopLevelWindow(QString::fromUtf8(caption)));
     };
@@ -504,18 +504,16 @@ void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin)
     }
 }
 
-void TMindlarkMainForm::TrayPUMenuPopup()
-{
-    const bool free = !(SettingsOpen || EditorOpen || AboutOpen || VersionCheckOpen ||
-                        NewerVersionOpen) &&
-                      OpenReminders == 0;
+void TMindlarkMainForm::TrayPUMenuPopup() {
+    const bool free =
+        !(SettingsOpen || EditorOpen || AboutOpen || VersionCheckOpen || NewerVersionOpen) &&
+        OpenReminders == 0;
     MnuItmAbout->setEnabled(free);
     MnuItmCheckVersion->setEnabled(free);
     MnuItmSettings->setEnabled(free);
 }
 
-void TMindlarkMainForm::ApplicationEvents1Minimize()
-{
+void TMindlarkMainForm::ApplicationEvents1Minimize() {
     if (OpenReminders > 0) {
         // The main window cannot stay minimized while a reminder is open.
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -528,24 +526,20 @@ void TMindlarkMainForm::ApplicationEvents1Minimize()
         hide();
 }
 
-void TMindlarkMainForm::StartFlashing()
-{
+void TMindlarkMainForm::StartFlashing() {
     FTrayIcon->StartFlashing();
 }
 
-void TMindlarkMainForm::StopFlashing()
-{
+void TMindlarkMainForm::StopFlashing() {
     FTrayIcon->StopFlashing();
 }
 
-void TMindlarkMainForm::EndWithoutQuestion()
-{
+void TMindlarkMainForm::EndWithoutQuestion() {
     FEndWithoutQuestion = true;
     close();
 }
 
-void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/)
-{
+void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/) {
     // Opening the task named in wParam in the editor joins here once the editor exists.
     (void)wParam;
     FindNextTask();
@@ -556,8 +550,7 @@ void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/)
         StopFlashing();
 }
 
-bool TMindlarkMainForm::event(QEvent* event)
-{
+bool TMindlarkMainForm::event(QEvent* event) {
     if (event->type() == ReminderClosedEvent::EventType) {
         const auto* closed = static_cast<ReminderClosedEvent*>(event);
         ReminderClosed(closed->WParam, closed->LParam);
@@ -566,8 +559,7 @@ bool TMindlarkMainForm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-bool TMindlarkMainForm::FormCloseQuery()
-{
+bool TMindlarkMainForm::FormCloseQuery() {
     if (FServices.Settings.ReadRegInteger(Keys::ConfirmExit) == 0)
         return true;
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
@@ -577,13 +569,11 @@ bool TMindlarkMainForm::FormCloseQuery()
     return box.exec() == QMessageBox::Yes;
 }
 
-void TMindlarkMainForm::FormClose()
-{
+void TMindlarkMainForm::FormClose() {
     // The appearance preferences are written here.
 }
 
-void TMindlarkMainForm::closeEvent(QCloseEvent* event)
-{
+void TMindlarkMainForm::closeEvent(QCloseEvent* event) {
     if (!FEndWithoutQuestion && !FormCloseQuery()) {
         event->ignore();
         return;
@@ -593,8 +583,7 @@ void TMindlarkMainForm::closeEvent(QCloseEvent* event)
     emit Closed();
 }
 
-void TMindlarkMainForm::changeEvent(QEvent* event)
-{
+void TMindlarkMainForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized() || FMinimizeHandlingQueued)
         return;
@@ -610,8 +599,7 @@ void TMindlarkMainForm::changeEvent(QEvent* event)
         Qt::QueuedConnection);
 }
 
-void TMindlarkMainForm::ListSelectionChanged()
-{
+void TMindlarkMainForm::ListSelectionChanged() {
     QTreeView* active = ActiveListView();
     const bool taskList = active == lvHot || active == lvAll;
     const qsizetype selected = taskList ? active->selectionModel()->selectedRows().size() : 0;
@@ -619,8 +607,7 @@ void TMindlarkMainForm::ListSelectionChanged()
     Action("ActionDelete")->setEnabled(selected >= 1);
 }
 
-void TMindlarkMainForm::ActivePageChanged(int index)
-{
+void TMindlarkMainForm::ActivePageChanged(int index) {
     FTaskThirdButton->setDefaultAction(
         Action(index == 2 ? "ActionRemoveFromTrash" : "ActionDelete"));
     if (index == 0)
@@ -630,8 +617,7 @@ void TMindlarkMainForm::ActivePageChanged(int index)
     ListSelectionChanged();
 }
 
-void TMindlarkMainForm::ShowAllListHint(QEvent* event)
-{
+void TMindlarkMainForm::ShowAllListHint(QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
         const int row = lvAll->indexAt(move->position().toPoint()).row();
@@ -655,8 +641,7 @@ void TMindlarkMainForm::ShowAllListHint(QEvent* event)
                        HintTimeMs);
 }
 
-bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lvAll->viewport() &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip)) {
         ShowAllListHint(event);

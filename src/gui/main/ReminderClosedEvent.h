@@ -9,9 +9,8 @@ public:
     static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(2025);
     static constexpr int NoTaskToEdit = -666;
 
-    ReminderClosedEvent(int wParam, int lParam) : QEvent(EventType), WParam(wParam), LParam(lParam)
-    {
-    }
+    ReminderClosedEvent(int wParam, int lParam)
+        : QEvent(EventType), WParam(wParam), LParam(lParam) {}
 
     const int WParam;
     const int LParam;

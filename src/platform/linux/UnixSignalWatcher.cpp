@@ -12,8 +12,7 @@ namespace {
 constexpr int WatchedSignals[] = {SIGTERM, SIGINT, SIGHUP};
 }
 
-UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent)
-{
+UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, FPipe) != 0)
         return;
     FNotifier = new QSocketNotifier(FPipe[1], QSocketNotifier::Read, this);
@@ -27,8 +26,7 @@ UnixSignalWatcher::UnixSignalWatcher(QObject* parent) : QObject(parent)
         ::sigaction(signalNumber, &action, nullptr);
 }
 
-UnixSignalWatcher::~UnixSignalWatcher()
-{
+UnixSignalWatcher::~UnixSignalWatcher() {
     for (int signalNumber : WatchedSignals)
         ::signal(signalNumber, SIG_DFL);
     for (int& fd : FPipe) {
@@ -38,15 +36,13 @@ UnixSignalWatcher::~UnixSignalWatcher()
     }
 }
 
-void UnixSignalWatcher::Handler(int signalNumber)
-{
+void UnixSignalWatcher::Handler(int signalNumber) {
     // Only async-signal-safe work here: hand the number to the GUI thread.
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const auto written = ::write(FPipe[0], &number, 1);
 }
 
-void UnixSignalWatcher::ReadSignal()
-{
+void UnixSignalWatcher::ReadSignal() {
     unsigned char number = 0;
     if (::read(FPipe[1], &number, 1) == 1)
         emit TerminationRequested(number);

@@ -17,15 +17,13 @@ struct Case {
     bool weekendShifted = false;
 };
 
-void PrintTo(const Case& c, std::ostream* out)
-{
+void PrintTo(const Case& c, std::ostream* out) {
     *out << c.what;
 }
 
 class CycleRules : public testing::TestWithParam<Case> {};
 
-TEST_P(CycleRules, FirstOccurrenceAfterNow)
-{
+TEST_P(CycleRules, FirstOccurrenceAfterNow) {
     Case c = GetParam();
     const TDateTime result = c.task.ComputeActivation(c.now);
     EXPECT_EQ(Show(result), Show(c.expected)) << c.what;
@@ -41,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
              At(2024, 5, 15, 8), At(2024, 5, 15, 9)},
         Case{"daily, today's time passed", CycleTask(At(2024, 5, 12, 9), 1, Day, 1),
              At(2024, 5, 15, 10), At(2024, 5, 16, 9)},
-        Case{"exactly at an occurrence the next one is due", CycleTask(At(2024, 5, 12, 9), 1, Hour, 3),
-             At(2024, 5, 12, 15), At(2024, 5, 12, 18)},
+        Case{"exactly at an occurrence the next one is due",
+             CycleTask(At(2024, 5, 12, 9), 1, Hour, 3), At(2024, 5, 12, 15), At(2024, 5, 12, 18)},
         Case{"every 7 minutes", CycleTask(At(2024, 5, 12, 9), 1, Minute, 7), At(2024, 5, 12, 10),
              At(2024, 5, 12, 10, 3)},
         Case{"start in the future is the activation", CycleTask(At(2030, 1, 1, 9), 1, Week, 2),
@@ -63,16 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
              CycleTask(At(2020, 2, 29, 9), 1, Year, 1), At(2024, 1, 1), At(2024, 2, 28, 9)},
         Case{"every 4 years from a leap day keeps it", CycleTask(At(2000, 2, 29, 9), 1, Year, 4),
              At(2021, 1, 1), At(2024, 2, 29, 9)},
-        Case{"every 4 years cut at 2100", CycleTask(At(2096, 2, 29, 9), 1, Year, 4),
-             At(2101, 1, 1), At(2104, 2, 28, 9)},
+        Case{"every 4 years cut at 2100", CycleTask(At(2096, 2, 29, 9), 1, Year, 4), At(2101, 1, 1),
+             At(2104, 2, 28, 9)},
         Case{"day 31 in a leap February", CycleTask(At(2024, 1, 31, 9), 2, 30, 1), At(2024, 2, 1),
              At(2024, 2, 29, 9)},
-        Case{"day 31 in a common February", CycleTask(At(2023, 1, 31, 9), 2, 30, 1),
-             At(2023, 2, 1), At(2023, 2, 28, 9)},
+        Case{"day 31 in a common February", CycleTask(At(2023, 1, 31, 9), 2, 30, 1), At(2023, 2, 1),
+             At(2023, 2, 28, 9)},
         Case{"day 31 is not sticky", CycleTask(At(2023, 1, 31, 9), 2, 30, 1), At(2023, 3, 1),
              At(2023, 3, 31, 9)},
-        Case{"next to last, leap February", CycleTask(At(2024, 1, 30, 9), 2, 31, 1),
-             At(2024, 2, 1), At(2024, 2, 28, 9)},
+        Case{"next to last, leap February", CycleTask(At(2024, 1, 30, 9), 2, 31, 1), At(2024, 2, 1),
+             At(2024, 2, 28, 9)},
         Case{"next to last, common February", CycleTask(At(2023, 1, 30, 9), 2, 31, 1),
              At(2023, 2, 1), At(2023, 2, 27, 9)},
         Case{"last day", CycleTask(At(2023, 1, 31, 9), 2, 32, 2), At(2023, 2, 1),
@@ -83,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
              At(2024, 6, 6), At(2024, 7, 15, 9)},
         Case{"month day every 3 months years later", CycleTask(At(2001, 1, 10, 9), 2, 14, 3),
              At(2024, 6, 6), At(2024, 7, 15, 9)},
-        Case{"weekdays, future start on a Wednesday", CycleTask(At(2024, 5, 15, 10), 3, Mon | Fri, 1),
-             At(2024, 5, 1), At(2024, 5, 17, 10)},
+        Case{"weekdays, future start on a Wednesday",
+             CycleTask(At(2024, 5, 15, 10), 3, Mon | Fri, 1), At(2024, 5, 1), At(2024, 5, 17, 10)},
         Case{"Monday every 2 weeks from a Wednesday", CycleTask(At(2024, 5, 15, 10), 3, Mon, 2),
              At(2024, 5, 1), At(2024, 5, 27, 10)},
         Case{"weekdays years later", CycleTask(At(2001, 5, 16, 10), 3, Sun | Wed, 1),
@@ -105,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"the weekend rule is off for weekday rules",
              CycleTask(At(2024, 5, 11, 9), 3, 64, 1, 1), At(2024, 5, 15, 12), At(2024, 5, 18, 9)}));
 
-TEST(CycleArithmetic, NoRuleFiresOnceAtStart)
-{
+TEST(CycleArithmetic, NoRuleFiresOnceAtStart) {
     TTask task = CycleTask(At(2024, 5, 1, 9), 0, -1, 0);
     EXPECT_EQ(task.ComputeActivation(At(2024, 5, 15)), At(2024, 5, 1, 9));
     EXPECT_FALSE(task.Ended);
@@ -116,24 +113,21 @@ TEST(CycleArithmetic, NoRuleFiresOnceAtStart)
     EXPECT_TRUE(task.Ended);
 }
 
-TEST(CycleArithmetic, StopBeforeTheActivationEndsTheTask)
-{
+TEST(CycleArithmetic, StopBeforeTheActivationEndsTheTask) {
     TTask task = CycleTask(At(2024, 5, 1, 9), 1, Day, 1);
     task.Stop = At(2024, 5, 10, 12);
     EXPECT_EQ(task.ComputeActivation(At(2024, 5, 10, 10)), At(2024, 5, 11, 9));
     EXPECT_TRUE(task.Ended);
 }
 
-TEST(CycleArithmetic, NeverClearsEnded)
-{
+TEST(CycleArithmetic, NeverClearsEnded) {
     TTask task = CycleTask(At(2024, 5, 1, 9), 1, Day, 1);
     task.Ended = true;
     task.ComputeActivation(At(2024, 5, 10));
     EXPECT_TRUE(task.Ended);
 }
 
-TEST(CycleArithmetic, OverdueWithDontRemindEndsInsteadOfMovingOn)
-{
+TEST(CycleArithmetic, OverdueWithDontRemindEndsInsteadOfMovingOn) {
     // The shifted Friday has passed; with DontRemindWhenOvertime the task ends there.
     TTask task = CycleTask(At(2024, 5, 11, 9), 1, Week, 1, 1);
     task.DontRemindWhenOvertime = true;
@@ -141,8 +135,7 @@ TEST(CycleArithmetic, OverdueWithDontRemindEndsInsteadOfMovingOn)
     EXPECT_TRUE(task.Ended);
 }
 
-TEST(CycleArithmetic, ThirtyYearsOfDailyOccurrencesKeepTheTimeOfDay)
-{
+TEST(CycleArithmetic, ThirtyYearsOfDailyOccurrencesKeepTheTimeOfDay) {
     for (int unit : {Minute, Hour, Day, Week}) {
         TTask task = CycleTask(At(1994, 3, 7, 9, 0), 1, unit, 1);
         const TDateTime result = task.ComputeActivation(At(2024, 5, 15, 8, 59) + 0.3 / 86400);
@@ -155,13 +148,12 @@ TEST(CycleArithmetic, ThirtyYearsOfDailyOccurrencesKeepTheTimeOfDay)
     EXPECT_EQ(Show(daily.ComputeActivation(At(2024, 5, 15, 8, 59))), "2024-05-15 09:00:00.000");
 }
 
-TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat)
-{
+TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat) {
     struct Bad {
         int mode, cycle1, cycle2;
     };
-    for (Bad bad : {Bad{1, Day, 0}, Bad{1, Day, -3}, Bad{1, 6, 1}, Bad{1, -1, 1},
-                    Bad{2, 33, 1}, Bad{2, -2, 1}, Bad{3, -5, 1}, Bad{3, Mon, 0}, Bad{7, 1, 1}}) {
+    for (Bad bad : {Bad{1, Day, 0}, Bad{1, Day, -3}, Bad{1, 6, 1}, Bad{1, -1, 1}, Bad{2, 33, 1},
+                    Bad{2, -2, 1}, Bad{3, -5, 1}, Bad{3, Mon, 0}, Bad{7, 1, 1}}) {
         TTask task = CycleTask(At(2024, 5, 1, 9), bad.mode, bad.cycle1, bad.cycle2, 1);
         EXPECT_EQ(task.ComputeActivation(At(2024, 5, 15)), At(2024, 5, 1, 9))
             << bad.mode << " " << bad.cycle1 << " " << bad.cycle2;
@@ -169,8 +161,7 @@ TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat)
     }
 }
 
-TEST(CycleArithmetic, HugeCountsAndDamagedStartsDoNotHang)
-{
+TEST(CycleArithmetic, HugeCountsAndDamagedStartsDoNotHang) {
     TTask months = CycleTask(At(2024, 5, 1, 9), 1, Month, 2147483647);
     EXPECT_EQ(months.ComputeActivation(At(2024, 5, 15)), months.Activation);
     EXPECT_GT(months.Activation, At(2024, 5, 15));

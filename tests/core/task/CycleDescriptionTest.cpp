@@ -11,8 +11,7 @@ struct Case {
 
 class CycleTexts : public testing::TestWithParam<Case> {};
 
-TEST_P(CycleTexts, Describe)
-{
+TEST_P(CycleTexts, Describe) {
     const Case c = GetParam();
     EXPECT_EQ(CycleTask(0.0, c.mode, c.cycle1, c.cycle2, c.noWeekend).CycleDescription(),
               c.expected);
@@ -22,9 +21,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, CycleTexts,
     testing::Values(Case{0, -1, 0, -1, ""}, Case{0, -1, 0, 1, " (no weekend)"},
                     Case{1, 1, 1, -1, "every 1 hour"}, Case{1, 1, 2, -1, "every 2 hours"},
-                    Case{1, 3, 1, 1, "every 1 week (no weekend)"},
-                    Case{1, 0, 0, -1, "every 0"}, Case{1, 5, 10, 0, "every 10 years"},
-                    Case{1, 4, 1, -1, "every 1 month"}, Case{1, 2, 3, 1, "every 3 days (no weekend)"},
+                    Case{1, 3, 1, 1, "every 1 week (no weekend)"}, Case{1, 0, 0, -1, "every 0"},
+                    Case{1, 5, 10, 0, "every 10 years"}, Case{1, 4, 1, -1, "every 1 month"},
+                    Case{1, 2, 3, 1, "every 3 days (no weekend)"},
                     Case{2, 21, 2, -1, "each 22nd day of every 2 months"},
                     Case{2, 10, 1, -1, "each 11st day of every 1 month"},
                     Case{2, 11, 1, -1, "each 12nd day of every 1 month"},

@@ -16,8 +16,7 @@ struct ReferenceWalk {
 
     bool Behind(int64_t t) const { return t <= now || t < start; }
 
-    static int64_t AddMonths(int64_t ms, int64_t months, int targetDay /* 0: sticky */)
-    {
+    static int64_t AddMonths(int64_t ms, int64_t months, int targetDay /* 0: sticky */) {
         const int64_t days = ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay);
         const int64_t timeMs = ms - days * MsPerDay;
         int64_t year;
@@ -38,8 +37,7 @@ struct ReferenceWalk {
         return DaysFromDate(year, month, day) * MsPerDay + timeMs;
     }
 
-    int64_t NextPeriod(int64_t from) const
-    {
+    int64_t NextPeriod(int64_t from) const {
         if (task.CycleMode == 2)
             return AddMonths(from, task.Cycle_2, task.Cycle_1 + 1);
         static constexpr int64_t Minutes[] = {1, 60, 1440, 10080};
@@ -48,8 +46,7 @@ struct ReferenceWalk {
         return AddMonths(from, task.Cycle_1 == 4 ? task.Cycle_2 : task.Cycle_2 * 12LL, 0);
     }
 
-    void Weekend()
-    {
+    void Weekend() {
         if (task.NoWeekend != 1) {
             task.WeekendShifted = false;
             return;
@@ -67,8 +64,7 @@ struct ReferenceWalk {
         }
     }
 
-    void Step()
-    {
+    void Step() {
         int64_t a = DateTimeToMs(task.Activation);
         if (task.CycleMode == 3) {
             const int w0 = DayOfWeek(task.Activation);
@@ -95,8 +91,7 @@ struct ReferenceWalk {
         Weekend();
     }
 
-    void Compute()
-    {
+    void Compute() {
         task.WeekendShifted = false;
         task.Activation = task.Start;
         Step();
@@ -111,8 +106,7 @@ struct ReferenceWalk {
     }
 };
 
-TEST(CycleReference, DirectCatchUpMatchesThePeriodByPeriodWalk)
-{
+TEST(CycleReference, DirectCatchUpMatchesThePeriodByPeriodWalk) {
     std::mt19937 random(20261215);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const int64_t baseNow = DateTimeToMs(At(2024, 1, 1));
@@ -124,10 +118,10 @@ TEST(CycleReference, DirectCatchUpMatchesThePeriodByPeriodWalk)
         // Keep the reference walk affordable: small units start closer to now.
         static constexpr int MaxAgeDays[] = {8, 400, 20000, 40000, 40000, 40000};
         const int maxAge = mode == 1 ? MaxAgeDays[cycle1] : 30000;
-        const int64_t now = baseNow + int64_t{pick(0, 3650)} * MsPerDay +
-                            int64_t{pick(0, 86399)} * 1000;
-        const int64_t startMs = now - int64_t{pick(-30, maxAge)} * MsPerDay +
-                                int64_t{pick(-1440, 1440)} * 60000;
+        const int64_t now =
+            baseNow + int64_t{pick(0, 3650)} * MsPerDay + int64_t{pick(0, 86399)} * 1000;
+        const int64_t startMs =
+            now - int64_t{pick(-30, maxAge)} * MsPerDay + int64_t{pick(-1440, 1440)} * 60000;
 
         TTask fast = CycleTask(MsToDateTime(startMs), mode, cycle1, cycle2, pick(0, 1) ? 1 : -1);
         fast.DontRemindWhenOvertime = pick(0, 4) == 0;

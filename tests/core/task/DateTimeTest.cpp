@@ -4,8 +4,7 @@
 
 #include <random>
 
-TEST(DateTime, KnownValues)
-{
+TEST(DateTime, KnownValues) {
     EXPECT_EQ(EncodeDateTime(1899, 12, 30), 0.0);
     EXPECT_EQ(EncodeDateTime(1900, 1, 1), 2.0);
     EXPECT_EQ(EncodeDateTime(2002, 4, 30, 13, 0), 37376.0 + 13.0 / 24.0);
@@ -13,8 +12,7 @@ TEST(DateTime, KnownValues)
     EXPECT_EQ(NeverDateTime(), 2958465.0);
 }
 
-TEST(DateTime, BeforeTheEpochTheFractionIsTheTimeOfDay)
-{
+TEST(DateTime, BeforeTheEpochTheFractionIsTheTimeOfDay) {
     // -1.25 is 1899-12-29 06:00, not 18:00.
     const DateTimeParts p = DecodeDateTime(-1.25);
     EXPECT_EQ(p.year, 1899);
@@ -24,16 +22,14 @@ TEST(DateTime, BeforeTheEpochTheFractionIsTheTimeOfDay)
     EXPECT_EQ(EncodeDateTime(1899, 12, 29, 6), -1.25);
 }
 
-TEST(DateTime, WeekdaysStartOnSunday)
-{
-    EXPECT_EQ(DayOfWeek(0.0), 7);                               // Saturday
+TEST(DateTime, WeekdaysStartOnSunday) {
+    EXPECT_EQ(DayOfWeek(0.0), 7);                                 // Saturday
     EXPECT_EQ(DayOfWeek(EncodeDateTime(2024, 5, 12, 23, 59)), 1); // Sunday
-    EXPECT_EQ(DayOfWeek(EncodeDateTime(2024, 5, 13)), 2);        // Monday
-    EXPECT_EQ(DayOfWeek(EncodeDateTime(1899, 12, 29, 12)), 6);   // Friday, before the epoch
+    EXPECT_EQ(DayOfWeek(EncodeDateTime(2024, 5, 13)), 2);         // Monday
+    EXPECT_EQ(DayOfWeek(EncodeDateTime(1899, 12, 29, 12)), 6);    // Friday, before the epoch
 }
 
-TEST(DateTime, PartsRoundTripToTheMillisecond)
-{
+TEST(DateTime, PartsRoundTripToTheMillisecond) {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<int64_t> ms(DateTimeToMs(EncodeDateTime(1, 1, 1)),
                                               DateTimeToMs(EncodeDateTime(9999, 12, 31, 23, 59)));
@@ -42,22 +38,19 @@ TEST(DateTime, PartsRoundTripToTheMillisecond)
         const TDateTime dt = MsToDateTime(value);
         ASSERT_EQ(DateTimeToMs(dt), value);
         const DateTimeParts p = DecodeDateTime(dt);
-        ASSERT_EQ(EncodeDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second,
-                                 p.millisecond),
+        ASSERT_EQ(EncodeDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second, p.millisecond),
                   dt);
     }
 }
 
-TEST(DateTime, LeapYears)
-{
+TEST(DateTime, LeapYears) {
     EXPECT_EQ(DaysInMonth(2024, 2), 29);
     EXPECT_EQ(DaysInMonth(2023, 2), 28);
     EXPECT_EQ(DaysInMonth(1900, 2), 28);
     EXPECT_EQ(DaysInMonth(2000, 2), 29);
 }
 
-TEST(DateTime, DamagedValuesStayInRange)
-{
+TEST(DateTime, DamagedValuesStayInRange) {
     EXPECT_FALSE(IsCalendarDateTime(1e300));
     EXPECT_FALSE(IsCalendarDateTime(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_TRUE(IsCalendarDateTime(45000.5));

@@ -8,16 +8,14 @@ namespace {
 
 const TDateTime Now = At(2024, 5, 15, 12);
 
-TTask Due(TDateTime activation, double toHot = 1.0)
-{
+TTask Due(TDateTime activation, double toHot = 1.0) {
     TTask task("t", "", activation);
     task.ID = 0;
     task.ToHot = toHot;
     return task;
 }
 
-TEST(TaskQueries, HotRules)
-{
+TEST(TaskQueries, HotRules) {
     struct Case {
         const char* what;
         TTask task;
@@ -32,9 +30,8 @@ TEST(TaskQueries, HotRules)
         {"due later than ToHot", Due(Now + 2), false, false},
         {"a longer lead time", Due(Now + 2, 3.0), true, true},
         {"overdue stays hot", Due(Now - 3), true, true},
-        {"overdue with DontRemindWhenOvertime", with(Due(Now - 3), [](TTask& t) {
-             t.DontRemindWhenOvertime = true;
-         }), false, true},
+        {"overdue with DontRemindWhenOvertime",
+         with(Due(Now - 3), [](TTask& t) { t.DontRemindWhenOvertime = true; }), false, true},
         {"no activation", Due(0.0), false, true},
         {"ended", with(Due(Now), [](TTask& t) { t.Ended = true; }), false, false},
         {"held by a window", with(Due(Now), [](TTask& t) { t.InUse = true; }), false, false},
@@ -47,8 +44,7 @@ TEST(TaskQueries, HotRules)
     }
 }
 
-TaskList Tasks(std::initializer_list<TTask> tasks)
-{
+TaskList Tasks(std::initializer_list<TTask> tasks) {
     TaskList list;
     for (const TTask& t : tasks) {
         list.push_back(std::make_unique<TTask>(t));
@@ -57,8 +53,7 @@ TaskList Tasks(std::initializer_list<TTask> tasks)
     return list;
 }
 
-TEST(TaskQueries, NextTaskIsTheEarliestCandidateAndTheFirstOnATie)
-{
+TEST(TaskQueries, NextTaskIsTheEarliestCandidateAndTheFirstOnATie) {
     TaskList list = Tasks({Due(Now + 2), Due(Now + 1), Due(Now + 1), Due(Now + 5)});
     EXPECT_EQ(FindNextTask(list, Now), list[1].get());
 
@@ -69,8 +64,7 @@ TEST(TaskQueries, NextTaskIsTheEarliestCandidateAndTheFirstOnATie)
     EXPECT_EQ(FindNextTask(list, Now), list[3].get());
 }
 
-TEST(TaskQueries, OverdueTasksComeFirstUnlessTheyAreNotReminded)
-{
+TEST(TaskQueries, OverdueTasksComeFirstUnlessTheyAreNotReminded) {
     TaskList list = Tasks({Due(Now + 1), Due(Now - 1), Due(0.0)});
     EXPECT_EQ(FindNextTask(list, Now), list[1].get());
     list[1]->DontRemindWhenOvertime = true;
@@ -79,8 +73,7 @@ TEST(TaskQueries, OverdueTasksComeFirstUnlessTheyAreNotReminded)
     EXPECT_EQ(FindNextTask(list, Now), nullptr);
 }
 
-TEST(TaskQueries, FindByIdAndStateImage)
-{
+TEST(TaskQueries, FindByIdAndStateImage) {
     TaskList list = Tasks({Due(Now), Due(Now)});
     EXPECT_EQ(FindTaskById(list, 1), list[1].get());
     EXPECT_EQ(FindTaskById(list, 7), nullptr);

@@ -1,0 +1,145 @@
+// The main window in this process, on the offscreen platform:
+//   BM_RefreshTaskLists   rebuilding the Hot and All lists of 10,000 tasks, including the
+//                         layout and painting the views do after the reset
+//   BM_MainWindowStartUp  building the window over 1,000 tasks until it is exposed
+#include "BenchTasks.h"
+#include "FixedClock.h"
+#include "SettingsStore.h"
+#include "TaskFile.h"
+#include "main/MindlarkMainForm.h"
+#include "task/TaskQueries.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const TDateTime Now = EncodeDateTime(2024, 5, 15, 12, 0);
+const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
+
+// A data folder with a generated task file, and the services a window runs on.
+struct Folder {
+    QTemporaryDir dir;
+    TaskFile file{dir.path()};
+    SettingsStore settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    FixedClock clock{Now};
+    size_t live = 0, hot = 0, trash = 0;
+
+    explicit Folder(int taskCount) {
+        const TaskList tasks = MakeBenchTasks(taskCount, Now);
+        if (!file.SaveTasks(tasks))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.FilePath()));
+        // What the lists should show, from the tasks as the window will load them.
+        TaskList loaded;
+        file.LoadTasks(loaded, Now);
+        for (const auto& task : loaded) {
+            live += IsLiveTask(*task) ? 1 : 0;
+            hot += IsHotForRebuild(*task, Now) ? 1 : 0;
+            trash += task->Removed ? 1 : 0;
+        }
+    }
+
+    std::unique_ptr<TMindlarkMainForm> OpenWindow() {
+        return std::make_unique<TMindlarkMainForm>(
+            MainFormServices{settings, clock, file, Locale, [] { return true; }});
+    }
+};
+
+// Counts the paint events of a widget, to show that the views really drew their rows.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void BM_RefreshTaskLists(benchmark::State& state) {
+    static Folder folder(10'000);
+    const auto form = folder.OpenWindow();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    auto* all = form->findChild<QTreeView*>("lvAll");
+    auto* hot = form->findChild<QTreeView*>("lvHot");
+    auto* trash = form->findChild<QTreeView*>("lvTrash");
+    if (all->model()->rowCount() != static_cast<int>(folder.live) ||
+        hot->model()->rowCount() != static_cast<int>(folder.hot) ||
+        trash->model()->rowCount() != static_cast<int>(folder.trash)) {
+        state.SkipWithError("the lists do not show the generated tasks");
+        return;
+    }
+    PaintCounter counter;
+    all->viewport()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    for (auto _ : state) {
+        form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+        // The reset makes the views lay their rows out again (a zero timer) and repaint
+        // (a posted update): both belong to the cost of a rebuild.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    all->viewport()->removeEventFilter(&counter);
+    state.counters["all_rows"] = static_cast<double>(all->model()->rowCount());
+    state.counters["hot_rows"] = static_cast<double>(hot->model()->rowCount());
+    state.counters["trash_rows"] = static_cast<double>(trash->model()->rowCount());
+    state.counters["paints_per_refresh"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RefreshTaskLists)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_MainWindowStartUp(benchmark::State& state) {
+    static Folder folder(1'000);
+    for (auto _ : state) {
+        auto form = folder.OpenWindow();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            state.SkipWithError("the window was not exposed");
+            break;
+        }
+        state.PauseTiming(); // closing the window saves the tasks: not part of start-up
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainWindowStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform has no tray, and every tray icon made there says so once.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect.warning=false"));
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
