@@ -185,23 +185,20 @@ std::optional<UpTimes> WaitUntilUp(Child& child, const std::string& socketPath) 
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const std::string noRequest(100, 'x');
-    bool hungUp = ::send(fd, noRequest.data(), noRequest.size(), MSG_NOSIGNAL) ==
-                  static_cast<ssize_t>(noRequest.size());
-    while (hungUp) {
-        pollfd waiting{fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, 50);
-        if (ready > 0) {
-            char byte;
-            const ssize_t got = ::recv(fd, &byte, 1, 0);
-            if (got == 0 || (got < 0 && errno == ECONNRESET))
-                break;
+    bool up = false;
+    if (::send(fd, noRequest.data(), noRequest.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(noRequest.size()))
+        while (!up && alive()) {
+            pollfd waiting{fd, POLLIN, 0};
+            if (::poll(&waiting, 1, 50) > 0) {
+                char byte;
+                const ssize_t got = ::recv(fd, &byte, 1, 0);
+                up = got == 0 || (got < 0 && errno == ECONNRESET);
+            }
         }
-        if (!alive())
-            hungUp = false;
-    }
     times.up = SteadyClock::now() - child.Started();
     ::close(fd);
-    if (!hungUp)
+    if (!up)
         return std::nullopt;
     return times;
 }
@@ -260,6 +257,8 @@ Usage ReadUsage(pid_t pid) {
     const std::string base = "/proc/" + std::to_string(pid);
     // utime and stime are the 14th and 15th fields, counted after the ")" of the name.
     const std::string stat = ReadFile(base + "/stat");
+    if (stat.find(')') == std::string::npos)
+        return usage; // the process is gone
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string field;
     unsigned long long utime = 0, stime = 0;

@@ -25,6 +25,7 @@ public:
     void StartFlashing();
     void StopFlashing();
     bool IsFlashing() const { return FFrameTimer.isActive(); }
+    QIcon CurrentIcon() const { return FIcon.icon(); }
 
     static constexpr int FrameIntervalMs = 700;
 
