@@ -50,6 +50,18 @@ bool IniDocument::IsSectionLine(std::string_view trimmed, std::string_view& name
     return true;
 }
 
+size_t IniDocument::SectionStartAfter(std::string_view text, size_t from) {
+    for (size_t lineFeed = text.find('\n', from); lineFeed != std::string_view::npos;
+         lineFeed = text.find('\n', lineFeed + 1)) {
+        const size_t start = lineFeed + 1;
+        const size_t end = text.find_first_of("\r\n", start);
+        std::string_view name;
+        if (IsSectionLine(Trim(text.substr(start, end - start)), name))
+            return start;
+    }
+    return std::string_view::npos;
+}
+
 bool IniDocument::SplitKeyLine(std::string_view line, std::string_view& key,
                                std::string_view& value) {
     const size_t eq = line.find('=');

@@ -40,6 +40,10 @@ public:
     std::string_view SectionName() const { return FSectionName; }
     const KeyList& Keys() const { return FKeys; }
 
+    // The offset of the first line at or after `from` that starts a section, counting only
+    // lines that begin after a line feed; npos when there is none. Text split there reads
+    // as the same sections as the whole.
+    static size_t SectionStartAfter(std::string_view text, size_t from);
     // Splits one "key=value" line by the rules above; false when the line defines no key.
     static bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value);
     // Equal when only the case of ASCII letters differs.

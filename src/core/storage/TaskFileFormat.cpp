@@ -8,6 +8,7 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -242,17 +243,14 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
     task.Removed = ReadBool(v[KeyRemoved]);
 }
 
-TaskList ParseTaskFile(std::string_view fileBytes) {
-    std::string_view text;
-    std::string decoded;
-    if (!ViewAsUtf8(fileBytes, text)) {
-        decoded = Windows1250ToUtf8(fileBytes);
-        text = decoded;
-    }
+namespace {
 
+// The tasks of one stretch of the file; only the stretch at the file's start can hold the
+// header.
+TaskList ParseSections(std::string_view text, bool atFileStart) {
     TaskList tasks;
     IniDocument ini(text);
-    bool first = true;
+    bool first = atFileStart;
     while (ini.NextSection()) {
         // Only a real header is skipped: a file that starts with a task keeps it.
         if (first && IniDocument::EqualsIgnoringCase(ini.SectionName(), "Mindlark")) {
@@ -262,9 +260,41 @@ TaskList ParseTaskFile(std::string_view fileBytes) {
         first = false;
         auto task = std::make_unique<TTask>();
         ReadTaskKeys(ini.Keys(), *task);
-        task->ID = static_cast<int32_t>(tasks.size());
         tasks.push_back(std::move(task));
     }
+    return tasks;
+}
+
+} // namespace
+
+TaskList ParseTaskFile(std::string_view fileBytes) {
+    std::string_view text;
+    std::string decoded;
+    if (!ViewAsUtf8(fileBytes, text)) {
+        decoded = Windows1250ToUtf8(fileBytes);
+        text = decoded;
+    }
+
+    // A big file reads in two halves at once, split at a section start: most of the time
+    // goes into building the records, which two cores do side by side.
+    constexpr size_t ParallelFrom = 4 << 20;
+    const size_t split = text.size() >= ParallelFrom && std::thread::hardware_concurrency() > 1
+                             ? IniDocument::SectionStartAfter(text, text.size() / 2)
+                             : std::string_view::npos;
+    TaskList tasks;
+    if (split == std::string_view::npos) {
+        tasks = ParseSections(text, true);
+    } else {
+        TaskList second;
+        std::thread worker([&] { second = ParseSections(text.substr(split), false); });
+        tasks = ParseSections(text.substr(0, split), true);
+        worker.join();
+        tasks.reserve(tasks.size() + second.size());
+        for (auto& task : second)
+            tasks.push_back(std::move(task));
+    }
+    for (size_t i = 0; i < tasks.size(); ++i)
+        tasks[i]->ID = static_cast<int32_t>(i);
     return tasks;
 }
 

@@ -104,3 +104,16 @@ TEST(IniDocument, EmptyTextOrNoSectionGivesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(IniDocument, SectionStartAfterFindsOnlyLinesThatStartASection) {
+    const std::string_view text = "[A]\r\nk=[B]\r\n  [C]  \r\nx=1\n[D]\n";
+    EXPECT_EQ(IniDocument::SectionStartAfter(text, 0), text.find("  [C]"));
+    EXPECT_EQ(IniDocument::SectionStartAfter(text, text.find("x=1")), text.find("[D]"));
+    EXPECT_EQ(IniDocument::SectionStartAfter(text, text.find("[D]")), std::string_view::npos);
+    // A line ended by a lone CR is never a split point.
+    EXPECT_EQ(IniDocument::SectionStartAfter("[A]\rk=1\r[B]\r", 0), std::string_view::npos);
+}
+
+} // namespace

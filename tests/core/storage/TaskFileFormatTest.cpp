@@ -328,3 +328,25 @@ TEST_F(PrepareLoadedTasksTest, AnOlderUnconfirmedOccurrenceComesFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParseTaskFile, ABigFileReadInHalvesGivesEveryTaskOnceInOrder) {
+    // Large enough to be read in two halves; the names show order and completeness.
+    TaskList tasks;
+    for (int32_t i = 0; i < 20000; ++i) {
+        tasks.push_back(MakeTask(i, "task " + std::to_string(i)));
+        tasks.back()->Text = std::string(200, 'x') + "\r\n[not a section]";
+    }
+    const std::string text = FormatTaskFile(tasks, '.');
+    ASSERT_GT(text.size(), size_t{4} << 20);
+
+    const TaskList loaded = ParseTaskFile(text);
+    ASSERT_EQ(loaded.size(), tasks.size());
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        ASSERT_EQ(loaded[i]->ID, static_cast<int32_t>(i));
+        ASSERT_EQ(loaded[i]->Name, "task " + std::to_string(i));
+    }
+}
+
+} // namespace
