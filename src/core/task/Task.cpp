@@ -1,6 +1,8 @@
 #include "Task.h"
 
 #include "CycleArithmetic.h"
+#include "ShutdownRequest.h"
+#include "TaskCommandServices.h"
 
 #include <utility>
 
@@ -45,4 +47,32 @@ TDateTime TTask::ComputeActivation(TDateTime now) {
 
 std::string TTask::CycleDescription() const {
     return ::CycleDescription(*this);
+}
+
+bool TTask::PrepareCommand(bool moveToTrash, TDateTime now) {
+    if (Command.empty())
+        return false;
+    if (IsShutdownRequest(Command)) {
+        if (CycleMode == 0) {
+            Ended = true;
+            Removed = moveToTrash;
+        } else {
+            ComputeActivation(now);
+            if (Accepted != -1.0)
+                Accepted = Activation;
+        }
+    }
+    return true;
+}
+
+bool TTask::RunCommand(TaskCommandServices& services) const {
+    if (Command.empty())
+        return true;
+    if (IsShutdownRequest(Command)) {
+        const std::optional<int32_t> code = ShutdownCode(Command);
+        if (!code)
+            return false;
+        return services.Shutdown(ShutdownFlags::FromCode(*code));
+    }
+    return services.StartCommandThread(*this);
 }

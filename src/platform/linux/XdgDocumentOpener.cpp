@@ -1,0 +1,7 @@
+#include "XdgDocumentOpener.h"
+
+#include <QProcess>
+
+bool XdgDocumentOpener::Open(const QString& target) {
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+}
