@@ -1,6 +1,7 @@
 // The main window in this process, on the offscreen platform:
 //   BM_RefreshTaskLists   rebuilding the Hot and All lists of 10,000 tasks, including the
 //                         layout and painting the views do after the reset
+//   BM_SchedulerTick      one tick over 100,000 tasks with none due
 //   BM_MainWindowStartUp  building the window over 1,000 tasks until it is exposed
 #include "BenchTasks.h"
 #include "FixedClock.h"
@@ -8,6 +9,7 @@
 #include "TaskFile.h"
 #include "main/MindlarkMainForm.h"
 #include "task/TaskQueries.h"
+#include <QTimer>
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -103,6 +105,31 @@ void BM_RefreshTaskLists(benchmark::State& state) {
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshTaskLists)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One scheduler tick over 100,000 tasks of which none is due; the Hot ones are listed
+// already, so each of them is looked up in the Hot list.
+void BM_SchedulerTick(benchmark::State& state) {
+    static Folder folder(100'000);
+    const auto form = folder.OpenWindow();
+    form->Timer->stop();
+    for (const auto& task : form->Tasks())
+        if (task->Activation != 0.0 && task->Activation <= Now)
+            task->Activation = Now + 1.0 / 24;
+    form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    const int hotRows = form->findChild<QTreeView*>("lvHot")->model()->rowCount();
+    for (auto _ : state) {
+        form->TimerTimer();
+        form->Timer->stop();
+    }
+    if (form->OpenReminders != 0)
+        state.SkipWithError("a task fell due");
+    state.counters["tasks"] = static_cast<double>(form->Tasks().size());
+    state.counters["hot_rows"] = hotRows;
+}
+BENCHMARK(BM_SchedulerTick)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

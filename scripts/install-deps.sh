@@ -6,6 +6,9 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libqt6svg6 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
+  dbus python3-dbusmock xvfb
 )
 
 missing=()

@@ -7,15 +7,21 @@
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
+#include "TaskActions.h"
 #include "TaskFile.h"
 #include "common/GuardedApplication.h"
+#include "linux/DesktopSoundPlayer.h"
+#include "linux/LogindSessionControl.h"
 #include "linux/UnixSignalWatcher.h"
+#include "linux/X11WindowMinimizer.h"
+#include "linux/XdgDocumentOpener.h"
 #include "main/MindlarkMainForm.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -44,7 +50,14 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         SettingsStore settings;
         SystemClock clock;
         TaskFile taskFile(GetAppDir(dataDir));
-        TMindlarkMainForm form(MainFormServices{settings, clock, taskFile, QLocale::system(), {}});
+        DesktopSoundPlayer sounds;
+        TaskActions commands(CommandLauncher(std::make_shared<XdgDocumentOpener>(),
+                                             std::make_shared<X11WindowMinimizer>()),
+                             std::make_shared<LogindSessionControl>());
+        MainFormServices services{settings, clock, taskFile, QLocale::system(), {}};
+        services.Sounds = &sounds;
+        services.Commands = &commands;
+        TMindlarkMainForm form(services);
 
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {

@@ -1,13 +1,12 @@
+#include "main/AnimatedTrayIcon.h"
 #include "EventuallyTrue.h"
 #include "common/Icons.h"
-#include "main/AnimatedTrayIcon.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(AnimatedTrayIcon, FlashingCyclesTheFramesAndStoppingRestoresTheNormalIcon)
-{
+TEST(AnimatedTrayIcon, FlashingCyclesTheFramesAndStoppingRestoresTheNormalIcon) {
     const QIcon normal = Icons::Program();
     const QList<QIcon> frames = Icons::TrayFlashFrames();
     ASSERT_GE(frames.size(), 3);

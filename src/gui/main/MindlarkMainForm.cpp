@@ -6,21 +6,28 @@
 #include "GridLineDelegate.h"
 #include "ReminderClosedEvent.h"
 #include "SettingsStore.h"
+#include "SoundPlayer.h"
 #include "TaskFile.h"
 #include "TaskListModel.h"
 #include "TrayTooltip.h"
 #include "common/Icons.h"
+#include "reminders/MsgFrm.h"
+#include "reminders/MsgThread.h"
+#include "task/ShutdownRequest.h"
+#include "task/TaskCommandServices.h"
 #include "task/TaskQueries.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -34,9 +41,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcScheduler, "mindlark.scheduler", QtCriticalMsg)
+
 namespace {
 
 constexpr int HintTimeMs = 5000;
+constexpr int FirstTickMs = 2000;
+constexpr int TickMs = 10000;
+const std::string DefaultSound = "<< Default >>";
+const std::string FavouriteSoundName = "<< Favourite >>";
 
 struct ActionSpec {
     const char* name;
@@ -68,12 +84,30 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     CreateTray();
     statusBar();
     FormCreate();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName("Timer");
+    Timer->setSingleShot(true);
+    Timer->setInterval(FirstTickMs);
+    connect(Timer, &QTimer::timeout, this, &TMindlarkMainForm::TimerTimer);
+    Timer->start();
 }
 
 TMindlarkMainForm::~TMindlarkMainForm() {
+    Timer->stop();
     std::erase_if(FTaskList, [](const auto& task) { return task->ID == -10; });
     FNextTask = nullptr;
     SaveTasks();
+    // Reminder windows still open go with the window, before the records they show.
+    for (TMsgThread* thread : FReminderThreads) {
+        delete thread->MsgForm();
+        delete thread;
+    }
+    FReminderThreads.clear();
+}
+
+TDateTime TMindlarkMainForm::CurrentTime() const {
+    return FServices.Now.Now();
 }
 
 void TMindlarkMainForm::ReadKeptSettings() {
@@ -548,6 +582,111 @@ void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/) {
     SaveTasks();
     if (FHotModel->rowCount() == 0)
         StopFlashing();
+}
+
+bool TMindlarkMainForm::IsNewlyHot(const TTask& task) const {
+    return task.Activation - CurrentTime() < task.ToHot && FHotModel->RowOfId(task.ID) < 0;
+}
+
+void TMindlarkMainForm::TimerTimer() {
+    Timer->stop();
+    Timer->setInterval(TickMs);
+    bool fired = false;
+    bool newlyHot = false;
+    const TDateTime now = CurrentTime();
+
+    // Which tasks the Hot list shows, gathered once and only when a task needs it.
+    std::vector<int32_t> hotIds;
+    bool hotIdsKnown = false;
+    auto listedAsHot = [&](int32_t id) {
+        if (!hotIdsKnown) {
+            hotIds.reserve(FHotModel->rowCount());
+            for (int row = 0; row < FHotModel->rowCount(); ++row)
+                hotIds.push_back(FHotModel->IdAt(row));
+            std::sort(hotIds.begin(), hotIds.end());
+            hotIdsKnown = true;
+        }
+        return std::binary_search(hotIds.begin(), hotIds.end(), id);
+    };
+
+    // By index: a task added meanwhile is seen too.
+    for (size_t i = 0; i < FTaskList.size(); ++i) {
+        TTask& task = *FTaskList[i];
+        if (task.Removed || task.ID == -10 || task.Activation == 0.0 || task.Ended || task.InUse)
+            continue;
+        if (now >= task.Activation) {
+            // One task's failure must neither stop the others nor the scheduler.
+            try {
+                FireTask(task, now);
+            } catch (const std::exception& error) {
+                ReportTaskFailure(task, QString::fromUtf8(error.what()));
+            } catch (...) {
+                ReportTaskFailure(task, QStringLiteral("unknown error"));
+            }
+            fired = true;
+            hotIdsKnown = false;
+        }
+        if (!newlyHot && task.Activation - now < task.ToHot && !listedAsHot(task.ID))
+            newlyHot = true;
+    }
+
+    if (fired) {
+        FindNextTask();
+        if (newlyHot)
+            RefreshTaskLists(ListScope::Both);
+        SaveTasks();
+    } else if (newlyHot) {
+        RefreshTaskLists(ListScope::HotOnly);
+    }
+    if (FlashingTrayIcon && newlyHot)
+        StartFlashing();
+    // In the first minute after midnight the tooltip's "today" and "tomorrow" move on.
+    const TDateTime timeOfDay = now - std::floor(now);
+    if (timeOfDay < 1.0 / 1440.0)
+        UpdateTrayTooltip();
+    Timer->start();
+}
+
+void TMindlarkMainForm::FireTask(TTask& task, TDateTime now) {
+    PlayTaskSound(task);
+
+    auto* thread = new TMsgThread(*this, task);
+    FReminderThreads.push_back(thread);
+    connect(thread, &TMsgThread::Finished, this,
+            [this](TMsgThread* finished) { std::erase(FReminderThreads, finished); });
+    ++OpenReminders;
+
+    const bool moveToTrash = FServices.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0;
+    // The task's state is on disk before its command, above all a shutdown, runs.
+    if (task.PrepareCommand(moveToTrash, now))
+        SaveTasks();
+    if (FServices.Commands != nullptr && !task.RunCommand(*FServices.Commands) &&
+        IsShutdownRequest(task.Command) && !ShutdownCode(task.Command))
+        ReportTaskFailure(task, QStringLiteral("its shutdown code is not a number"));
+}
+
+void TMindlarkMainForm::PlayTaskSound(const TTask& task) {
+    if (task.Sound.empty() || FServices.Sounds == nullptr)
+        return;
+    if (task.Sound == DefaultSound) {
+        FServices.Sounds->PlayEventSound();
+        return;
+    }
+    QString file =
+        task.Sound == FavouriteSoundName ? FavouriteSound : QString::fromStdString(task.Sound);
+    if (file.startsWith(QLatin1Char('"')))
+        file = file.mid(1, file.size() - 2);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        FServices.Sounds->PlayFile(file);
+    else
+        FServices.Sounds->PlayEventSound();
+}
+
+void TMindlarkMainForm::ReportTaskFailure(const TTask& task, const QString& what) {
+    const QString message = QStringLiteral("Task \"%1\" could not be carried out: %2")
+                                .arg(QString::fromStdString(task.Name), what);
+    qCWarning(lcScheduler).noquote() << message;
+    statusBar()->showMessage(message, 30000);
 }
 
 bool TMindlarkMainForm::event(QEvent* event) {

@@ -17,6 +17,10 @@ class QTreeView;
 class SettingsStore;
 class TaskFile;
 class TaskListModel;
+class TaskCommandServices;
+class SoundPlayer;
+class TMsgThread;
+class QTimer;
 
 // What the main window runs on, handed in by the composition root (and by tests).
 struct MainFormServices {
@@ -27,6 +31,10 @@ struct MainFormServices {
     // Whether the desktop offers a tray; asked at the moment it matters, since a tray host
     // may come and go while the program runs.
     std::function<bool()> TrayAvailable;
+    // How due tasks are heard and how their commands run; a window without them (as in
+    // tests of other parts) plays nothing and runs no command.
+    SoundPlayer* Sounds = nullptr;
+    TaskCommandServices* Commands = nullptr;
 };
 
 // The main window. It owns every task record, the three lists, the tray icon and the state
@@ -89,6 +97,17 @@ public:
 
     void ReminderClosed(int wParam, int lParam);
 
+    // The scheduler: the first tick comes 2 s after the window was created, every later one
+    // 10 s after the previous one ended.
+    void TimerTimer();
+    bool IsNewlyHot(const TTask& task) const;
+    QTimer* Timer = nullptr;
+    const std::vector<TMsgThread*>& ReminderThreads() const { return FReminderThreads; }
+
+    SettingsStore& Settings() { return FServices.Settings; }
+    TDateTime CurrentTime() const;
+    const QLocale& Locale() const { return FServices.Locale; }
+
     QAction* Action(const char* objectName) const;
 
 signals:
@@ -114,6 +133,9 @@ private:
     void ActivePageChanged(int index);
     void ShowAllListHint(QEvent* event);
     static bool BringForward(QWidget* window);
+    void FireTask(TTask& task, TDateTime now);
+    void PlayTaskSound(const TTask& task);
+    void ReportTaskFailure(const TTask& task, const QString& what);
     static QWidget* FindTopLevelWindow(const QString& caption);
 
     MainFormServices FServices;
@@ -121,6 +143,7 @@ private:
     TTask* FNextTask = nullptr;
     bool FEndWithoutQuestion = false;
     bool FSavingBlocked = false;
+    std::vector<TMsgThread*> FReminderThreads;
     bool FMinimizeHandlingQueued = false;
 
     TaskListModel* FHotModel = nullptr;

@@ -1,0 +1,491 @@
+#include "MsgFrm.h"
+
+#include "AppTitle.h"
+#include "DateTimeConversion.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "common/Icons.h"
+#include "main/MindlarkMainForm.h"
+#include "main/ReminderClosedEvent.h"
+#include "task/Task.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace {
+
+constexpr int ClientWidth = 486;
+constexpr int ClientHeight = 192;
+constexpr int BlinkMs = 500;
+constexpr int ImmediateSmsMs = 50;
+
+const QStringList SnoozeItems = {"5 minutes", "10 minutes", "15 minutes", "30 minutes",
+                                 "1 hour",    "2 hours",    "4 hours",    "8 hours",
+                                 "12 hours",  "1 day",      "2 days",     "1 week"};
+
+bool IsBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
+}
+
+QString TrimBlanksAndControls(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && IsBlankOrControl(text[first]))
+        ++first;
+    while (last > first && IsBlankOrControl(text[last - 1]))
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool IsDecimalDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Only decimal digits, and a value that fits the count.
+std::optional<int> StrictDecimal(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    long long value = 0;
+    for (QChar c : text) {
+        if (!IsDecimalDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > INT_MAX)
+            return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+struct SnoozeUnit {
+    int64_t ms;
+    const char* word;
+};
+
+std::optional<SnoozeUnit> UnitOf(QChar letter) {
+    switch (letter.toLower().unicode()) {
+    case u'd':
+        return SnoozeUnit{MsPerDay, " day"};
+    case u'h':
+        return SnoozeUnit{MsPerDay / 24, " hour"};
+    case u'm':
+        return SnoozeUnit{MsPerDay / 1440, " minute"};
+    case u'w':
+        return SnoozeUnit{7 * MsPerDay, " week"};
+    default:
+        return std::nullopt;
+    }
+}
+
+QString FormatWithDay(TDateTime value, const QLocale& locale) {
+    return FormatDateTime(value, locale) + " (" + ShortDayName(value) + ")";
+}
+
+} // namespace
+
+TMsgFrm::TMsgFrm(TMindlarkMainForm& mainForm, QString smsAddress, QString userID, int port,
+                 QString serverIP, bool useSMTP, TTask& task)
+    : QDialog(&mainForm, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowStaysOnTopHint),
+      FMainForm(mainForm), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
+      FUserID(std::move(userID)), FSMSAddress(std::move(smsAddress)),
+      FEditRequest(ReminderClosedEvent::NoTaskToEdit), FTask(task) {
+    setModal(false);
+    setWindowTitle("Do You remember...");
+    CreateControls();
+
+    // The occurrence that fired, before anything is recomputed.
+    const QLocale& locale = FMainForm.Locale();
+    FHeading = FormatWithDay(FTask.Activation, locale) +
+               " (start: " + FormatWithDay(FTask.Start, locale) + ") " +
+               QString::fromStdString(FTask.CycleDescription());
+
+    resize(ClientWidth, ClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+TMsgFrm::~TMsgFrm() = default;
+
+void TMsgFrm::CreateControls() {
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setFixedSize(32, 32);
+    Image1->setPixmap(Icons::TaskType(FTask.Type).pixmap(32, 32));
+    Image2 = new QLabel(this);
+    Image2->setObjectName("Image2");
+    Image2->setFixedSize(32, 32);
+    Image2->setPixmap(Icons::Program().pixmap(32, 32));
+
+    lblFading = new QLabel(this);
+    lblFading->setObjectName("lblFading");
+    lblFading->setAlignment(Qt::AlignCenter);
+    // The name is elided to the label's width, so the label must not ask for the full width.
+    lblFading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont nameFont = lblFading->font();
+    nameFont.setBold(true);
+    nameFont.setPointSizeF(nameFont.pointSizeF() + 2);
+    lblFading->setFont(nameFont);
+    QPalette namePalette = lblFading->palette();
+    namePalette.setColor(QPalette::WindowText, Qt::red);
+    lblFading->setPalette(namePalette);
+    // A light edge below and right of the letters makes them look pressed into the window.
+    auto* sunken = new QGraphicsDropShadowEffect(lblFading);
+    sunken->setOffset(1, 1);
+    sunken->setBlurRadius(0);
+    sunken->setColor(palette().color(QPalette::Light));
+    lblFading->setGraphicsEffect(sunken);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    RxLabel1 = new QLabel(Panel1);
+    RxLabel1->setObjectName("RxLabel1");
+    RxLabel1->setAlignment(Qt::AlignCenter);
+    Tekst = new QTextEdit(Panel1);
+    Tekst->setObjectName("Tekst");
+    Tekst->setReadOnly(true);
+    Tekst->setFocusPolicy(Qt::ClickFocus);
+    Tekst->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Tekst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont textFont = Tekst->font();
+    textFont.setBold(true);
+    Tekst->setFont(textFont);
+    QPalette textPalette = Tekst->palette();
+    textPalette.setColor(QPalette::Base, textPalette.color(QPalette::Button));
+    Tekst->setPalette(textPalette);
+    Tekst->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->setSpacing(2);
+    panelLayout->addWidget(RxLabel1);
+    panelLayout->addWidget(Tekst, 1);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    Label1 = new QLabel("Remind me again after", this);
+    Label1->setObjectName("Label1");
+    Snooze = new QComboBox(this);
+    Snooze->setObjectName("Snooze");
+    Snooze->setEditable(true);
+    Snooze->setInsertPolicy(QComboBox::NoInsert);
+    Snooze->addItems(SnoozeItems);
+    Snooze->setCurrentIndex(-1);
+    Snooze->clearEditText();
+    Snooze->setToolTip(QString::fromUtf8("Określa na jaki czas zadanie ma zostać odroczone."));
+    Label1->setBuddy(Snooze);
+    CheckBox1 = new QCheckBox("remember", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setEnabled(false);
+    CheckBox1->setToolTip(
+        QString::fromUtf8("Zaznacz, jeśli chcesz, by podczas następnego pojawienia się\n"
+                          "okna z przypomieniem tego zadania automatycznie wpisany\n"
+                          "był taki sam czas odroczenia."));
+    connect(Snooze, &QComboBox::editTextChanged, this, &TMsgFrm::SnoozeChange);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    EditTask = PopupMenu1->addAction(Icons::Action("change"), "&Edit task...");
+    EditTask->setObjectName("EditTask");
+    PopupMenu1->addSeparator();
+    EndCycle = PopupMenu1->addAction(Icons::Action("stop"), "En&d this task");
+    EndCycle->setObjectName("EndCycle");
+    EndCycle->setEnabled(false);
+    connect(EditTask, &QAction::triggered, this, &TMsgFrm::EditTaskClick);
+    connect(EndCycle, &QAction::triggered, this, &TMsgFrm::EndCycleClick);
+
+    BitBtn1 = new QToolButton(this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setText("&OK");
+    BitBtn1->setToolTip("Zamyka to okno.");
+    BitBtn1->setPopupMode(QToolButton::MenuButtonPopup);
+    BitBtn1->setMenu(PopupMenu1);
+    BitBtn1->setMinimumWidth(80);
+    connect(BitBtn1, &QToolButton::clicked, this, &TMsgFrm::BitBtn1Click);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    connect(Timer1, &QTimer::timeout, this, &TMsgFrm::Timer1Timer);
+
+    FBlinkTimer = new QTimer(this);
+    FBlinkTimer->setInterval(BlinkMs);
+    connect(FBlinkTimer, &QTimer::timeout, this, &TMsgFrm::Blink);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Image1);
+    top->addWidget(lblFading, 1);
+    top->addWidget(Image2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Label1);
+    bottom->addWidget(Snooze, 1);
+    bottom->addWidget(CheckBox1);
+    bottom->addStretch();
+    bottom->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(Panel1, 1);
+    layout->addWidget(Bevel1);
+    layout->addLayout(bottom);
+}
+
+TDateTime TMsgFrm::Now() const {
+    return FMainForm.CurrentTime();
+}
+
+void TMsgFrm::FormCreate() {
+    if (FTask.NoWindow) {
+        FTask.InUse = false;
+        FTask.SnoozeDesc.clear();
+        FTask.Snoozed = false;
+        AcceptOccurrence();
+        SnoozeCheck();
+        // With a wait of a minute or more such a task sends nothing: nobody would answer.
+        if (FTask.SendSMS && FTask.WaitForSMS == 0) {
+            Timer1->setInterval(0);
+            SmsStep();
+            // Nothing holds a window-less task: the SMS step marks it as held by its window.
+            FTask.InUse = false;
+        }
+        QCoreApplication::postEvent(&FMainForm, new ReminderClosedEvent(FEditRequest, 0));
+        return;
+    }
+
+    ShowName();
+    RxLabel1->setText(FHeading);
+    QString text = QString::fromStdString(FTask.Text);
+    text.replace("\r\n", "\n");
+    Tekst->setPlainText(text);
+    if (FTask.CycleMode != 0)
+        EndCycle->setEnabled(true);
+    FTask.InUse = true;
+    if (FTask.Snoozed && !FTask.SnoozeDesc.empty()) {
+        Snooze->setEditText(QString::fromStdString(FTask.SnoozeDesc));
+        CheckBox1->setChecked(true);
+        CheckBox1->setEnabled(true);
+    }
+    SnoozeCheck();
+    FMainForm.UpdateTrayTooltip();
+    if (FTask.SendSMS) {
+        const long long waitMs = std::clamp<long long>(FTask.WaitForSMS, 0, INT_MAX) * 60000LL;
+        Timer1->setInterval(waitMs == 0 ? ImmediateSmsMs
+                                        : static_cast<int>(std::min<long long>(waitMs, INT_MAX)));
+        Timer1->start();
+    }
+}
+
+void TMsgFrm::FormShow() {
+    Tekst->setFocus();
+}
+
+void TMsgFrm::SnoozeChange(const QString& text) {
+    CheckBox1->setEnabled(!text.isEmpty());
+}
+
+void TMsgFrm::AcceptOccurrence() {
+    if (FTask.CycleMode == 0) {
+        FTask.Ended = true;
+        if (FMainForm.Settings().ReadRegInteger(Keys::MoveFinishedToTrash) != 0)
+            FMainForm.AddToTrash(FTask);
+    } else {
+        FTask.ComputeActivation(Now());
+        if (FTask.Accepted != -1.0)
+            FTask.Accepted = FTask.Activation;
+    }
+}
+
+// A postponement is kept only while it comes before the task's regular course.
+void TMsgFrm::SnoozeCheck() {
+    const TDateTime now = Now();
+    if (!FTask.Snoozed) {
+        FTask.ComputeActivation(now);
+        return;
+    }
+    const TDateTime postponed = FTask.Activation;
+    const TDateTime regular = FTask.ComputeActivation(now);
+    if (FTask.CycleMode == 0) {
+        if (postponed > regular)
+            FTask.Activation = postponed;
+    } else if (postponed < regular) {
+        FTask.Activation = postponed;
+    } else {
+        FTask.Snoozed = false;
+    }
+}
+
+void TMsgFrm::RefusePostponement() {
+    QMessageBox::warning(this, QString::fromUtf8(ApplicationTitle),
+                         "I don't know when to remaind it again...", QMessageBox::Ok);
+    Snooze->setFocus();
+    FEditRequest = ReminderClosedEvent::NoTaskToEdit;
+}
+
+void TMsgFrm::BitBtn1Click() {
+    if (FClosing)
+        return;
+    const QString text = TrimBlanksAndControls(Snooze->currentText());
+    FTask.SnoozeDesc.clear();
+    FTask.Snoozed = false;
+    if (!text.isEmpty()) {
+        const qsizetype blank = text.indexOf(u' ');
+        if (!IsDecimalDigit(text[0]) || blank < 0) {
+            RefusePostponement();
+            return;
+        }
+        const QString countText = text.left(blank);
+        const std::optional<int> count = StrictDecimal(countText);
+        if (!count) {
+            QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
+                                  QString("'%1' is not a valid integer value").arg(countText),
+                                  QMessageBox::Ok);
+            Snooze->setFocus();
+            FEditRequest = ReminderClosedEvent::NoTaskToEdit;
+            return;
+        }
+        // Only the unit's first letter counts: "5 min", "5 months" and "5 m" are all minutes.
+        const std::optional<SnoozeUnit> unit = UnitOf(text[blank + 1]);
+        if (!unit) {
+            RefusePostponement();
+            return;
+        }
+        const int n = *count;
+        const QString desc = QString::number(n) + unit->word + (n > 1 ? "s" : "");
+        FTask.Activation = MsToDateTime(DateTimeToMs(Now()) + n * unit->ms);
+        FTask.Snoozed = true;
+        if (CheckBox1->isChecked())
+            FTask.SnoozeDesc = desc.toStdString();
+    } else {
+        AcceptOccurrence();
+    }
+    FTask.InUse = false;
+    SnoozeCheck();
+    CloseWindow(FEditRequest);
+}
+
+void TMsgFrm::EditTaskClick() {
+    if (FClosing)
+        return;
+    FEditRequest = FTask.ID;
+    BitBtn1Click();
+}
+
+void TMsgFrm::EndCycleClick() {
+    if (FClosing)
+        return;
+    FTask.Snoozed = false;
+    FTask.Ended = true;
+    FTask.InUse = false;
+    CloseWindow(ReminderClosedEvent::NoTaskToEdit);
+}
+
+void TMsgFrm::Timer1Timer() {
+    Timer1->stop();
+    SmsStep();
+}
+
+// What the window does around sending the SMS; the sending itself is SendSmsHook's.
+void TMsgFrm::SmsStep() {
+    const QString error = SendSmsHook ? SendSmsHook(*this) : QString();
+    if (Timer1->interval() > ImmediateSmsMs) {
+        // The user had at least a minute and did not answer: answer for them with what the
+        // postponement box holds.
+        BitBtn1Click();
+    } else {
+        // Sent as the window opened: the occurrence is closed now, while the window stays
+        // open and keeps the task from firing again.
+        if (FTask.CycleMode != 0)
+            FTask.ComputeActivation(Now());
+        else
+            FTask.Ended = true;
+        FTask.InUse = true;
+    }
+    if (error.isEmpty())
+        return;
+    // A window that is still open goes without leaving its task held, and the main window
+    // hears of it; a window-less one reports its closing itself.
+    if (!FTask.NoWindow && !FClosing) {
+        FTask.InUse = false;
+        CloseWindow(ReminderClosedEvent::NoTaskToEdit);
+    }
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), error,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void TMsgFrm::CloseWindow(int editRequest) {
+    QCoreApplication::postEvent(&FMainForm, new ReminderClosedEvent(editRequest, 0));
+    Timer1->stop();
+    FClosing = true;
+    hide();
+    emit Closed();
+    deleteLater();
+}
+
+void TMsgFrm::reject() {}
+
+void TMsgFrm::closeEvent(QCloseEvent* event) {
+    if (FClosing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMsgFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ShowName();
+    FBlinkOn = true;
+    FBlinkTimer->start();
+    FormShow();
+}
+
+void TMsgFrm::hideEvent(QHideEvent* event) {
+    FBlinkTimer->stop();
+    QDialog::hideEvent(event);
+}
+
+void TMsgFrm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ShowName();
+}
+
+void TMsgFrm::ShowName() {
+    const QString name = QString::fromStdString(FTask.Name);
+    // Until the window is laid out the label has no width of its own to elide to.
+    if (!isVisible()) {
+        lblFading->setText(name);
+        return;
+    }
+    lblFading->setText(
+        lblFading->fontMetrics().elidedText(name, Qt::ElideRight, lblFading->width()));
+    lblFading->setToolTip(lblFading->text() == name ? QString() : name);
+}
+
+void TMsgFrm::Blink() {
+    FBlinkOn = !FBlinkOn;
+    QPalette palette = lblFading->palette();
+    palette.setColor(QPalette::WindowText, FBlinkOn ? QColor(Qt::red) : QColor(Qt::transparent));
+    lblFading->setPalette(palette);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "task/DateTime.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class TMindlarkMainForm;
+struct TTask;
+
+// The reminder of one fired task ("Do You remember..."): the user accepts the occurrence or
+// postpones it. Not modal, so several can be open at once. A shown window closes only through
+// its own buttons (or the SMS step answering for the user); it then tells the main window with
+// a ReminderClosedEvent, emits Closed() and releases itself.
+//
+// A task set to fire without window is handled completely by the constructor; such a window is
+// never shown, never closes and is released by whoever created it.
+class TMsgFrm : public QDialog {
+    Q_OBJECT
+
+public:
+    TMsgFrm(TMindlarkMainForm& mainForm, QString smsAddress, QString userID, int port,
+            QString serverIP, bool useSMTP, TTask& task);
+    ~TMsgFrm() override;
+
+    // Sends the task's SMS; returns the error text of a failed attempt, "" otherwise. Empty
+    // for now: no message goes out. Static because a window-less task sends from inside the
+    // constructor, before anyone could hand a window its own.
+    static inline std::function<QString(TMsgFrm&)> SendSmsHook;
+
+    const QString& Heading() const { return FHeading; }
+    TTask& Task() const { return FTask; }
+    const QString& SMSAddress() const { return FSMSAddress; }
+    const QString& UserID() const { return FUserID; }
+    int Port() const { return FPort; }
+    const QString& ServerIP() const { return FServerIP; }
+    bool UseSMTP() const { return FUseSMTP; }
+
+    // The button face and the drop-down menu's commands.
+    void BitBtn1Click();
+    void EditTaskClick();
+    void EndCycleClick();
+    // The SMS wait ran out.
+    void Timer1Timer();
+
+signals:
+    // The window has closed and is about to be released: drop every pointer to it.
+    void Closed();
+
+protected:
+    // Esc must not close the window: only its buttons do.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void FormShow();
+    void SnoozeChange(const QString& text);
+    void SnoozeCheck();
+    void AcceptOccurrence();
+    void RefusePostponement();
+    void SmsStep();
+    void CloseWindow(int editRequest);
+    void ShowName();
+    void Blink();
+    TDateTime Now() const;
+
+    TMindlarkMainForm& FMainForm;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* lblFading = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* RxLabel1 = nullptr;
+    QTextEdit* Tekst = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Snooze = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QToolButton* BitBtn1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* EditTask = nullptr;
+    QAction* EndCycle = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* FBlinkTimer = nullptr;
+
+    bool FUseSMTP;
+    QString FServerIP;
+    int FPort;
+    QString FUserID;
+    QString FSMSAddress;
+    int32_t FEditRequest;
+    QString FHeading;
+    TTask& FTask;
+
+    bool FClosing = false; // set by our own close path: any other close request is ignored
+    bool FBlinkOn = true;
+};

@@ -1,0 +1,55 @@
+#include "DesktopSoundPlayer.h"
+
+#include <QAudioOutput>
+#include <QLoggingCategory>
+#include <QMediaPlayer>
+#include <QUrl>
+
+#include <canberra.h>
+
+Q_LOGGING_CATEGORY(lcSound, "mindlark.sound", QtCriticalMsg)
+
+DesktopSoundPlayer::DesktopSoundPlayer(QObject* parent) : QObject(parent) {}
+
+DesktopSoundPlayer::~DesktopSoundPlayer() {
+    if (FEventContext != nullptr)
+        ca_context_destroy(FEventContext);
+}
+
+void DesktopSoundPlayer::PlayEventSound() {
+    if (FEventContext == nullptr && !FEventContextFailed) {
+        if (ca_context_create(&FEventContext) != CA_SUCCESS) {
+            FEventContext = nullptr;
+            FEventContextFailed = true;
+        }
+    }
+    if (FEventContext == nullptr)
+        return;
+    // Each request plays on its own; it does not stop one that is still sounding.
+    const int result = ca_context_play(FEventContext, 0, CA_PROP_EVENT_ID, "dialog-information",
+                                       CA_PROP_EVENT_DESCRIPTION, "Mindlark reminder", nullptr);
+    if (result != CA_SUCCESS)
+        qCWarning(lcSound) << "event sound:" << ca_strerror(result);
+}
+
+void DesktopSoundPlayer::PlayFile(const QString& path) {
+    if (Player == nullptr) {
+        Player = new QMediaPlayer(this);
+        FAudioOutput = new QAudioOutput(this);
+        Player->setAudioOutput(FAudioOutput);
+        connect(Player, &QMediaPlayer::playbackStateChanged, this,
+                &DesktopSoundPlayer::PlayerNotify);
+        connect(Player, &QMediaPlayer::errorOccurred, this,
+                [](QMediaPlayer::Error, const QString& message) {
+                    qCWarning(lcSound) << "sound file:" << message;
+                });
+    }
+    Player->stop();
+    Player->setSource(QUrl::fromLocalFile(path));
+    Player->play();
+}
+
+void DesktopSoundPlayer::PlayerNotify() {
+    if (Player->playbackState() != QMediaPlayer::PlayingState)
+        Player->setSource(QUrl());
+}

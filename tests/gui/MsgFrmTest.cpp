@@ -1,0 +1,505 @@
+// The reminder window over a real main window, on the offscreen platform, with a fixed clock.
+#include "reminders/MsgFrm.h"
+#include "DateTimeConversion.h"
+#include "EventuallyTrue.h"
+#include "FixedClock.h"
+#include "ModalAnswerer.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TaskFile.h"
+#include "main/MindlarkMainForm.h"
+#include "main/ReminderClosedEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
+    return EncodeDateTime(year, month, day, hour, minute);
+}
+
+TDateTime PlusMs(TDateTime value, int64_t ms) {
+    return MsToDateTime(DateTimeToMs(value) + ms);
+}
+
+constexpr int64_t Minute = 60'000;
+constexpr int64_t Hour = 60 * Minute;
+constexpr int64_t Day = 24 * Hour;
+constexpr int NoEdit = ReminderClosedEvent::NoTaskToEdit;
+
+const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
+
+// Wednesday 15 May 2024, noon.
+const TDateTime Now = At(2024, 5, 15, 12);
+
+// Records the WParam of every reminder-closed message the main window receives.
+class ClosedMessages : public QObject {
+public:
+    std::vector<int> WParams;
+    // Keeps the messages from the main window, which would save the task file for each.
+    bool Swallow = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == ReminderClosedEvent::EventType) {
+            WParams.push_back(static_cast<ReminderClosedEvent*>(event)->WParam);
+            return Swallow;
+        }
+        return false;
+    }
+};
+
+class MsgFrm : public testing::Test {
+protected:
+    // 0 "Call": a single task due now; 1 "Standup": every hour from 09:30.
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Settings =
+            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
+        File = std::make_unique<TaskFile>(Dir.path());
+        TaskList list;
+        list.push_back(std::make_unique<TTask>("Call", "Ring Bob\r\nabout the car", Now));
+        list.back()->ID = 0;
+        list.push_back(std::make_unique<TTask>("Standup", "", At(2024, 5, 15, 9, 30), 0.0, false,
+                                               "", 1, 1, 1, 1));
+        ASSERT_TRUE(File->SaveTasks(list));
+        Form = std::make_unique<TMindlarkMainForm>(
+            MainFormServices{*Settings, Clock, *File, Locale, [] { return true; }});
+        // The scheduler stays out of the way: the tests raise the windows themselves.
+        if (auto* tick = Form->findChild<QTimer*>("Timer"))
+            tick->stop();
+        Form->installEventFilter(&Messages);
+    }
+
+    void TearDown() override {
+        TMsgFrm::SendSmsHook = nullptr;
+        Form.reset();
+    }
+
+    TTask& Single() { return *Form->Tasks()[0]; }
+    TTask& Hourly() { return *Form->Tasks()[1]; }
+
+    // Raises the reminder of a fired task, as the reminder thread does.
+    TMsgFrm* Raise(TTask& task, bool show = true) {
+        ++Form->OpenReminders;
+        auto* window = new TMsgFrm(*Form, "", "", 0, "", false, task);
+        if (show && !task.NoWindow)
+            window->show();
+        return window;
+    }
+
+    // Delivers the posted messages and releases the closed windows.
+    void Settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    qsizetype LiveWindows() { return Form->findChildren<TMsgFrm*>().size(); }
+
+    static QComboBox* Snooze(TMsgFrm* w) { return w->findChild<QComboBox*>("Snooze"); }
+    static QCheckBox* Remember(TMsgFrm* w) { return w->findChild<QCheckBox*>("CheckBox1"); }
+    static QAction* EndCycle(TMsgFrm* w) { return w->findChild<QAction*>("EndCycle"); }
+
+    QStringList TrashNames() {
+        QStringList names;
+        QAbstractItemModel* model = Form->findChild<QTreeView*>("lvTrash")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->index(row, 0).data().toString();
+        return names;
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<SettingsStore> Settings;
+    std::unique_ptr<TaskFile> File;
+    FixedClock Clock{Now};
+    std::unique_ptr<TMindlarkMainForm> Form;
+    ClosedMessages Messages;
+};
+
+TEST_F(MsgFrm, ShowsTheTaskWithItsControls) {
+    TMsgFrm* w = Raise(Single());
+    EXPECT_EQ(w->windowTitle(), "Do You remember...");
+    EXPECT_EQ(w->size(), QSize(486, 192));
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->findChild<QLabel*>("lblFading")->text(), "Call");
+    EXPECT_EQ(w->findChild<QTextEdit*>("Tekst")->toPlainText(), "Ring Bob\nabout the car");
+    EXPECT_EQ(w->focusWidget(), w->findChild<QTextEdit*>("Tekst"));
+    EXPECT_TRUE(Single().InUse);
+
+    QComboBox* snooze = Snooze(w);
+    QStringList items;
+    for (int i = 0; i < snooze->count(); ++i)
+        items << snooze->itemText(i);
+    EXPECT_EQ(items, QStringList({"5 minutes", "10 minutes", "15 minutes", "30 minutes", "1 hour",
+                                  "2 hours", "4 hours", "8 hours", "12 hours", "1 day", "2 days",
+                                  "1 week"}));
+    EXPECT_EQ(snooze->currentText(), "");
+    EXPECT_EQ(snooze->toolTip(),
+              QString::fromUtf8("Określa na jaki czas zadanie ma zostać odroczone."));
+    EXPECT_EQ(Remember(w)->toolTip(),
+              QString::fromUtf8("Zaznacz, jeśli chcesz, by podczas następnego pojawienia się\n"
+                                "okna z przypomieniem tego zadania automatycznie wpisany\n"
+                                "był taki sam czas odroczenia."));
+    EXPECT_EQ(w->findChild<QToolButton*>("BitBtn1")->toolTip(), "Zamyka to okno.");
+
+    // "remember" follows the untrimmed text of the box.
+    EXPECT_FALSE(Remember(w)->isEnabled());
+    snooze->setEditText(" ");
+    EXPECT_TRUE(Remember(w)->isEnabled());
+    snooze->setEditText("");
+    EXPECT_FALSE(Remember(w)->isEnabled());
+    snooze->setCurrentIndex(2);
+    EXPECT_TRUE(Remember(w)->isEnabled());
+
+    // Only a repeating task can be ended from the window.
+    EXPECT_FALSE(EndCycle(w)->isEnabled());
+    EXPECT_TRUE(EndCycle(Raise(Hourly()))->isEnabled());
+}
+
+TEST_F(MsgFrm, HeadingShowsTheFiredOccurrenceStartAndRule) {
+    Clock.Set(At(2024, 5, 15, 12, 40)); // the 12:30 occurrence of Standup has fired
+    const QString start = FormatDateTime(At(2024, 5, 15, 9, 30), Locale) + " (Wed))";
+    const QString single =
+        FormatDateTime(Now, Locale) + " (Wed) (start: " + FormatDateTime(Now, Locale) + " (Wed)) ";
+    EXPECT_EQ(Raise(Single())->Heading(), single);
+    EXPECT_EQ(Raise(Hourly())->Heading(), FormatDateTime(At(2024, 5, 15, 12, 30), Locale) +
+                                              " (Wed) (start: " + start + " every 1 hour");
+}
+
+TEST_F(MsgFrm, WindowClosesOnlyThroughItsButtons) {
+    TMsgFrm* w = Raise(Single());
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+
+    EXPECT_FALSE(w->close());
+    QTest::keyClick(w, Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Messages.WParams.empty());
+    EXPECT_EQ(LiveWindows(), 1);
+}
+
+TEST_F(MsgFrm, AcceptingASingleTaskEndsItAndMayMoveItToTheTrash) {
+    for (const bool moveToTrash : {false, true}) {
+        SCOPED_TRACE(moveToTrash);
+        Settings->WriteRegInteger(Keys::MoveFinishedToTrash, moveToTrash ? 1 : 0);
+        Single() = TTask("Call", "", Now);
+        Single().ID = 0;
+        Form->OpenReminders = 0;
+        Messages.WParams.clear();
+
+        Raise(Single())->findChild<QToolButton*>("BitBtn1")->click();
+        EXPECT_TRUE(Single().Ended);
+        EXPECT_FALSE(Single().InUse);
+        EXPECT_EQ(Single().Removed, moveToTrash);
+        Settle();
+        EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+        EXPECT_EQ(Form->OpenReminders, 0);
+        EXPECT_EQ(TrashNames().contains("Call"), moveToTrash);
+        EXPECT_EQ(LiveWindows(), 0);
+    }
+}
+
+TEST_F(MsgFrm, AcceptingARepeatingTaskMovesItOnAndConfirmsTheCycle) {
+    Clock.Set(At(2024, 5, 15, 12, 40));
+    Hourly().Accepted = At(2024, 5, 15, 11, 30);
+    TMsgFrm* w = Raise(Hourly());
+    w->BitBtn1Click();
+    EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 13, 30));
+    EXPECT_EQ(Hourly().Accepted, At(2024, 5, 15, 13, 30));
+    EXPECT_FALSE(Hourly().Ended);
+    EXPECT_FALSE(Hourly().InUse);
+
+    // Without confirmation of each cycle, Accepted keeps its "none".
+    Clock.Set(At(2024, 5, 15, 13, 40));
+    Hourly().Accepted = -1.0;
+    Raise(Hourly())->BitBtn1Click();
+    EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 14, 30));
+    EXPECT_EQ(Hourly().Accepted, -1.0);
+}
+
+TEST_F(MsgFrm, PostponementTexts) {
+    struct Case {
+        const char* text;
+        bool remember;
+        std::optional<int64_t> delayMs; // none: refused, the window stays open
+        const char* remembered = "";
+        const char* message = "";
+    };
+    const char* refused = "I don't know when to remaind it again...";
+    const Case cases[] = {
+        {"15 minutes", true, 15 * Minute, "15 minutes"},
+        {" \t1 minutes\r\n", true, Minute, "1 minute"},
+        {"10 m", true, 10 * Minute, "10 minutes"},
+        {"5 months", false, 5 * Minute},
+        {"2 hrs", true, 2 * Hour, "2 hours"},
+        {"3 D", true, 3 * Day, "3 days"},
+        {"1 Week", true, 7 * Day, "1 week"},
+        {"soon", true, std::nullopt, "", refused},
+        {"5", true, std::nullopt, "", refused},
+        {"5 years", true, std::nullopt, "", refused},
+        {"10  m", true, std::nullopt, "", refused},
+        {"5x minutes", true, std::nullopt, "", "'5x' is not a valid integer value"},
+        {"99999999999 days", true, std::nullopt, "", "'99999999999' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Single() = TTask("Call", "", Now);
+        Single().ID = 0;
+        Single().Snoozed = true;
+        Single().SnoozeDesc = "old";
+        Messages.WParams.clear();
+        TMsgFrm* w = Raise(Single());
+        Snooze(w)->setEditText(c.text);
+        Remember(w)->setChecked(c.remember);
+
+        ModalAnswerer answer(QMessageBox::Ok);
+        w->BitBtn1Click();
+        Settle();
+        EXPECT_EQ(Single().SnoozeDesc, c.remembered);
+        if (c.delayMs) {
+            EXPECT_FALSE(answer.Seen);
+            EXPECT_TRUE(Single().Snoozed);
+            EXPECT_FALSE(Single().Ended);
+            EXPECT_EQ(Single().Activation, PlusMs(Now, *c.delayMs));
+            EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+            EXPECT_EQ(LiveWindows(), 0);
+        } else {
+            EXPECT_TRUE(answer.Seen);
+            EXPECT_EQ(answer.Text, c.message);
+            EXPECT_EQ(answer.Title, "Mindlark 1.0 beta 1");
+            EXPECT_FALSE(Single().Snoozed);
+            EXPECT_TRUE(Single().InUse);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->focusWidget(), Snooze(w));
+            EXPECT_TRUE(Messages.WParams.empty());
+            delete w;
+        }
+    }
+}
+
+TEST_F(MsgFrm, RememberedPostponementIsOfferedByTheNextReminder) {
+    TMsgFrm* w = Raise(Single());
+    Snooze(w)->setEditText("15 minutes");
+    Remember(w)->setChecked(true);
+    w->BitBtn1Click();
+
+    // The postponed time has come: the next window offers the same postponement.
+    Clock.Set(PlusMs(Now, 15 * Minute));
+    TMsgFrm* next = Raise(Single());
+    EXPECT_EQ(Snooze(next)->currentText(), "15 minutes");
+    EXPECT_TRUE(Remember(next)->isChecked());
+    EXPECT_TRUE(Remember(next)->isEnabled());
+    EXPECT_TRUE(Single().Snoozed);
+    EXPECT_EQ(Single().Activation, PlusMs(Now, 15 * Minute));
+
+    // Postponed without "remember": the next window starts empty.
+    Remember(next)->setChecked(false);
+    next->BitBtn1Click();
+    TMsgFrm* third = Raise(Single());
+    EXPECT_EQ(Snooze(third)->currentText(), "");
+    EXPECT_FALSE(Remember(third)->isChecked());
+}
+
+TEST_F(MsgFrm, PostponementOfARepeatingTaskEndsAtItsNextOccurrence) {
+    struct Case {
+        const char* text;
+        bool snoozed;
+        TDateTime activation;
+    };
+    // Fired at noon; the regular course goes on at 12:30.
+    const Case cases[] = {
+        {"15 minutes", true, At(2024, 5, 15, 12, 15)},
+        {"1 hour", false, At(2024, 5, 15, 12, 30)},
+        {"30 minutes", false, At(2024, 5, 15, 12, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Hourly().Snoozed = false;
+        TMsgFrm* w = Raise(Hourly());
+        Snooze(w)->setEditText(c.text);
+        w->BitBtn1Click();
+        EXPECT_EQ(Hourly().Snoozed, c.snoozed);
+        EXPECT_EQ(Hourly().Activation, c.activation);
+    }
+
+    // A window opened on a postponement that the regular course has overtaken drops it.
+    Hourly().Snoozed = true;
+    Hourly().Activation = At(2024, 5, 15, 14);
+    Raise(Hourly());
+    EXPECT_FALSE(Hourly().Snoozed);
+    EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 12, 30));
+}
+
+TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
+    Single().ID = 42;
+    Form->OpenReminders = 0;
+    TMsgFrm* w = Raise(Single());
+
+    // A refused text drops the request with it.
+    Snooze(w)->setEditText("soon");
+    {
+        ModalAnswerer answer(QMessageBox::Ok);
+        w->findChild<QAction*>("EditTask")->trigger();
+        EXPECT_TRUE(answer.Seen);
+    }
+    Snooze(w)->setEditText("");
+    w->BitBtn1Click();
+    Settle();
+    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+
+    Messages.WParams.clear();
+    Single().Ended = false;
+    Raise(Single())->findChild<QAction*>("EditTask")->trigger();
+    EXPECT_TRUE(Single().Ended);
+    Settle();
+    EXPECT_EQ(Messages.WParams, std::vector<int>{42});
+    EXPECT_EQ(Form->OpenReminders, 0);
+}
+
+TEST_F(MsgFrm, EndThisTaskEndsItAndStopsTheSmsWait) {
+    int sent = 0;
+    TMsgFrm::SendSmsHook = [&](TMsgFrm&) {
+        ++sent;
+        return QString();
+    };
+    Hourly().SendSMS = true;
+    Hourly().WaitForSMS = 3;
+    Hourly().Snoozed = true;
+    Hourly().Activation = At(2024, 5, 15, 12, 15);
+    TMsgFrm* w = Raise(Hourly());
+    auto* timer = w->findChild<QTimer*>("Timer1");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 3 * 60000);
+
+    EndCycle(w)->trigger();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(Hourly().Ended);
+    EXPECT_FALSE(Hourly().Snoozed);
+    EXPECT_FALSE(Hourly().InUse);
+    Settle();
+    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(LiveWindows(), 0);
+    EXPECT_EQ(sent, 0);
+}
+
+TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
+    struct Case {
+        bool sendSms;
+        int waitForSms;
+        int sent;
+    };
+    // A wait of a minute or more sends nothing for a task nobody sees.
+    const Case cases[] = {{false, 0, 0}, {true, 0, 1}, {true, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sendSms << " " << c.waitForSms);
+        int sent = 0;
+        TMsgFrm::SendSmsHook = [&](TMsgFrm&) {
+            ++sent;
+            return QString();
+        };
+        Messages.WParams.clear();
+        for (TTask* task : {&Single(), &Hourly()}) {
+            task->Ended = false;
+            task->NoWindow = true;
+            task->SendSMS = c.sendSms;
+            task->WaitForSMS = c.waitForSms;
+            task->Snoozed = true;
+            task->SnoozeDesc = "5 minutes";
+            task->Activation = PlusMs(Now, 5 * Minute);
+            std::unique_ptr<TMsgFrm> w(Raise(*task));
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_FALSE(task->InUse);
+            EXPECT_FALSE(task->Snoozed);
+            EXPECT_EQ(task->SnoozeDesc, "");
+        }
+        EXPECT_TRUE(Single().Ended);
+        EXPECT_FALSE(Hourly().Ended);
+        EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 12, 30));
+        EXPECT_EQ(sent, 2 * c.sent);
+        Settle();
+        EXPECT_EQ(Messages.WParams, std::vector<int>({NoEdit, NoEdit}));
+    }
+}
+
+TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
+    int sent = 0;
+    TMsgFrm::SendSmsHook = [&](TMsgFrm& w) {
+        EXPECT_EQ(&w.Task(), &Single());
+        ++sent;
+        return QString();
+    };
+    Single().SendSMS = true;
+    TMsgFrm* w = Raise(Single());
+    EXPECT_EVENTUALLY(sent == 1);
+    EXPECT_TRUE(Single().Ended);
+    EXPECT_TRUE(Single().InUse);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Messages.WParams.empty());
+}
+
+TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
+    TMsgFrm::SendSmsHook = [](TMsgFrm&) { return QString(); };
+    Single().SendSMS = true;
+    Single().WaitForSMS = 2;
+    TMsgFrm* w = Raise(Single());
+    Snooze(w)->setEditText("15 minutes");
+    w->Timer1Timer(); // the two minutes have run out
+    EXPECT_TRUE(Single().Snoozed);
+    EXPECT_FALSE(Single().InUse);
+    EXPECT_EQ(Single().Activation, PlusMs(Now, 15 * Minute));
+    Settle();
+    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(LiveWindows(), 0);
+}
+
+TEST_F(MsgFrm, FailedImmediateSmsClosesTheWindowAndReleasesTheTask) {
+    TMsgFrm::SendSmsHook = [](TMsgFrm&) { return QString("Connection refused"); };
+    Single().SendSMS = true;
+    ModalAnswerer answer(QMessageBox::Ok);
+    Raise(Single());
+    EXPECT_EVENTUALLY(answer.Seen);
+    EXPECT_EQ(answer.Text, "Connection refused");
+    EXPECT_TRUE(Single().Ended);
+    EXPECT_FALSE(Single().InUse);
+    Settle();
+    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(LiveWindows(), 0);
+}
+
+TEST_F(MsgFrm, ClosedWindowsAreReleased) {
+    Messages.Swallow = true;
+    int closed = 0;
+    for (int i = 0; i < 1000; ++i) {
+        TMsgFrm* w = Raise(Hourly(), false);
+        QObject::connect(w, &TMsgFrm::Closed, [&] { ++closed; });
+        if (i % 2 == 0)
+            w->BitBtn1Click();
+        else
+            EndCycle(w)->trigger();
+        Hourly().Ended = false;
+    }
+    Settle();
+    EXPECT_EQ(closed, 1000);
+    EXPECT_EQ(Messages.WParams, std::vector<int>(1000, NoEdit));
+    EXPECT_EQ(LiveWindows(), 0);
+}
+
+} // namespace
