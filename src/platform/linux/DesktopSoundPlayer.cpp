@@ -39,14 +39,30 @@ void DesktopSoundPlayer::PlayFile(const QString& path) {
         Player->setAudioOutput(FAudioOutput);
         connect(Player, &QMediaPlayer::playbackStateChanged, this,
                 &DesktopSoundPlayer::PlayerNotify);
+        // A file that cannot be played may leave the player "playing" nothing: close it, so
+        // that it is not held open for the rest of the run.
         connect(Player, &QMediaPlayer::errorOccurred, this,
-                [](QMediaPlayer::Error, const QString& message) {
+                [this](QMediaPlayer::Error, const QString& message) {
                     qCWarning(lcSound) << "sound file:" << message;
+                    const QUrl failed = Player->source();
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, failed] {
+                            if (Player->source() != failed)
+                                return; // another sound has started meanwhile
+                            Player->stop();
+                            Player->setSource(QUrl());
+                        },
+                        Qt::QueuedConnection);
                 });
     }
     Player->stop();
     Player->setSource(QUrl::fromLocalFile(path));
     Player->play();
+}
+
+bool DesktopSoundPlayer::IsPlayerOpen() const {
+    return Player != nullptr && !Player->source().isEmpty();
 }
 
 void DesktopSoundPlayer::PlayerNotify() {

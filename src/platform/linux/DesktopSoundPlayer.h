@@ -24,6 +24,9 @@ public:
     void PlayEventSound() override;
     void PlayFile(const QString& path) override;
 
+    // Whether the shared player holds a file (it lets go of it once it stops).
+    bool IsPlayerOpen() const;
+
 private:
     // The player's end notice: once it is no longer playing, close the file.
     void PlayerNotify();
