@@ -15,7 +15,7 @@ foreach(_type general anniversary finance meeting phone)
   list(APPEND _mindlark_icon_files type-${_type}-16.svg type-${_type}-32.svg)
 endforeach()
 foreach(_action add change delete undelete remove-from-trash empty-trash stop start copy paste
-                special-paste settings new-version about exit select-all reverse-selection)
+                slow-paste settings new-version about exit select-all reverse-selection)
   list(APPEND _mindlark_icon_files action-${_action}.svg)
 endforeach()
 list(TRANSFORM _mindlark_icon_files PREPEND "${PROJECT_SOURCE_DIR}/resources/icons/")

@@ -109,7 +109,7 @@ TEST(Icons, ActionsHaveOurPictureWithoutADesktopTheme) {
     QIcon::setFallbackSearchPaths({});
     for (const char* name :
          {"add", "change", "delete", "undelete", "remove-from-trash", "empty-trash", "stop",
-          "start", "copy", "paste", "special-paste", "settings", "new-version", "about", "exit",
+          "start", "copy", "paste", "slow-paste", "settings", "new-version", "about", "exit",
           "select-all", "reverse-selection"}) {
         const QIcon icon = Icons::Action(QString::fromLatin1(name));
         EXPECT_TRUE(hasVisiblePixel(picture(icon, 24))) << name;

@@ -2,7 +2,7 @@
 // fixed clock.
 #include "DateTimeConversion.h"
 #include "EventuallyTrue.h"
-#include "FixedClock.h"
+#include "MainFormFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
@@ -30,8 +30,6 @@ TDateTime At(int year, int month, int day, int hour = 0, int minute = 0) {
     return EncodeDateTime(year, month, day, hour, minute);
 }
 
-const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
-
 TTask Single(const char* name, TDateTime start) {
     return TTask(name, "", start);
 }
@@ -39,17 +37,12 @@ TTask Single(const char* name, TDateTime start) {
 // Wednesday 15 May 2024, noon.
 const TDateTime Now = At(2024, 5, 15, 12);
 
-class MainForm : public testing::Test {
+class MainForm : public MainFormFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Settings =
-            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
-        File = std::make_unique<TaskFile>(Dir.path());
-    }
+    MainForm() : MainFormFixture(Now) {}
 
     void TearDown() override {
-        Form.reset();
+        MainFormFixture::TearDown();
         for (QWidget* w : Extra)
             delete w;
     }
@@ -73,18 +66,6 @@ protected:
         Write(tasks);
     }
 
-    void Write(const std::vector<TTask>& tasks) {
-        TaskList list;
-        for (const TTask& t : tasks)
-            list.push_back(std::make_unique<TTask>(t));
-        ASSERT_TRUE(File->SaveTasks(list));
-    }
-
-    void Open() {
-        Form = std::make_unique<TMindlarkMainForm>(
-            MainFormServices{*Settings, Clock, *File, Locale, [this] { return TrayAvailable; }});
-    }
-
     QTreeView* View(const char* name) { return Form->findChild<QTreeView*>(name); }
 
     QStringList Column(const char* view, int column) {
@@ -95,13 +76,6 @@ protected:
         return texts;
     }
 
-    QByteArray FileHash() {
-        QFile f(File->FilePath());
-        return f.open(QIODevice::ReadOnly)
-                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                   : QByteArray();
-    }
-
     QWidget* Window(const QString& caption) {
         auto* w = new QWidget;
         w->setWindowTitle(caption);
@@ -110,12 +84,6 @@ protected:
         return w;
     }
 
-    QTemporaryDir Dir;
-    std::unique_ptr<SettingsStore> Settings;
-    std::unique_ptr<TaskFile> File;
-    FixedClock Clock{Now};
-    bool TrayAvailable = true;
-    std::unique_ptr<TMindlarkMainForm> Form;
     std::vector<QWidget*> Extra;
 };
 

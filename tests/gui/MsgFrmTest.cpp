@@ -2,7 +2,7 @@
 #include "reminders/MsgFrm.h"
 #include "DateTimeConversion.h"
 #include "EventuallyTrue.h"
-#include "FixedClock.h"
+#include "MainFormFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -41,8 +41,6 @@ constexpr int64_t Hour = 60 * Minute;
 constexpr int64_t Day = 24 * Hour;
 constexpr int NoEdit = ReminderClosedEvent::NoTaskToEdit;
 
-const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
-
 // Wednesday 15 May 2024, noon.
 const TDateTime Now = At(2024, 5, 15, 12);
 
@@ -63,22 +61,16 @@ protected:
     }
 };
 
-class MsgFrm : public testing::Test {
+class MsgFrm : public MainFormFixture {
 protected:
+    MsgFrm() : MainFormFixture(Now) {}
+
     // 0 "Call": a single task due now; 1 "Standup": every hour from 09:30.
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Settings =
-            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
-        File = std::make_unique<TaskFile>(Dir.path());
-        TaskList list;
-        list.push_back(std::make_unique<TTask>("Call", "Ring Bob\r\nabout the car", Now));
-        list.back()->ID = 0;
-        list.push_back(std::make_unique<TTask>("Standup", "", At(2024, 5, 15, 9, 30), 0.0, false,
-                                               "", 1, 1, 1, 1));
-        ASSERT_TRUE(File->SaveTasks(list));
-        Form = std::make_unique<TMindlarkMainForm>(
-            MainFormServices{*Settings, Clock, *File, Locale, [] { return true; }});
+        MainFormFixture::SetUp();
+        Write({TTask("Call", "Ring Bob\r\nabout the car", Now),
+               TTask("Standup", "", At(2024, 5, 15, 9, 30), 0.0, false, "", 1, 1, 1, 1)});
+        Open();
         // The scheduler stays out of the way: the tests raise the windows themselves.
         if (auto* tick = Form->findChild<QTimer*>("Timer"))
             tick->stop();
@@ -87,7 +79,7 @@ protected:
 
     void TearDown() override {
         TMsgFrm::SendSmsHook = nullptr;
-        Form.reset();
+        MainFormFixture::TearDown();
     }
 
     TTask& Single() { return *Form->Tasks()[0]; }
@@ -122,11 +114,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir Dir;
-    std::unique_ptr<SettingsStore> Settings;
-    std::unique_ptr<TaskFile> File;
-    FixedClock Clock{Now};
-    std::unique_ptr<TMindlarkMainForm> Form;
     ClosedMessages Messages;
 };
 

@@ -2,7 +2,7 @@
 #include "EventuallyTrue.h"
 #include "FakeSoundPlayer.h"
 #include "FakeTaskCommands.h"
-#include "FixedClock.h"
+#include "MainFormFixture.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
 #include "main/AnimatedTrayIcon.h"
@@ -32,34 +32,16 @@ TTask Due(const char* name, TDateTime activation) {
     return task;
 }
 
-class SchedulerTick : public testing::Test {
+class SchedulerTick : public MainFormFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Settings =
-            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
-        File = std::make_unique<TaskFile>(Dir.path());
+    SchedulerTick() : MainFormFixture(Now) {
+        Sounds = &FakeSounds;
+        Commands = &FakeCommands;
     }
-    void TearDown() override { Form.reset(); }
 
     void Open(const std::vector<TTask>& tasks) {
-        TaskList list;
-        for (const TTask& t : tasks)
-            list.push_back(std::make_unique<TTask>(t));
-        ASSERT_TRUE(File->SaveTasks(list));
-        MainFormServices services{*Settings, Clock, *File,
-                                  QLocale(QLocale::English, QLocale::UnitedKingdom),
-                                  [] { return true; }};
-        services.Sounds = &Sounds;
-        services.Commands = &Commands;
-        Form = std::make_unique<TMindlarkMainForm>(services);
-    }
-
-    QByteArray FileHash() {
-        QFile f(File->FilePath());
-        return f.open(QIODevice::ReadOnly)
-                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                   : QByteArray();
+        Write(tasks);
+        MainFormFixture::Open();
     }
 
     QStringList HotNames() {
@@ -70,13 +52,8 @@ protected:
         return names;
     }
 
-    QTemporaryDir Dir;
-    std::unique_ptr<SettingsStore> Settings;
-    std::unique_ptr<TaskFile> File;
-    FixedClock Clock{Now};
-    FakeSoundPlayer Sounds;
-    FakeTaskCommands Commands;
-    std::unique_ptr<TMindlarkMainForm> Form;
+    FakeSoundPlayer FakeSounds;
+    FakeTaskCommands FakeCommands;
 };
 
 TEST_F(SchedulerTick, FirstTickAfterTwoSecondsThenTenSecondsAfterEachTick) {
@@ -103,7 +80,7 @@ TEST_F(SchedulerTick, DueTasksFireOnceEachAndHeldOrUnscheduledOnesNever) {
     Form->TimerTimer();
     EXPECT_EQ(Form->OpenReminders, 2);
     EXPECT_EQ(Form->ReminderThreads().size(), 2u);
-    EXPECT_EQ(Commands.Started, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(FakeCommands.Started, (std::vector<std::string>{"one", "two"}));
     EXPECT_NE(FileHash(), before);
 
     // The windows come up once the tick is over, and hold their tasks.
@@ -168,13 +145,13 @@ TEST_F(SchedulerTick, SoundChoices) {
     };
     for (const Case& c : cases) {
         Form.reset();
-        Sounds.Played.clear();
+        FakeSounds.Played.clear();
         Settings->WriteRegString("Settings\\Others", "FavouriteSound", c.favourite);
         TTask task = Due("ring", Now);
         task.Sound = c.sound;
         Open({task});
         Form->TimerTimer();
-        EXPECT_EQ(Sounds.Played, c.played) << c.sound;
+        EXPECT_EQ(FakeSounds.Played, c.played) << c.sound;
     }
 }
 
@@ -183,11 +160,11 @@ TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
     tasks[0].Command = "refused";
     tasks[1].Command = Marker + "soon";
     tasks[2].Command = "fine";
-    Commands.ThrowFor = "refused";
+    FakeCommands.ThrowFor = "refused";
     Open(tasks);
     Form->TimerTimer();
-    EXPECT_EQ(Commands.Started, std::vector<std::string>{"fine"});
-    EXPECT_TRUE(Commands.Shutdowns.empty());
+    EXPECT_EQ(FakeCommands.Started, std::vector<std::string>{"fine"});
+    EXPECT_TRUE(FakeCommands.Shutdowns.empty());
     EXPECT_EQ(Form->OpenReminders, 3);
     EXPECT_TRUE(Form->Timer->isActive());
     EXPECT_TRUE(Form->statusBar()->currentMessage().contains("bad shutdown"));
@@ -199,8 +176,8 @@ TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
     Settings->WriteRegInteger("Settings\\Others", "MoveFinishedToTrash", 1);
     Open({task});
     Form->TimerTimer();
-    ASSERT_EQ(Commands.Shutdowns.size(), 1u);
-    EXPECT_TRUE(Commands.Shutdowns[0] == ShutdownFlags{ShutdownFlag::sfPOWEROFF});
+    ASSERT_EQ(FakeCommands.Shutdowns.size(), 1u);
+    EXPECT_TRUE(FakeCommands.Shutdowns[0] == ShutdownFlags{ShutdownFlag::sfPOWEROFF});
     TaskList saved;
     ASSERT_TRUE(File->LoadTasks(saved, Now).ok);
     EXPECT_TRUE(saved[0]->Ended);

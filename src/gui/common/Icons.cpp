@@ -61,7 +61,7 @@ constexpr std::array<ActionPicture, 17> actionPictures{{
     {"start", "media-playback-start"},
     {"copy", "edit-copy"},
     {"paste", "edit-paste"},
-    {"special-paste", ""},
+    {"slow-paste", ""},
     {"settings", "preferences-system"},
     {"new-version", "software-update-available"},
     {"about", "help-about"},

@@ -27,7 +27,7 @@ QIcon TaskType(int type);
 QIcon TaskState(int stateImage);
 
 // Tool-bar and menu pictures by action: "add", "change", "delete", "undelete",
-// "remove-from-trash", "empty-trash", "stop", "start", "copy", "paste", "special-paste",
+// "remove-from-trash", "empty-trash", "stop", "start", "copy", "paste", "slow-paste",
 // "settings", "new-version", "about", "exit", "select-all", "reverse-selection".
 // A null icon for an unknown name.
 QIcon Action(const QString& name);

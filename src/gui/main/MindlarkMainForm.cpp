@@ -167,7 +167,7 @@ void TMindlarkMainForm::CreateActions() {
          "Special paste...",
          "Opens 'Add task' window with data from clipboard",
          {},
-         "special-paste",
+         "slow-paste",
          false},
     };
     for (const ActionSpec& spec : specs) {
