@@ -63,7 +63,16 @@ struct Home {
         // Hot tasks are Hot against the program's real clock.
         const TDateTime now = FromQDateTime(QDateTime::currentDateTime());
         TaskFile file(dir.filePath("data"));
-        if (!file.SaveTasks(MakeBenchTasks(1'000, now)))
+        TaskList tasks = MakeBenchTasks(1'000, now);
+        // Idle means nothing falls due: the overdue ones are postponed into the next hours
+        // (a postponed activation is kept as stored), so no reminder window comes up.
+        int postponed = 0;
+        for (const auto& task : tasks)
+            if (!task->Ended && !task->Removed && task->Activation <= now + 1.0 / 24) {
+                task->Snoozed = true;
+                task->Activation = now + (2 + postponed++ % 10) / 24.0;
+            }
+        if (!file.SaveTasks(tasks))
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file.FilePath()));
     }
 
