@@ -9,6 +9,7 @@ PACKAGES=(
   libxcb1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
   dbus python3-dbusmock xvfb
+  libcurl4-openssl-dev python3-aiosmtpd
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "TaskActions.h"
 #include "TaskFile.h"
 #include "common/GuardedApplication.h"
+#include "linux/DesktopMailTransport.h"
 #include "linux/DesktopSoundPlayer.h"
 #include "linux/LogindSessionControl.h"
 #include "linux/UnixSignalWatcher.h"
@@ -57,6 +58,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         MainFormServices services{settings, clock, taskFile, QLocale::system(), {}};
         services.Sounds = &sounds;
         services.Commands = &commands;
+        DesktopMailTransport mail;
+        services.Mail = &mail;
         TMindlarkMainForm form(services);
 
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);

@@ -59,6 +59,7 @@ constinit const SettingKey ServerIP = String(SMSGroup, "ServerIP");
 constinit const SettingKey Port = String(SMSGroup, "Port");
 constinit const SettingKey UserID = String(SMSGroup, "UserID");
 constinit const SettingKey SMSAddress = String(SMSGroup, "SMSAddress");
+constinit const SettingKey SenderAddress = String(SMSGroup, "SenderAddress");
 
 constinit const SettingKey EnhancedTooltip = Integer(TrayGroup, "EnhancedTooltip", 0);
 constinit const SettingKey MinimizeToTray = Integer(TrayGroup, "MinimizeToTray", 0);
@@ -150,6 +151,7 @@ const std::vector<SettingKey>& AllSettingKeys() {
             Port,
             UserID,
             SMSAddress,
+            SenderAddress,
             EnhancedTooltip,
             MinimizeToTray,
             FlashingTrayIcon,

@@ -72,6 +72,8 @@ extern const SettingKey ServerIP;
 extern const SettingKey Port;
 extern const SettingKey UserID;
 extern const SettingKey SMSAddress;
+// The sender address of the SMS mail; "" means the user's login name at this host.
+extern const SettingKey SenderAddress;
 
 // Settings\Tray
 extern const SettingKey EnhancedTooltip;

@@ -2,6 +2,7 @@
 #include "reminders/MsgFrm.h"
 #include "DateTimeConversion.h"
 #include "EventuallyTrue.h"
+#include "FakeMailTransport.h"
 #include "MainFormFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
@@ -63,7 +64,7 @@ protected:
 
 class MsgFrm : public MainFormFixture {
 protected:
-    MsgFrm() : MainFormFixture(Now) {}
+    MsgFrm() : MainFormFixture(Now) { Mail = &FakeMail; }
 
     // 0 "Call": a single task due now; 1 "Standup": every hour from 09:30.
     void SetUp() override {
@@ -77,10 +78,7 @@ protected:
         Form->installEventFilter(&Messages);
     }
 
-    void TearDown() override {
-        TMsgFrm::SendSmsHook = nullptr;
-        MainFormFixture::TearDown();
-    }
+    void TearDown() override { MainFormFixture::TearDown(); }
 
     TTask& Single() { return *Form->Tasks()[0]; }
     TTask& Hourly() { return *Form->Tasks()[1]; }
@@ -115,6 +113,7 @@ protected:
     }
 
     ClosedMessages Messages;
+    FakeMailTransport FakeMail;
 };
 
 TEST_F(MsgFrm, ShowsTheTaskWithItsControls) {
@@ -362,11 +361,6 @@ TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
 }
 
 TEST_F(MsgFrm, EndThisTaskEndsItAndStopsTheSmsWait) {
-    int sent = 0;
-    TMsgFrm::SendSmsHook = [&](TMsgFrm&) {
-        ++sent;
-        return QString();
-    };
     Hourly().SendSMS = true;
     Hourly().WaitForSMS = 3;
     Hourly().Snoozed = true;
@@ -384,7 +378,7 @@ TEST_F(MsgFrm, EndThisTaskEndsItAndStopsTheSmsWait) {
     Settle();
     EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
     EXPECT_EQ(LiveWindows(), 0);
-    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(FakeMail.Count(), 0u);
 }
 
 TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
@@ -397,11 +391,7 @@ TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
     const Case cases[] = {{false, 0, 0}, {true, 0, 1}, {true, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sendSms << " " << c.waitForSms);
-        int sent = 0;
-        TMsgFrm::SendSmsHook = [&](TMsgFrm&) {
-            ++sent;
-            return QString();
-        };
+        FakeMail.Clear();
         Messages.WParams.clear();
         for (TTask* task : {&Single(), &Hourly()}) {
             task->Ended = false;
@@ -420,22 +410,30 @@ TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
         EXPECT_TRUE(Single().Ended);
         EXPECT_FALSE(Hourly().Ended);
         EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 12, 30));
-        EXPECT_EQ(sent, 2 * c.sent);
         Settle();
+        EXPECT_EVENTUALLY(FakeMail.Count() == 2u * c.sent);
         EXPECT_EQ(Messages.WParams, std::vector<int>({NoEdit, NoEdit}));
     }
 }
 
 TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
-    int sent = 0;
-    TMsgFrm::SendSmsHook = [&](TMsgFrm& w) {
-        EXPECT_EQ(&w.Task(), &Single());
-        ++sent;
-        return QString();
-    };
+    Settings->WriteRegString("Settings\\SMS", "SenderAddress", "me@example.invalid");
     Single().SendSMS = true;
-    TMsgFrm* w = Raise(Single());
-    EXPECT_EVENTUALLY(sent == 1);
+    ++Form->OpenReminders;
+    auto* w = new TMsgFrm(*Form, "48600100200@sms.example.invalid", "mindlark.example.invalid",
+                          2525, "127.0.0.1", true, Single());
+    w->show();
+    EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
+    const FakeMailTransport::Sent mail = FakeMail.Mails().at(0);
+    EXPECT_TRUE(mail.UseSmtp);
+    EXPECT_EQ(mail.Server.Host, "127.0.0.1");
+    EXPECT_EQ(mail.Server.Port, "2525");
+    EXPECT_EQ(mail.Server.UserID, "mindlark.example.invalid");
+    EXPECT_EQ(mail.Message.To, "48600100200@sms.example.invalid");
+    EXPECT_EQ(mail.Message.Subject, "Call");
+    EXPECT_EQ(mail.Message.Body, "Ring Bob+about the car");
+    EXPECT_EQ(mail.Message.SenderName, "Nudgelet");
+    EXPECT_EQ(mail.Message.SenderAddress, "me@example.invalid");
     EXPECT_TRUE(Single().Ended);
     EXPECT_TRUE(Single().InUse);
     EXPECT_TRUE(w->isVisible());
@@ -443,31 +441,58 @@ TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
 }
 
 TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
-    TMsgFrm::SendSmsHook = [](TMsgFrm&) { return QString(); };
     Single().SendSMS = true;
     Single().WaitForSMS = 2;
     TMsgFrm* w = Raise(Single());
     Snooze(w)->setEditText("15 minutes");
     w->Timer1Timer(); // the two minutes have run out
-    EXPECT_TRUE(Single().Snoozed);
+    EXPECT_EVENTUALLY(Single().Snoozed);
+    EXPECT_EQ(FakeMail.Count(), 1u);
+    // The sender address falls back to the user at this machine.
+    EXPECT_TRUE(FakeMail.Mails().at(0).Message.SenderAddress.contains('@'));
     EXPECT_FALSE(Single().InUse);
     EXPECT_EQ(Single().Activation, PlusMs(Now, 15 * Minute));
     Settle();
     EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
     EXPECT_EQ(LiveWindows(), 0);
+
+    // With an empty postponement box the occurrence is accepted: the single task ends.
+    Single().Snoozed = false;
+    TMsgFrm* again = Raise(Single());
+    again->Timer1Timer();
+    EXPECT_EVENTUALLY(Single().Ended);
+    EXPECT_EQ(FakeMail.Count(), 2u);
+    Settle();
+    EXPECT_EQ(LiveWindows(), 0);
 }
 
-TEST_F(MsgFrm, FailedImmediateSmsClosesTheWindowAndReleasesTheTask) {
-    TMsgFrm::SendSmsHook = [](TMsgFrm&) { return QString("Connection refused"); };
+TEST_F(MsgFrm, FailedImmediateSmsIsShownAndTheWindowStaysForTheUser) {
+    FakeMail.SetError("Connection refused");
     Single().SendSMS = true;
     ModalAnswerer answer(QMessageBox::Ok);
-    Raise(Single());
+    TMsgFrm* w = Raise(Single());
     EXPECT_EVENTUALLY(answer.Seen);
     EXPECT_EQ(answer.Text, "Connection refused");
+    // The occurrence is closed and the window still holds the task until it is answered.
     EXPECT_TRUE(Single().Ended);
+    EXPECT_TRUE(Single().InUse);
+    EXPECT_TRUE(w->isVisible());
+    Settle();
+    EXPECT_TRUE(Messages.WParams.empty());
+    w->BitBtn1Click();
     EXPECT_FALSE(Single().InUse);
     Settle();
     EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(LiveWindows(), 0);
+}
+
+TEST_F(MsgFrm, AnsweredWithinTheWaitSendsNothing) {
+    Single().SendSMS = true;
+    Single().WaitForSMS = 5;
+    TMsgFrm* w = Raise(Single());
+    w->BitBtn1Click();
+    Settle();
+    EXPECT_EQ(FakeMail.Count(), 0u);
     EXPECT_EQ(LiveWindows(), 0);
 }
 

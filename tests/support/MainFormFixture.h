@@ -16,6 +16,7 @@
 
 class SoundPlayer;
 class TaskCommandServices;
+class MailTransport;
 
 // A real main window over a temporary data folder, a settings file of its own and a clock
 // that stands at the moment the test gives.
@@ -45,6 +46,7 @@ protected:
                                   [this] { return TrayAvailable; }};
         services.Sounds = Sounds;
         services.Commands = Commands;
+        services.Mail = Mail;
         Form = std::make_unique<TMindlarkMainForm>(services);
     }
 
@@ -63,5 +65,6 @@ protected:
     bool TrayAvailable = true;
     SoundPlayer* Sounds = nullptr;
     TaskCommandServices* Commands = nullptr;
+    MailTransport* Mail = nullptr;
     std::unique_ptr<TMindlarkMainForm> Form;
 };

@@ -20,6 +20,7 @@ class TaskListModel;
 class TaskCommandServices;
 class SoundPlayer;
 class TMsgThread;
+class MailTransport;
 class QTimer;
 
 // What the main window runs on, handed in by the composition root (and by tests).
@@ -35,6 +36,8 @@ struct MainFormServices {
     // tests of other parts) plays nothing and runs no command.
     SoundPlayer* Sounds = nullptr;
     TaskCommandServices* Commands = nullptr;
+    // How the SMS mail goes out; without it no mail is sent.
+    MailTransport* Mail = nullptr;
 };
 
 // The main window. It owns every task record, the three lists, the tray icon and the state
@@ -105,6 +108,7 @@ public:
     const std::vector<TMsgThread*>& ReminderThreads() const { return FReminderThreads; }
 
     SettingsStore& Settings() { return FServices.Settings; }
+    MailTransport* Mail() const { return FServices.Mail; }
     TDateTime CurrentTime() const;
     const QLocale& Locale() const { return FServices.Locale; }
 

@@ -2,17 +2,23 @@
 
 #include "AppTitle.h"
 #include "DateTimeConversion.h"
+#include "MailMessage.h"
+#include "MailTransport.h"
+#include "SenderAddress.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "common/Icons.h"
 #include "main/MindlarkMainForm.h"
 #include "main/ReminderClosedEvent.h"
+#include "storage/SmsText.h"
 #include "task/Task.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -20,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -28,7 +35,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -406,14 +416,11 @@ void TMsgFrm::Timer1Timer() {
     SmsStep();
 }
 
-// What the window does around sending the SMS; the sending itself is SendSmsHook's.
+// Sends the task's SMS and then answers for the user or closes the occurrence. The mail goes
+// out on a worker with the transport's own time limit, so the windows stay responsive.
 void TMsgFrm::SmsStep() {
-    const QString error = SendSmsHook ? SendSmsHook(*this) : QString();
-    if (Timer1->interval() > ImmediateSmsMs) {
-        // The user had at least a minute and did not answer: answer for them with what the
-        // postponement box holds.
-        BitBtn1Click();
-    } else {
+    const bool immediate = Timer1->interval() <= ImmediateSmsMs;
+    if (immediate) {
         // Sent as the window opened: the occurrence is closed now, while the window stays
         // open and keeps the task from firing again.
         if (FTask.CycleMode != 0)
@@ -422,17 +429,45 @@ void TMsgFrm::SmsStep() {
             FTask.Ended = true;
         FTask.InUse = true;
     }
-    if (error.isEmpty())
+
+    MailTransport* transport = FMainForm.Mail();
+    if (transport == nullptr) {
+        if (!immediate)
+            BitBtn1Click();
         return;
-    // A window that is still open goes without leaving its task held, and the main window
-    // hears of it; a window-less one reports its closing itself.
-    if (!FTask.NoWindow && !FClosing) {
-        FTask.InUse = false;
-        CloseWindow(ReminderClosedEvent::NoTaskToEdit);
     }
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), error,
-                    QMessageBox::Ok);
-    box.exec();
+    MailMessage message;
+    message.To = FSMSAddress;
+    message.Subject = QString::fromStdString(FTask.Name);
+    message.Body = QString::fromStdString(SmsText(FTask.Text));
+    message.SenderName = QStringLiteral("Nudgelet");
+    message.SenderAddress = FMainForm.Settings().ReadRegString(Keys::SenderAddress);
+    if (message.SenderAddress.isEmpty())
+        message.SenderAddress = DefaultSenderAddress();
+    message.Date = QDateTime::currentDateTime();
+    std::shared_ptr<MailSender> sender = transport->CreateSender(
+        FUseSMTP, SmtpServer{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID});
+
+    // What follows the send runs on the GUI thread, and only for a window still there.
+    QPointer<TMsgFrm> window(this);
+    auto finished = [window, immediate](const QString& error) {
+        if (!immediate && window && !window->FClosing)
+            window->BitBtn1Click(); // the user did not answer in time
+        if (!error.isEmpty()) {
+            QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), error,
+                            QMessageBox::Ok);
+            box.exec();
+        }
+    };
+    try {
+        std::thread([sender, message, finished] {
+            const QString error = sender->Send(message);
+            QMetaObject::invokeMethod(
+                qApp, [finished, error] { finished(error); }, Qt::QueuedConnection);
+        }).detach();
+    } catch (const std::system_error& error) {
+        finished(QString::fromUtf8(error.what()));
+    }
 }
 
 void TMsgFrm::CloseWindow(int editRequest) {

@@ -34,11 +34,6 @@ public:
             QString serverIP, bool useSMTP, TTask& task);
     ~TMsgFrm() override;
 
-    // Sends the task's SMS; returns the error text of a failed attempt, "" otherwise. Empty
-    // for now: no message goes out. Static because a window-less task sends from inside the
-    // constructor, before anyone could hand a window its own.
-    static inline std::function<QString(TMsgFrm&)> SendSmsHook;
-
     const QString& Heading() const { return FHeading; }
     TTask& Task() const { return FTask; }
     const QString& SMSAddress() const { return FSMSAddress; }

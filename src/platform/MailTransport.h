@@ -1,0 +1,22 @@
+#pragma once
+
+#include "MailSender.h"
+
+#include <QString>
+
+#include <memory>
+
+// The SMTP server the user named in the settings.
+struct SmtpServer {
+    QString Host;
+    QString Port; // as stored; empty or not a number means 25
+    QString UserID;
+};
+
+// Chooses how a mail goes out: to the user's SMTP server, or through the system's own mail
+// interface.
+class MailTransport {
+public:
+    virtual ~MailTransport() = default;
+    virtual std::unique_ptr<MailSender> CreateSender(bool useSmtp, const SmtpServer& server) = 0;
+};

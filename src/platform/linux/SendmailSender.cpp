@@ -1,0 +1,75 @@
+#include "SendmailSender.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+QString ExecutablePath(const QString& program) {
+    if (!program.contains(QLatin1Char('/'))) {
+        return QStandardPaths::findExecutable(program);
+    }
+    const QFileInfo info(program);
+    return info.isFile() && info.isExecutable() ? program : QString();
+}
+
+QString StandardErrorText(QProcess& process) {
+    return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+}
+
+QString WithDetail(QString text, const QString& detail) {
+    if (!detail.isEmpty()) {
+        text += QStringLiteral(": ") + detail;
+    }
+    return text;
+}
+
+} // namespace
+
+SendmailSender::SendmailSender(QString program, int timeoutMs)
+    : FProgram(std::move(program)), FTimeoutMs(timeoutMs) {}
+
+QString SendmailSender::NoTransportText() {
+    return QStringLiteral(
+        "No mail transport: install a sendmail-compatible mail system or choose SMTP.");
+}
+
+QString SendmailSender::Send(const MailMessage& message) {
+    const QString program = ExecutablePath(FProgram);
+    if (program.isEmpty()) {
+        return NoTransportText();
+    }
+
+    QProcess process;
+    process.setProgram(program);
+    // -t: recipients from To; -i: a line holding a single dot does not end the message.
+    process.setArguments({QStringLiteral("-t"), QStringLiteral("-i")});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(FTimeoutMs)) {
+        return WithDetail(QStringLiteral("Cannot start the mail system (%1)").arg(program),
+                          process.errorString());
+    }
+    process.write(ComposeMail(message));
+    process.closeWriteChannel();
+
+    if (!process.waitForFinished(FTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(FTimeoutMs);
+        return WithDetail(QStringLiteral("The mail system did not take the mail within %1 s")
+                              .arg(FTimeoutMs / 1000.0),
+                          StandardErrorText(process));
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        return WithDetail(QStringLiteral("The mail system (%1) crashed.").arg(program),
+                          StandardErrorText(process));
+    }
+    if (process.exitCode() != 0) {
+        return WithDetail(QStringLiteral("The mail system (%1) failed with exit code %2")
+                              .arg(program)
+                              .arg(process.exitCode()),
+                          StandardErrorText(process));
+    }
+    return {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "MailSender.h"
+
+#include <QString>
+
+// Sends mail through the system's mail transport: the sendmail interface, which every Unix
+// mail system provides, reading the recipients from the message's own headers. The
+// QProcess lives only inside Send, so Send may run on any thread.
+class SendmailSender : public MailSender {
+public:
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    // `program`: the sendmail program, a path or a name looked up on PATH.
+    explicit SendmailSender(QString program = QStringLiteral("/usr/sbin/sendmail"),
+                            int timeoutMs = DefaultTimeoutMs);
+
+    QString Send(const MailMessage& message) override;
+
+    static QString NoTransportText();
+
+private:
+    QString FProgram;
+    int FTimeoutMs;
+};
