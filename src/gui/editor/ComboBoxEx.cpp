@@ -1,0 +1,91 @@
+#include "ComboBoxEx.h"
+
+#include "storage/NameHistory.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStringList>
+
+TComboBoxEx::TComboBoxEx(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    // The box completes by its own rule: no case-blind inline completer, and Return does not
+    // add the text to the list (only the editor's OK does).
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Key presses reach the edit part either through the box or, when it has the focus
+    // itself, directly; both ways pass KeyDown.
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBoxEx::Change);
+}
+
+void TComboBoxEx::SetItems(const std::vector<std::string>& names) {
+    const QString text = currentText();
+    const TNameHistory sorted(names);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(sorted.Names().size()));
+    for (const auto& name : sorted.Names())
+        items.append(QString::fromStdString(name));
+    clear();
+    addItems(items);
+    setEditText(text);
+}
+
+std::vector<std::string> TComboBoxEx::Items() const {
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count()));
+    for (int i = 0; i < count(); ++i)
+        names.push_back(itemText(i).toStdString());
+    return names;
+}
+
+bool TComboBoxEx::AddTypedName() {
+    const QString name = currentText();
+    TNameHistory history(Items());
+    const int index = history.AddName(name.toStdString());
+    if (index < 0)
+        return false;
+    insertItem(index, name);
+    // Inserting into an empty list makes the new entry current, which would reset the text.
+    setEditText(name);
+    return true;
+}
+
+int TComboBoxEx::SelectString(int startIndex, const QString& text) {
+    if (text.isEmpty())
+        return -1;
+    for (int i = startIndex < 0 ? 0 : startIndex; i < count(); ++i) {
+        const QString entry = itemText(i);
+        if (entry.startsWith(text, Qt::CaseSensitive)) {
+            lineEdit()->setText(entry);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TComboBoxEx::keyPressEvent(QKeyEvent* event) {
+    KeyDown(event->key());
+    QComboBox::keyPressEvent(event);
+}
+
+bool TComboBoxEx::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress)
+        KeyDown(static_cast<QKeyEvent*>(event)->key());
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TComboBoxEx::KeyDown(int key) {
+    FAutoComplete = key != Qt::Key_Delete && key != Qt::Key_Backspace;
+}
+
+void TComboBoxEx::Change(const QString& text) {
+    if (!FAutoComplete) {
+        emit Changed(text);
+        return;
+    }
+    const qsizetype typed = text.size();
+    if (SelectString(0, text) < 0)
+        return;
+    lineEdit()->setSelection(static_cast<int>(typed),
+                             static_cast<int>(lineEdit()->text().size() - typed));
+}
