@@ -1,6 +1,7 @@
 // The reminder window over a real main window, on the offscreen platform, with a fixed clock.
 #include "reminders/MsgFrm.h"
 #include "DateTimeConversion.h"
+#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
 #include "MainFormFixture.h"
@@ -355,7 +356,10 @@ TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
     Single().Ended = false;
     Raise(Single())->findChild<QAction*>("EditTask")->trigger();
     EXPECT_TRUE(Single().Ended);
+    // The main window opens the editor for the task; it is cancelled.
+    DialogAnswerer editor("MindlarkAddForm", [](QDialog* dialog) { dialog->reject(); });
     Settle();
+    EXPECT_TRUE(editor.Seen);
     EXPECT_EQ(Messages.WParams, std::vector<int>{42});
     EXPECT_EQ(Form->OpenReminders, 0);
 }

@@ -11,6 +11,7 @@
 #include "TaskListModel.h"
 #include "TrayTooltip.h"
 #include "common/Icons.h"
+#include "editor/AddForm.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/MsgThread.h"
 #include "task/ShutdownRequest.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcScheduler, "mindlark.scheduler", QtCriticalMsg)
 
@@ -108,6 +110,10 @@ TMindlarkMainForm::~TMindlarkMainForm() {
 
 TDateTime TMindlarkMainForm::CurrentTime() const {
     return FServices.Now.Now();
+}
+
+QString TMindlarkMainForm::DataFolder() const {
+    return QFileInfo(FServices.Tasks.FilePath()).absolutePath();
 }
 
 void TMindlarkMainForm::ReadKeptSettings() {
@@ -186,6 +192,8 @@ void TMindlarkMainForm::CreateActions() {
     addAction(deleteWithShift);
 
     connect(Action("ActionExit"), &QAction::triggered, this, &QWidget::close);
+    connect(Action("ActionChange"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionChangeExecute);
 }
 
 QAction* TMindlarkMainForm::Action(const char* objectName) const {
@@ -300,6 +308,8 @@ void TMindlarkMainForm::CreateCentralWidget() {
         });
     }
     for (QTreeView* view : {lvHot, lvAll}) {
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                &TMindlarkMainForm::ActionChangeExecute);
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &TMindlarkMainForm::ListSelectionChanged);
         connect(view->model(), &QAbstractItemModel::modelReset, this,
@@ -573,9 +583,46 @@ void TMindlarkMainForm::EndWithoutQuestion() {
     close();
 }
 
+void TMindlarkMainForm::EditTask(TTask& task) {
+    auto editor = std::make_unique<TMindlarkAddForm>(*this);
+    EditorOpen = true;
+    // Whatever happens, also when an error escapes, the task and the window are let go.
+    struct Release {
+        TMindlarkMainForm& form;
+        TTask& task;
+        ~Release() {
+            task.InUse = false;
+            form.EditorOpen = false;
+            form.update();
+        }
+    } release{*this, task};
+    editor->LoadTask(&task);
+    task.InUse = true;
+    if (editor->exec() != QDialog::Rejected) {
+        FindNextTask();
+        RefreshTaskLists(ListScope::Both);
+        SaveTasks();
+    }
+    editor.reset();
+}
+
+void TMindlarkMainForm::ActionChangeExecute() {
+    QTreeView* view = ActiveListView();
+    if (view != lvHot && view != lvAll)
+        return;
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    TTask* task = static_cast<TaskListModel*>(view->model())->TaskAt(rows.first().row());
+    if (task == nullptr || task->InUse)
+        return;
+    EditTask(*task);
+}
+
 void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/) {
-    // Opening the task named in wParam in the editor joins here once the editor exists.
-    (void)wParam;
+    if (wParam != ReminderClosedEvent::NoTaskToEdit)
+        if (TTask* task = FindTaskById(wParam))
+            EditTask(*task);
     FindNextTask();
     RefreshTaskLists(ListScope::Both);
     --OpenReminders;

@@ -79,6 +79,14 @@ public:
     bool IsTaskHot(const TTask& task) const;
     QTreeView* ActiveListView() const;
 
+    // Opens the task in the editor, modally, holding it (InUse) while the editor is open.
+    // Unless the editor is cancelled, the coming task is recomputed, both lists are rebuilt
+    // and the task file is saved.
+    void EditTask(TTask& task);
+    // Change, and a double-click on the Hot or All list: the selected task in the editor,
+    // unless a reminder window or an editor holds it.
+    void ActionChangeExecute();
+
     TTask* FindNextTask();
     void UpdateTrayTooltip();
 
@@ -111,6 +119,8 @@ public:
     MailTransport* Mail() const { return FServices.Mail; }
     TDateTime CurrentTime() const;
     const QLocale& Locale() const { return FServices.Locale; }
+    // The folder of tasks.dat, where names.dat lives too.
+    QString DataFolder() const;
 
     QAction* Action(const char* objectName) const;
 

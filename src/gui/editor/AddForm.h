@@ -1,0 +1,149 @@
+#pragma once
+
+#include "task/Task.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTimeEdit;
+class QToolButton;
+class TComboBoxEx;
+class TMindlarkMainForm;
+
+// The modal task editor ("Mindlark - New task" / "Mindlark - Edit task"). It edits a private
+// working copy of a task; on OK the controls are written into that copy and, when a task
+// was handed to LoadTask, the whole copy is written back into it. What happens to the task
+// list, the lists on screen and the task file afterwards is the caller's business.
+//
+// Use: construct with the main window as owner, LoadTask(task or nullptr), exec().
+// After Accepted: for a new task take the values from WorkTask(); a handed-in task has
+// already been updated. After Rejected nothing has been written, neither a task nor
+// names.dat, and WorkTask() is null.
+//
+// The name history (names.dat in the main window's data folder) is loaded when the editor
+// is created and written on OK; a failure to write it is reported and the task is still
+// stored.
+class TMindlarkAddForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TMindlarkAddForm(TMindlarkMainForm& owner);
+    ~TMindlarkAddForm() override;
+
+    void LoadTask(TTask* task);
+
+    // The working copy; null once Cancel has released it.
+    const TTask* WorkTask() const { return FWorkTask.get(); }
+
+    // The buttons' and menus' handlers, callable as the controls call them.
+    void btnOKClick();
+    void ShutdownSelected(int tag);
+    void MnuItmForceClick(bool checked);
+    void SetCycleClick();
+    void dtEndDateClick();
+    void CompareStartEndDateTime();
+    void ApplyDefaultPeriod();
+
+    // Reading the "Show in Hot" box into the working copy; false (after telling the user)
+    // when the text cannot be read, and then nothing has been written.
+    bool ReadToHot();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void FormCreate();
+    bool StoreTask();
+    void QuickCycle(int32_t mode, int32_t cycle1, int32_t cycle2, bool daily);
+    void NoCycleClick();
+    void NoWeekendClick(bool checked);
+    void ConfirmClick(bool checked);
+    void UpdateCycleLabel();
+    void UpdateCycleChecks();
+    void SetEndEnabled(bool enabled);
+    void SendSMSChanged(bool checked);
+    void CommandChanged(const QString& text);
+    void ChooseCommand();
+    void ChooseSound();
+    void SetSound(const QString& sound);
+    void gboxEnter(QGroupBox* group);
+    void gboxExit(QGroupBox* group);
+    void FocusChanged(QWidget* old, QWidget* now);
+    QGroupBox* GroupOf(const QWidget* widget) const;
+    TDateTime StartDateTime() const;
+
+    TMindlarkMainForm& FOwner;
+    std::unique_ptr<TTask> FWorkTask;
+    TTask* FEditedTask = nullptr;
+    int32_t FShutdownFlags = 0;
+    int32_t FCycleMode = 0;
+    int32_t FCycle1 = 0;
+    int32_t FCycle2 = 0;
+    int32_t FNoWeekend = -1;
+    double FConfirmMarker = 0.0;
+    QString FDefaultPeriod;
+    QString FSound;             // the sound label's full text
+    QString FCommandInitialDir; // where the command's file dialog starts; "" = its own choice
+    bool FLoading = false;      // LoadTask fills the boxes: the Start/End rule waits
+
+    QGroupBox* gboxMain = nullptr;
+    QGroupBox* gboxCommand = nullptr;
+    QGroupBox* gboxSMS = nullptr;
+    QGroupBox* gboxStart = nullptr;
+    QGroupBox* gboxEnd = nullptr;
+    QGroupBox* gboxToHot = nullptr;
+    QGroupBox* gboxCycle = nullptr;
+    QGroupBox* gboxSound = nullptr;
+
+    TComboBoxEx* cboxName = nullptr;
+    QPlainTextEdit* mmoText = nullptr;
+    QCheckBox* cboxNoWindow = nullptr;
+    QCheckBox* chkMinimizeOthers = nullptr;
+    QComboBox* cboxType = nullptr;
+    QLineEdit* edCommand = nullptr;
+    QToolButton* btnCommandBrowse = nullptr;
+    QToolButton* btnShutdown = nullptr;
+    QCheckBox* chkRunMinimized = nullptr;
+    QCheckBox* chkSendSMS = nullptr;
+    QSpinBox* spinedSMSWait = nullptr;
+    QDateEdit* dtStartDate = nullptr;
+    QTimeEdit* dtStartTime = nullptr;
+    QCheckBox* chkDontRemind = nullptr;
+    QCheckBox* chkEndDate = nullptr;
+    QDateEdit* dtEndDate = nullptr;
+    QTimeEdit* dtEndTime = nullptr;
+    QComboBox* cboxToHot = nullptr;
+    QLabel* lblCycle = nullptr;
+    QToolButton* btnCycle = nullptr;
+    QLabel* lblSound = nullptr;
+    QToolButton* btnSound = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+    QMenu* ShutdownMenu = nullptr;
+    QAction* MnuItmForce = nullptr;
+    QMenu* CycleMenu = nullptr;
+    QAction* MnuItmNoWeekend = nullptr;
+    QAction* MnuItmConfirm = nullptr;
+    QMenu* SoundMenu = nullptr;
+    QAction* MnuItmFavouriteSound = nullptr;
+};

@@ -1,0 +1,604 @@
+// The task editor over a real main window, on the offscreen platform, with a fixed clock.
+#include "editor/AddForm.h"
+#include "AppTitle.h"
+#include "DialogAnswerer.h"
+#include "EventuallyTrue.h"
+#include "MainFormFixture.h"
+#include "ModalAnswerer.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "editor/ComboBoxEx.h"
+#include "main/MindlarkMainForm.h"
+#include "main/ReminderClosedEvent.h"
+#include "reminders/MsgFrm.h"
+#include "task/ShutdownRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return EncodeDateTime(year, month, day, hour, minute, second);
+}
+
+// Wednesday 15 May 2024, noon.
+const TDateTime Now = At(2024, 5, 15, 12);
+const std::string Marker(ShutdownMarker);
+const QString Bullets = QString::fromUtf8("\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+
+class AddForm : public MainFormFixture {
+protected:
+    AddForm() : MainFormFixture(Now) {}
+
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        Write({TTask("Call", "Ring Bob", At(2024, 5, 16, 9))});
+        Open();
+        if (auto* tick = Form->findChild<QTimer*>("Timer"))
+            tick->stop();
+    }
+
+    void TearDown() override {
+        delete Editor;
+        MainFormFixture::TearDown();
+    }
+
+    // A fresh editor, loaded with `task` (none for a new task) and shown without blocking.
+    TMindlarkAddForm& Edit(TTask* task) {
+        delete Editor;
+        Editor = new TMindlarkAddForm(*Form);
+        Editor->LoadTask(task);
+        Editor->show();
+        return *Editor;
+    }
+
+    template <typename T> T* Get(const char* name) {
+        T* child = Editor->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    void Trigger(const char* item) { Get<QAction>(item)->trigger(); }
+    void PressOK() { Get<QPushButton>("btnOK")->click(); }
+    bool Accepted() const { return !Editor->isVisible() && Editor->result() == QDialog::Accepted; }
+
+    QString NamesFile() const { return Dir.filePath("names.dat"); }
+    QByteArray Names() const {
+        QFile file(NamesFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    void WriteNames(const QByteArray& content) {
+        QFile file(NamesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    TMindlarkAddForm* Editor = nullptr;
+};
+
+// A task with every field away from its default, and each field different from the others.
+TTask FullTask() {
+    TTask task("Dentist", "Bring the card\r\nand the bill", At(2024, 5, 20, 9, 30, 15),
+               At(2024, 12, 31, 18, 5, 40), true, "/snd/bell.wav", 7, 1, 3, 2, 1, "/usr/bin/true",
+               true, false, true, 12, 0.0, 3);
+    task.NoWindow = true;
+    task.ToHot = 2.0 / 24.0;
+    task.ToHotDesc = "2 hours";
+    task.Activation = task.Start;
+    return task;
+}
+
+TEST_F(AddForm, ShowInHotTexts) {
+    struct Case {
+        const char* text;
+        bool stored;
+        double toHot;
+        const char* desc;
+        const char* message; // the box refusing the text, when not stored
+    };
+    const Case cases[] = {
+        {"10 m", true, 10.0 / 1440.0, "10 minutes", nullptr},
+        {"1 month", true, 1.0 / 1440.0, "1 minute", nullptr},
+        {"0 day", true, 0.0, "0 day", nullptr},
+        {"-2 h", true, -2.0 / 24.0, "-2 hour", nullptr},
+        {"", true, 0.0, "", nullptr},
+        {"2 Days", true, 2.0, "2 days", nullptr},
+        {"2days", false, 0, "", "I don't know when to show task as Hot..."},
+        {"2 years", false, 0, "", "I don't know when to show task as Hot..."},
+        {"x d", false, 0, "", "'x' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Edit(nullptr);
+        Get<QComboBox>("cboxToHot")->setEditText(c.text);
+        ModalAnswerer answer(QMessageBox::Ok);
+        PressOK();
+        if (c.stored) {
+            EXPECT_FALSE(answer.Seen);
+            ASSERT_TRUE(Accepted());
+            EXPECT_DOUBLE_EQ(Editor->WorkTask()->ToHot, c.toHot);
+            EXPECT_EQ(Editor->WorkTask()->ToHotDesc, c.desc);
+            continue;
+        }
+        EXPECT_TRUE(answer.Seen);
+        EXPECT_EQ(answer.Text, c.message);
+        EXPECT_EQ(answer.Title, QString::fromUtf8(ApplicationTitle));
+        EXPECT_TRUE(Editor->isVisible());
+        EXPECT_EQ(Editor->WorkTask()->ToHotDesc, "1 day");
+    }
+}
+
+TEST_F(AddForm, RefusedShowInHotLeavesTheTaskUntilCorrected) {
+    TTask task = FullTask();
+    Edit(&task);
+    auto* toHot = Get<QComboBox>("cboxToHot");
+    toHot->setEditText("2days");
+    Get<QComboBox>("cboxName")->setEditText("Dentist at 10");
+    {
+        ModalAnswerer answer(QMessageBox::Ok);
+        PressOK();
+        EXPECT_EQ(answer.Icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(task.Name, "Dentist");
+    EXPECT_EQ(task.ToHotDesc, "2 hours");
+    EXPECT_EVENTUALLY(Editor->focusWidget() == toHot || toHot->isAncestorOf(Editor->focusWidget()));
+
+    toHot->setEditText("2 d");
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(task.Name, "Dentist at 10");
+    EXPECT_EQ(task.ToHotDesc, "2 days");
+}
+
+TEST_F(AddForm, LoadsEveryFieldIntoItsControl) {
+    TTask task = FullTask();
+    Edit(&task);
+    EXPECT_EQ(Editor->windowTitle(), "Mindlark - Edit task");
+    EXPECT_EQ(Get<QComboBox>("cboxName")->currentText(), "Dentist");
+    EXPECT_EQ(Get<QPlainTextEdit>("mmoText")->toPlainText(), "Bring the card\nand the bill");
+    EXPECT_TRUE(Get<QCheckBox>("cboxNoWindow")->isChecked());
+    EXPECT_EQ(Get<QComboBox>("cboxType")->currentText(), "Meeting");
+    EXPECT_EQ(Get<QLineEdit>("edCommand")->text(), "/usr/bin/true");
+    EXPECT_TRUE(Get<QCheckBox>("chkRunMinimized")->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>("chkMinimizeOthers")->isChecked());
+    EXPECT_TRUE(Get<QCheckBox>("chkSendSMS")->isChecked());
+    EXPECT_TRUE(Get<QSpinBox>("spinedSMSWait")->isEnabled());
+    EXPECT_EQ(Get<QSpinBox>("spinedSMSWait")->value(), 12);
+    EXPECT_EQ(Get<QDateEdit>("dtStartDate")->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(Get<QTimeEdit>("dtStartTime")->time(), QTime(9, 30, 15));
+    EXPECT_TRUE(Get<QCheckBox>("chkEndDate")->isChecked());
+    EXPECT_EQ(Get<QDateEdit>("dtEndDate")->date(), QDate(2024, 12, 31));
+    EXPECT_EQ(Get<QTimeEdit>("dtEndTime")->time(), QTime(18, 5, 40));
+    EXPECT_TRUE(Get<QTimeEdit>("dtEndTime")->isEnabled());
+    EXPECT_TRUE(Get<QCheckBox>("chkDontRemind")->isChecked());
+    EXPECT_EQ(Get<QLabel>("lblSound")->toolTip(), "/snd/bell.wav");
+    EXPECT_EQ(Get<QLabel>("lblCycle")->text(), QString::fromStdString(task.CycleDescription()));
+    EXPECT_EQ(Get<QComboBox>("cboxToHot")->currentText(), "2 hours");
+    EXPECT_TRUE(Get<QAction>("MnuItmNoWeekend")->isChecked());
+    EXPECT_TRUE(Get<QAction>("MnuItmConfirm")->isChecked());
+}
+
+TEST_F(AddForm, OkWritesEveryFieldBack) {
+    const TTask original = FullTask();
+    TTask task = original;
+    task.Snoozed = true;
+    task.Ended = true;
+    Edit(&task);
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    const TTask expected = original;
+    EXPECT_EQ(task.Name, expected.Name);
+    EXPECT_EQ(task.Text, expected.Text);
+    EXPECT_EQ(task.Command, expected.Command);
+    EXPECT_EQ(task.RunMinimized, expected.RunMinimized);
+    EXPECT_EQ(task.MinimizeOthers, expected.MinimizeOthers);
+    EXPECT_EQ(task.Start, expected.Start);
+    EXPECT_EQ(task.Stop, expected.Stop);
+    EXPECT_EQ(task.DontRemindWhenOvertime, expected.DontRemindWhenOvertime);
+    EXPECT_EQ(task.Sound, expected.Sound);
+    EXPECT_EQ(task.ID, expected.ID);
+    EXPECT_EQ(task.Type, expected.Type);
+    EXPECT_EQ(task.SendSMS, expected.SendSMS);
+    EXPECT_EQ(task.WaitForSMS, expected.WaitForSMS);
+    EXPECT_EQ(task.CycleMode, expected.CycleMode);
+    EXPECT_EQ(task.Cycle_1, expected.Cycle_1);
+    EXPECT_EQ(task.Cycle_2, expected.Cycle_2);
+    EXPECT_DOUBLE_EQ(task.ToHot, expected.ToHot);
+    EXPECT_EQ(task.ToHotDesc, expected.ToHotDesc);
+    EXPECT_EQ(task.NoWindow, expected.NoWindow);
+    EXPECT_EQ(task.NoWeekend, expected.NoWeekend);
+    // Activation recomputed from Start (still to come), confirmation on, snooze and end gone.
+    EXPECT_EQ(task.Activation, expected.Start);
+    EXPECT_EQ(task.Accepted, task.Activation);
+    EXPECT_FALSE(task.Snoozed);
+    EXPECT_FALSE(task.Ended);
+}
+
+TEST_F(AddForm, NewTaskTakesTheControlsAndStartsNow) {
+    Edit(nullptr);
+    EXPECT_EQ(Editor->windowTitle(), "Mindlark - New task");
+    EXPECT_EQ(Get<QLabel>("lblCycle")->text(), "<< None >>");
+    EXPECT_FALSE(Get<QCheckBox>("chkEndDate")->isEnabled());
+    EXPECT_FALSE(Get<QSpinBox>("spinedSMSWait")->isEnabled());
+    Get<QComboBox>("cboxName")->setEditText("Pay rent");
+    Get<QPlainTextEdit>("mmoText")->setPlainText("first\nsecond");
+    Get<QComboBox>("cboxType")->setCurrentIndex(2);
+    Get<QCheckBox>("chkMinimizeOthers")->setChecked(true);
+    Get<QCheckBox>("chkSendSMS")->setChecked(true);
+    Get<QSpinBox>("spinedSMSWait")->setValue(4);
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    const TTask& task = *Editor->WorkTask();
+    EXPECT_EQ(task.Name, "Pay rent");
+    EXPECT_EQ(task.Text, "first\r\nsecond");
+    EXPECT_EQ(task.Type, 2);
+    EXPECT_TRUE(task.MinimizeOthers);
+    EXPECT_FALSE(task.RunMinimized);
+    EXPECT_TRUE(task.SendSMS);
+    EXPECT_EQ(task.WaitForSMS, 4);
+    EXPECT_EQ(task.Start, Now);
+    EXPECT_EQ(task.Stop, 0.0);
+    EXPECT_EQ(task.Sound, "<< Default >>");
+    EXPECT_EQ(task.Accepted, task.Activation);
+}
+
+TEST_F(AddForm, CancelWritesNeitherTaskNorNames) {
+    WriteNames("Meeting room\r\n");
+    TTask task = FullTask();
+    Edit(&task);
+    Get<QComboBox>("cboxName")->setEditText("Other name");
+    Get<QComboBox>("cboxToHot")->setEditText("5 minutes");
+    Trigger("MnuItmNoCycle");
+    Trigger("MnuItmRestart");
+    Get<QPushButton>("btnCancel")->click();
+    EXPECT_EQ(Editor->result(), QDialog::Rejected);
+    EXPECT_EQ(Editor->WorkTask(), nullptr);
+    EXPECT_EQ(task.Name, "Dentist");
+    EXPECT_EQ(task.ToHotDesc, "2 hours");
+    EXPECT_EQ(task.CycleMode, 1);
+    EXPECT_EQ(task.Command, "/usr/bin/true");
+    EXPECT_EQ(Names(), "Meeting room\r\n");
+}
+
+TEST_F(AddForm, NameHistoryOnOk) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"MEETING ROOM", "meet\r\nMeeting room\r\n"},
+        {"", "meet\r\nMeeting room\r\n"},
+        {"Dentist", "Dentist\r\nmeet\r\nMeeting room\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteNames("Meeting room\r\nmeet\r\n");
+        Edit(nullptr);
+        EXPECT_EQ(Get<TComboBoxEx>("cboxName")->count(), 2);
+        Get<QComboBox>("cboxName")->setEditText(c.name);
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(Editor->WorkTask()->Name, c.name);
+        EXPECT_EQ(Names(), c.file);
+    }
+}
+
+TEST_F(AddForm, NamesThatCannotBeWrittenAreReportedAndTheTaskIsStored) {
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("names.dat"));
+    TTask task = FullTask();
+    Edit(&task);
+    Get<QComboBox>("cboxName")->setEditText("Dentist at 10");
+    ModalAnswerer answer(QMessageBox::Ok);
+    PressOK();
+    EXPECT_TRUE(answer.Seen);
+    EXPECT_EQ(answer.Title, QString::fromUtf8(ApplicationTitle));
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(task.Name, "Dentist at 10");
+}
+
+TEST_F(AddForm, ShutdownRequestTextAndCode) {
+    Edit(nullptr);
+    auto* command = Get<QLineEdit>("edCommand");
+    // Force means nothing for an ordinary command.
+    command->setText("/usr/bin/true");
+    Trigger("MnuItmForce");
+    EXPECT_FALSE(Get<QAction>("MnuItmForce")->isChecked());
+    EXPECT_EQ(command->text(), "/usr/bin/true");
+
+    Trigger("MnuItmRestart");
+    Trigger("MnuItmForce");
+    EXPECT_EQ(command->text(),
+              QString::fromStdString(Marker) + "Shutdown and restart (force) " + Bullets);
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    TTask task = *Editor->WorkTask();
+    EXPECT_EQ(task.Command, Marker + "20");
+
+    Edit(&task);
+    EXPECT_TRUE(Get<QAction>("MnuItmForce")->isChecked());
+    EXPECT_EQ(Get<QLineEdit>("edCommand")->text(),
+              QString::fromStdString(Marker) + "Shutdown and restart (force) " + Bullets);
+    Trigger("MnuItmForce");
+    Trigger("MnuItmLogoff");
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(task.Command, Marker + "8");
+}
+
+TEST_F(AddForm, CommandsThatAreNoRequestStayAsTyped) {
+    struct Case {
+        std::string stored;
+        std::string typedAfter; // empty: nothing typed
+        std::string result;
+    };
+    const Case cases[] = {
+        // A code that is not a number opens as typed text and is kept so.
+        {Marker + "reboot", "", Marker + "reboot"},
+        // Editing a request so that the marker is gone makes an ordinary command.
+        {Marker + "4", "echo" + Marker + "4", "echo" + Marker + "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        TTask task = FullTask();
+        task.Command = c.stored;
+        Edit(&task);
+        EXPECT_EQ(Get<QLineEdit>("edCommand")->text().isEmpty(), false);
+        if (!c.typedAfter.empty())
+            Get<QLineEdit>("edCommand")->setText(QString::fromStdString(c.typedAfter));
+        else
+            EXPECT_EQ(Get<QLineEdit>("edCommand")->text(), QString::fromStdString(c.stored));
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(task.Command, c.result);
+    }
+}
+
+TEST_F(AddForm, QuickCycleMenu) {
+    struct Case {
+        std::vector<const char*> items;
+        int32_t mode, cycle1, cycle2, noWeekend;
+        bool confirm;
+    };
+    const Case cases[] = {
+        {{}, 0, -1, 0, -1, true},
+        {{"MnuItmEveryYear"}, 1, 5, 1, -1, true},
+        {{"MnuItmNoWeekend", "MnuItmEveryThreeMonths"}, 1, 4, 3, 1, true},
+        {{"MnuItmEveryMonth", "MnuItmNoWeekend"}, 1, 4, 1, 1, true},
+        {{"MnuItmEveryWeek", "MnuItmNoWeekend", "MnuItmNoWeekend"}, 1, 3, 1, -1, true},
+        {{"MnuItmNoWeekend", "MnuItmEveryday"}, 1, 2, 1, -1, true},
+        {{"MnuItmEveryday", "MnuItmNoWeekend"}, 1, 2, 1, -1, true},
+        {{"MnuItmEveryWeek", "MnuItmConfirm"}, 1, 3, 1, -1, false},
+        // Any item writes the editor's rule, which starts as 0 for a new task.
+        {{"MnuItmConfirm", "MnuItmConfirm"}, 0, 0, 0, -1, true},
+        {{"MnuItmEveryWeek", "MnuItmNoWeekend", "MnuItmNoCycle"}, 0, -1, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const char* item : c.items)
+            trace += std::string(item) + " ";
+        SCOPED_TRACE(trace);
+        Edit(nullptr);
+        for (const char* item : c.items)
+            Trigger(item);
+        EXPECT_EQ(Get<QAction>("MnuItmNoWeekend")->isChecked(), c.noWeekend == 1);
+        EXPECT_EQ(Get<QAction>("MnuItmConfirm")->isChecked(), c.confirm);
+        EXPECT_EQ(Get<QLabel>("lblCycle")->text() == "<< None >>", c.mode == 0);
+        EXPECT_EQ(Get<QCheckBox>("chkEndDate")->isEnabled(), c.mode != 0);
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        const TTask& task = *Editor->WorkTask();
+        EXPECT_EQ(task.CycleMode, c.mode);
+        EXPECT_EQ(task.Cycle_1, c.cycle1);
+        EXPECT_EQ(task.Cycle_2, c.cycle2);
+        EXPECT_EQ(task.NoWeekend, c.noWeekend);
+        EXPECT_EQ(task.Accepted, c.confirm ? task.Activation : -1.0);
+    }
+}
+
+TEST_F(AddForm, SetCycleTakesTheCycleDialogsAnswer) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        Edit(nullptr);
+        DialogAnswerer answer("MindlarkCycleForm", [ok](QDialog* cycle) {
+            cycle->findChild<QAbstractButton*>(ok ? "btnOK" : "btnCancel")->click();
+        });
+        Trigger("MnuItmSetCycle");
+        EXPECT_TRUE(answer.Seen);
+        EXPECT_EQ(answer.Title, "Mindlark - Cycle settings");
+        EXPECT_EQ(Get<QLabel>("lblCycle")->text() == "<< None >>", !ok);
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        // The dialog opened on no rule shows "every 1 minute(s)"; OK takes it.
+        EXPECT_EQ(Editor->WorkTask()->CycleMode, ok ? 1 : 0);
+        EXPECT_EQ(Editor->WorkTask()->Cycle_1, ok ? 0 : -1);
+        EXPECT_EQ(Editor->WorkTask()->Cycle_2, ok ? 1 : 0);
+    }
+}
+
+TEST_F(AddForm, DefaultPeriodGivesTheEnd) {
+    struct Case {
+        TDateTime start;
+        QDate end;
+    };
+    const Case cases[] = {
+        {At(2024, 11, 30, 10, 20), QDate(2024, 12, 30)},
+        {At(2024, 12, 15, 10, 20), QDate(2025, 1, 15)},
+        {At(2025, 1, 31, 10, 20), QDate(2025, 2, 28)},
+    };
+    Settings->WriteRegString(Keys::DefTaskPeriod, "1 month");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end.toString().toStdString());
+        TTask task("Backup", "", c.start);
+        Edit(&task);
+        Trigger("MnuItmEveryWeek");
+        Get<QCheckBox>("chkEndDate")->click();
+        EXPECT_TRUE(Get<QCheckBox>("chkEndDate")->isChecked());
+        EXPECT_EQ(Get<QDateEdit>("dtEndDate")->date(), c.end);
+        EXPECT_EQ(Get<QTimeEdit>("dtEndTime")->time(), QTime(10, 20));
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(task.Stop, EncodeDateTime(c.end.year(), c.end.month(), c.end.day(), 10, 20));
+    }
+}
+
+TEST_F(AddForm, EndFollowsStartAndNeedsARepeatRule) {
+    TTask task = FullTask(); // weekly, ends 31 December 18:05:40
+    Edit(&task);
+    auto* endDate = Get<QDateEdit>("dtEndDate");
+    auto* endTime = Get<QTimeEdit>("dtEndTime");
+    // An end on the start's day never lies before the start.
+    Get<QDateEdit>("dtStartDate")->setDate(QDate(2025, 1, 10));
+    EXPECT_EQ(endDate->date(), QDate(2025, 1, 10));
+    EXPECT_EQ(endTime->time(), QTime(18, 5, 40));
+    Get<QTimeEdit>("dtStartTime")->setTime(QTime(20, 0));
+    EXPECT_EQ(endTime->time(), QTime(20, 0));
+    // A later end stays as it is.
+    endDate->setDate(QDate(2025, 3, 1));
+    Get<QTimeEdit>("dtStartTime")->setTime(QTime(21, 0));
+    EXPECT_EQ(endDate->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(endTime->time(), QTime(20, 0));
+
+    // Without a repeat rule the end is gone.
+    Trigger("MnuItmNoCycle");
+    EXPECT_FALSE(Get<QCheckBox>("chkEndDate")->isEnabled());
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(task.Stop, 0.0);
+    EXPECT_EQ(task.Start, At(2025, 1, 10, 21, 0));
+}
+
+TEST_F(AddForm, SmsWaitAndSoundMenu) {
+    Settings->WriteRegString(Keys::FavouriteSound, "/snd/fav.wav");
+    Edit(nullptr);
+    auto* wait = Get<QSpinBox>("spinedSMSWait");
+    Get<QCheckBox>("chkSendSMS")->setChecked(true);
+    EXPECT_TRUE(wait->isEnabled());
+    wait->setValue(9);
+    Get<QCheckBox>("chkSendSMS")->setChecked(false);
+    EXPECT_FALSE(wait->isEnabled());
+    EXPECT_NE(wait->palette().color(QPalette::Disabled, QPalette::Base),
+              wait->palette().color(QPalette::Active, QPalette::Base));
+
+    EXPECT_TRUE(Get<QAction>("MnuItmFavouriteSound")->isVisible());
+    Trigger("MnuItmFavouriteSound");
+    EXPECT_EQ(Get<QLabel>("lblSound")->text(), "<< Favourite >>");
+    PressOK();
+    ASSERT_TRUE(Accepted());
+    EXPECT_EQ(Editor->WorkTask()->Sound, "<< Favourite >>");
+    // The wait is stored even when no SMS goes out.
+    EXPECT_FALSE(Editor->WorkTask()->SendSMS);
+    EXPECT_EQ(Editor->WorkTask()->WaitForSMS, 9);
+
+    Settings->WriteRegString(Keys::FavouriteSound, "");
+    Edit(nullptr);
+    EXPECT_FALSE(Get<QAction>("MnuItmFavouriteSound")->isVisible());
+}
+
+TEST_F(AddForm, CommandRemembersItsFolder) {
+    Edit(nullptr);
+    Get<QLineEdit>("edCommand")->setText("/opt/tools/backup.sh");
+    EXPECT_EQ(Settings->ReadRegString(Keys::CommandRecentDir), "/opt/tools");
+    Trigger("MnuItmShutdown");
+    EXPECT_EQ(Settings->ReadRegString(Keys::CommandRecentDir), "/opt/tools");
+}
+
+TEST_F(AddForm, GroupCaptionIsBoldWhileTheFocusIsInside) {
+    Edit(nullptr);
+    Editor->activateWindow();
+    auto* main = Get<QGroupBox>("gboxMain");
+    auto* command = Get<QGroupBox>("gboxCommand");
+    Get<QPlainTextEdit>("mmoText")->setFocus();
+    EXPECT_EVENTUALLY(main->font().bold());
+    EXPECT_FALSE(Get<QPlainTextEdit>("mmoText")->font().bold());
+    Get<QLineEdit>("edCommand")->setFocus();
+    EXPECT_EVENTUALLY(command->font().bold() && !main->font().bold());
+}
+
+TEST_F(AddForm, PlacedClearOfThePanels) {
+    Form->move(0, 0);
+    Form->show();
+    Edit(nullptr);
+    const QRect area = Editor->screen()->availableGeometry().adjusted(10, 10, -10, -10);
+    // Centred on the main window in the corner, it would stick out above and to the left.
+    EXPECT_EQ(Editor->size(), QSize(729, 514));
+    EXPECT_EVENTUALLY(Editor->frameGeometry().topLeft() == area.topLeft());
+}
+
+TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
+    TTask& call = *Form->Tasks()[0];
+    auto* list = Form->findChild<QTreeView*>("lvAll");
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    struct Case {
+        bool ok;
+        const char* name;
+    };
+    for (const Case c : {Case{false, "Call"}, Case{true, "Call Bob"}}) {
+        SCOPED_TRACE(c.ok);
+        const QByteArray before = FileHash();
+        bool heldWhileOpen = false;
+        DialogAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
+            heldWhileOpen = call.InUse && Form->EditorOpen;
+            editor->findChild<QComboBox*>("cboxName")->setEditText("Call Bob");
+            editor->findChild<QPushButton*>(c.ok ? "btnOK" : "btnCancel")->click();
+        });
+        Form->Action("ActionChange")->trigger();
+        EXPECT_TRUE(answer.Seen);
+        EXPECT_EQ(answer.Title, "Mindlark - Edit task");
+        EXPECT_TRUE(heldWhileOpen);
+        EXPECT_FALSE(call.InUse);
+        EXPECT_FALSE(Form->EditorOpen);
+        EXPECT_EQ(call.Name, c.name);
+        EXPECT_EQ(FileHash() != before, c.ok);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString(), c.name);
+    }
+
+    // A double-click (which selects the row first) does the same; a task held elsewhere is
+    // not opened.
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) { editor->reject(); });
+    emit list->doubleClicked(list->model()->index(0, 0));
+    EXPECT_TRUE(answer.Seen);
+    call.InUse = true;
+    DialogAnswerer none(
+        "MindlarkAddForm", [](QDialog* editor) { editor->reject(); }, 300);
+    emit list->doubleClicked(list->model()->index(0, 0));
+    EXPECT_FALSE(none.Seen);
+}
+
+TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
+    TTask& call = *Form->Tasks()[0];
+    ++Form->OpenReminders;
+    auto* reminder = new TMsgFrm(*Form, "", "", 0, "", false, call);
+    reminder->show();
+    DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
+        editor->findChild<QComboBox*>("cboxName")->setEditText("Call Ann");
+        editor->findChild<QPushButton*>("btnOK")->click();
+    });
+    reminder->findChild<QAction*>("EditTask")->trigger();
+    EXPECT_EVENTUALLY(answer.Seen);
+    EXPECT_EQ(answer.Title, "Mindlark - Edit task");
+    EXPECT_EVENTUALLY(call.Name == "Call Ann" && Form->OpenReminders == 0);
+    EXPECT_FALSE(call.InUse);
+}
+
+} // namespace
