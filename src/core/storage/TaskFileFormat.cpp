@@ -96,16 +96,8 @@ enum Key {
     KeyCount
 };
 
-constexpr std::string_view KeyNames[KeyCount] = {
-    "ID",           "Name",           "Text",
-    "Type",         "NoWindow",       "Command",
-    "RunMinimized", "MinimizeOthers", "SendSMS",
-    "WaitForSMS",   "Start",          "Stop",
-    "CycleMode",    "Cycle_1",        "Cycle_2",
-    "NoWeekend",    "Activation",     "DontRemindWhenOvertime",
-    "Sound",        "ToHot",          "ToHotDesc",
-    "Ended",        "Snoozed",        "Accepted",
-    "Removed"};
+static_assert(TaskFileKeys.size() == KeyCount);
+constexpr const auto& KeyNames = TaskFileKeys;
 
 using KeyValues = std::array<std::optional<std::string_view>, KeyCount>;
 

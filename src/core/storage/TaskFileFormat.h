@@ -3,11 +3,24 @@
 #include "storage/IniDocument.h"
 #include "task/TaskList.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 // The task file: a "[Mindlark]" header with the version, then one section per task with
 // one "key=value" line per stored field. The same key lines make the clipboard text.
+
+// The stored fields' keys, in the order the file and the clipboard text write them.
+inline constexpr std::array<std::string_view, 25> TaskFileKeys = {
+    "ID",           "Name",           "Text",
+    "Type",         "NoWindow",       "Command",
+    "RunMinimized", "MinimizeOthers", "SendSMS",
+    "WaitForSMS",   "Start",          "Stop",
+    "CycleMode",    "Cycle_1",        "Cycle_2",
+    "NoWeekend",    "Activation",     "DontRemindWhenOvertime",
+    "Sound",        "ToHot",          "ToHotDesc",
+    "Ended",        "Snoozed",        "Accepted",
+    "Removed"};
 
 // ToHotDesc of a task whose key is missing: "1 dzień", the lead time of old files.
 inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";

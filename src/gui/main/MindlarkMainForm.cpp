@@ -3,6 +3,7 @@
 #include "AnimatedTrayIcon.h"
 #include "AppTitle.h"
 #include "Clock.h"
+#include "ConfirmDel.h"
 #include "GridLineDelegate.h"
 #include "ReminderClosedEvent.h"
 #include "SettingsStore.h"
@@ -97,6 +98,16 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
 
 TMindlarkMainForm::~TMindlarkMainForm() {
     Timer->stop();
+    // The base destructor closes the window, which can still move a selection or the tab;
+    // this part of the window is gone by then and must hear nothing of it.
+    for (QTreeView* view : {lvHot, lvAll, lvTrash}) {
+        disconnect(view->selectionModel(), nullptr, this, nullptr);
+        disconnect(view->model(), nullptr, this, nullptr);
+    }
+    disconnect(pcPagesCtrl, nullptr, this, nullptr);
+    // The records go with this part too, while the views may still lay out their rows.
+    for (TaskListModel* model : {FHotModel, FAllModel, FTrashModel})
+        model->Clear();
     std::erase_if(FTaskList, [](const auto& task) { return task->ID == -10; });
     FNextTask = nullptr;
     SaveTasks();
@@ -191,9 +202,34 @@ void TMindlarkMainForm::CreateActions() {
     deleteWithShift->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     addAction(deleteWithShift);
 
+    // Stop and Start sit on the keys of backslash and period; with Shift held a US layout
+    // reports them as bar and greater, so both forms are bound.
+    Action("ActionStop")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Bar)});
+    Action("ActionStart")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater)});
+
     connect(Action("ActionExit"), &QAction::triggered, this, &QWidget::close);
     connect(Action("ActionChange"), &QAction::triggered, this,
             &TMindlarkMainForm::ActionChangeExecute);
+    connect(Action("ActionAdd"), &QAction::triggered, this, &TMindlarkMainForm::ActionAddExecute);
+    connect(Action("ActionDelete"), &QAction::triggered, this, [this] { ActionDeleteExecute(); });
+    connect(deleteWithShift, &QAction::triggered, this, [this] { ActionDeleteExecute(true); });
+    connect(Action("ActionUndelete"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionUndeleteExecute);
+    connect(Action("ActionRemoveFromTrash"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionRemoveFromTrashExecute);
+    connect(Action("ActionEmptyTrash"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionEmptyTrashExecute);
+    connect(Action("ActionStop"), &QAction::triggered, this, &TMindlarkMainForm::ActionStopExecute);
+    connect(Action("ActionStart"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionStartExecute);
+    connect(Action("ActionSelectAll"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionSelectAllExecute);
+    connect(Action("ActionReverseSelection"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionReverseSelectionExecute);
 }
 
 QAction* TMindlarkMainForm::Action(const char* objectName) const {
@@ -307,14 +343,27 @@ void TMindlarkMainForm::CreateCentralWidget() {
             menu->popup(view->viewport()->mapToGlobal(pos));
         });
     }
-    for (QTreeView* view : {lvHot, lvAll}) {
+    for (QTreeView* view : {lvHot, lvAll})
         connect(view, &QAbstractItemView::doubleClicked, this,
                 &TMindlarkMainForm::ActionChangeExecute);
+    // The commands offered follow every change of a selection or of a list's rows.
+    for (QTreeView* view : {lvHot, lvAll, lvTrash}) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &TMindlarkMainForm::ListSelectionChanged);
         connect(view->model(), &QAbstractItemModel::modelReset, this,
                 &TMindlarkMainForm::ListSelectionChanged);
+        connect(view->model(), &QAbstractItemModel::rowsRemoved, this,
+                &TMindlarkMainForm::ListSelectionChanged);
+        connect(view->model(), &QAbstractItemModel::dataChanged, this,
+                &TMindlarkMainForm::ListSelectionChanged);
     }
+    // Ctrl+F belongs to the Hot/All popup only: it works while one of those lists has the
+    // focus, and nowhere else.
+    QAction* reverse = Action("ActionReverseSelection");
+    reverse->setShortcutContext(Qt::WidgetShortcut);
+    removeAction(reverse);
+    lvHot->addAction(reverse);
+    lvAll->addAction(reverse);
     lvHot->viewport()->installEventFilter(this);
     lvAll->viewport()->installEventFilter(this);
     lvAll->setMouseTracking(true);
@@ -610,10 +659,7 @@ void TMindlarkMainForm::ActionChangeExecute() {
     QTreeView* view = ActiveListView();
     if (view != lvHot && view != lvAll)
         return;
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return;
-    TTask* task = static_cast<TaskListModel*>(view->model())->TaskAt(rows.first().row());
+    TTask* task = SelectedTask(view);
     if (task == nullptr || task->InUse)
         return;
     EditTask(*task);
@@ -786,11 +832,221 @@ void TMindlarkMainForm::changeEvent(QEvent* event) {
 }
 
 void TMindlarkMainForm::ListSelectionChanged() {
+    UpdateActions();
+}
+
+void TMindlarkMainForm::UpdateActions() {
     QTreeView* active = ActiveListView();
     const bool taskList = active == lvHot || active == lvAll;
+    // Delete and Remove from Trash share the Del key; only one of them is ever enabled, so
+    // the key goes to the command of the list on show.
     const qsizetype selected = taskList ? active->selectionModel()->selectedRows().size() : 0;
+    const qsizetype trashSelected = lvTrash->selectionModel()->selectedRows().size();
     Action("ActionChange")->setEnabled(selected == 1);
     Action("ActionDelete")->setEnabled(selected >= 1);
+    Action("ActionUndelete")->setEnabled(trashSelected >= 1);
+    Action("ActionRemoveFromTrash")->setEnabled(active == lvTrash && trashSelected >= 1);
+
+    const TTask* task = selected == 1 ? SelectedTask(active) : nullptr;
+    QAction* stop = Action("ActionStop");
+    const bool canStop = task != nullptr && !task->Ended;
+    stop->setEnabled(canStop);
+    stop->setIcon(canStop ? Icons::TaskState(2) : QIcon());
+    QAction* start = Action("ActionStart");
+    const bool canStart = active == lvAll && task != nullptr && task->Ended;
+    start->setEnabled(canStart);
+    start->setIcon(canStart ? Icons::TaskState(task->CycleMode == 0 ? 1 : 0) : QIcon());
+}
+
+TaskListModel* TMindlarkMainForm::ModelOf(QTreeView* view) {
+    return static_cast<TaskListModel*>(view->model());
+}
+
+QList<int32_t> TMindlarkMainForm::SelectedIds(QTreeView* view) const {
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<int32_t> ids;
+    for (const QModelIndex& index : rows)
+        ids.append(ModelOf(view)->IdAt(index.row()));
+    return ids;
+}
+
+TTask* TMindlarkMainForm::SelectedTask(QTreeView* view) const {
+    const QList<int32_t> ids = SelectedIds(view);
+    return ids.isEmpty() ? nullptr : FindTaskById(ids.first());
+}
+
+void TMindlarkMainForm::ActionAddExecute() {
+    auto editor = std::make_unique<TMindlarkAddForm>(*this);
+    EditorOpen = true;
+    // Whatever happens, also when an error escapes, the editor and the window are let go.
+    struct Release {
+        TMindlarkMainForm& form;
+        std::unique_ptr<TMindlarkAddForm>& editor;
+        ~Release() {
+            editor.reset();
+            form.EditorOpen = false;
+        }
+    } release{*this, editor};
+    editor->LoadTask(nullptr);
+    if (editor->exec() == QDialog::Rejected || editor->WorkTask() == nullptr)
+        return;
+    auto task = std::make_unique<TTask>(*editor->WorkTask());
+    task->InUse = false;
+    task->Removed = false;
+    task->ID = static_cast<int32_t>(FTaskList.size());
+    TTask& added = *task;
+    FTaskList.push_back(std::move(task));
+    const TDateTime activation = added.ComputeActivation(CurrentTime());
+    if (added.Accepted != -1.0)
+        added.Accepted = activation;
+    FindNextTask();
+    RefreshTaskLists(ListScope::AllOnly);
+    if (IsTaskHot(added))
+        RefreshTaskLists(ListScope::HotOnly);
+    SaveTasks();
+    update();
+}
+
+void TMindlarkMainForm::ActionDeleteExecute(bool forGood) {
+    forGood = forGood || QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    QTreeView* list = ActiveListView();
+    if (list == nullptr)
+        return;
+    TaskListModel* other = list == lvHot ? FAllModel : FHotModel;
+    // The Trash list only knows removal for good.
+    if (list == lvTrash && !forGood)
+        return;
+
+    std::unique_ptr<TFrmConfirmDel> confirm;
+    if (ConfirmDelete) {
+        confirm = std::make_unique<TFrmConfirmDel>(this);
+        confirm->ShowForGood(forGood);
+    }
+    const QString question = QStringLiteral("Are You sure You want to %1 the following task:")
+                                 .arg(forGood ? QStringLiteral("remove (not moving to Trash)")
+                                              : QStringLiteral("move to Trash"));
+    // IDs first: a tick may rebuild the lists while a question is open, so rows are found
+    // again by ID after each answer and never by their old position.
+    const QList<int32_t> ids = SelectedIds(list);
+    bool yesToAll = false;
+    for (int32_t id : ids) {
+        TTask* task = FindTaskById(id);
+        if (task == nullptr)
+            continue;
+        if (confirm && !yesToAll) {
+            const auto answer = confirm->Ask(question, QString::fromStdString(task->Name));
+            if (answer == TFrmConfirmDel::NoToAll)
+                break;
+            if (answer == TFrmConfirmDel::No)
+                continue;
+            yesToAll = answer == TFrmConfirmDel::YesToAll;
+            // The task may have gone meanwhile.
+            if (FindTaskById(id) != task)
+                continue;
+        }
+        ModelOf(list)->RemoveTaskRows({id});
+        other->RemoveTaskRows({id});
+        if (forGood) {
+            task->ID = -10;
+        } else {
+            AddToTrash(*task);
+        }
+    }
+    confirm.reset();
+    SaveTasks();
+    UpdateTrayTooltip();
+}
+
+void TMindlarkMainForm::ActionUndeleteExecute() {
+    const QList<int32_t> ids = SelectedIds(lvTrash);
+    if (ids.isEmpty())
+        return;
+    for (int32_t id : ids) {
+        FTrashModel->RemoveTaskRows({id});
+        TTask* task = FindTaskById(id);
+        if (task == nullptr)
+            continue;
+        task->Removed = false;
+        RefreshTaskLists(ListScope::AllOnly);
+        if (IsTaskHot(*task))
+            RefreshTaskLists(ListScope::HotOnly);
+    }
+    SaveTasks();
+    UpdateTrayTooltip();
+}
+
+void TMindlarkMainForm::ActionRemoveFromTrashExecute() {
+    std::unique_ptr<TFrmConfirmDel> confirm;
+    if (ConfirmDelete) {
+        confirm = std::make_unique<TFrmConfirmDel>(this);
+        confirm->ShowForGood(true);
+    }
+    const QList<int32_t> ids = SelectedIds(lvTrash);
+    bool yesToAll = false;
+    for (int32_t id : ids) {
+        TTask* task = FindTaskById(id);
+        if (task == nullptr)
+            continue;
+        if (confirm && !yesToAll) {
+            const auto answer = confirm->Ask(
+                QStringLiteral("Are You sure You want to remove from Trash the following task:"),
+                QString::fromStdString(task->Name));
+            if (answer == TFrmConfirmDel::NoToAll)
+                break;
+            if (answer == TFrmConfirmDel::No)
+                continue;
+            yesToAll = answer == TFrmConfirmDel::YesToAll;
+            if (FindTaskById(id) != task)
+                continue;
+        }
+        FTrashModel->RemoveTaskRows({id});
+        task->ID = -10;
+    }
+    confirm.reset();
+    SaveTasks();
+}
+
+void TMindlarkMainForm::ActionEmptyTrashExecute() {
+    lvTrash->selectAll();
+    ActionRemoveFromTrashExecute();
+}
+
+void TMindlarkMainForm::ActionStopExecute() {
+    TTask* task = SelectedTask(ActiveListView());
+    if (task == nullptr || ActiveListView() == lvTrash)
+        return;
+    task->Ended = true;
+    SaveTasks();
+    RefreshTaskLists(ListScope::Both);
+}
+
+void TMindlarkMainForm::ActionStartExecute() {
+    TTask* task = SelectedTask(ActiveListView());
+    if (task == nullptr || ActiveListView() == lvTrash)
+        return;
+    task->Ended = false;
+    task->ComputeActivation(CurrentTime());
+    SaveTasks();
+    if (FlashingTrayIcon && !task->Ended && IsNewlyHot(*task))
+        StartFlashing();
+    RefreshTaskLists(ListScope::Both);
+}
+
+void TMindlarkMainForm::ActionSelectAllExecute() {
+    if (QTreeView* view = ActiveListView())
+        view->selectAll();
+}
+
+void TMindlarkMainForm::ActionReverseSelectionExecute() {
+    QTreeView* view = ActiveListView();
+    if (view == nullptr || view->model()->rowCount() == 0)
+        return;
+    QAbstractItemModel* model = view->model();
+    const QItemSelection every(model->index(0, 0),
+                               model->index(model->rowCount() - 1, model->columnCount() - 1));
+    view->selectionModel()->select(every, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
 }
 
 void TMindlarkMainForm::ActivePageChanged(int index) {

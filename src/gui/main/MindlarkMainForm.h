@@ -2,6 +2,7 @@
 
 #include "task/TaskList.h"
 
+#include <QList>
 #include <QLocale>
 #include <QMainWindow>
 
@@ -87,6 +88,21 @@ public:
     // unless a reminder window or an editor holds it.
     void ActionChangeExecute();
 
+    // The task commands. Each runs on the list it concerns and does nothing when that list
+    // has no selected row; each change is saved at once.
+    void ActionAddExecute();
+    // Delete to the Trash, or for good when Shift is held (or `forGood` says so).
+    void ActionDeleteExecute(bool forGood = false);
+    void ActionUndeleteExecute();
+    void ActionRemoveFromTrashExecute();
+    void ActionEmptyTrashExecute();
+    void ActionStopExecute();
+    void ActionStartExecute();
+    void ActionSelectAllExecute();
+    void ActionReverseSelectionExecute();
+    // Recomputes which commands are offered: on a change of the selection, the tab or a list.
+    void UpdateActions();
+
     TTask* FindNextTask();
     void UpdateTrayTooltip();
 
@@ -144,6 +160,11 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void ListSelectionChanged();
+    // The task of the first selected row, from the top, of `view`; nullptr when none.
+    TTask* SelectedTask(QTreeView* view) const;
+    // The IDs of the selected rows of `view`, from the top.
+    QList<int32_t> SelectedIds(QTreeView* view) const;
+    static TaskListModel* ModelOf(QTreeView* view);
     void ActivePageChanged(int index);
     void ShowAllListHint(QEvent* event);
     static bool BringForward(QWidget* window);
