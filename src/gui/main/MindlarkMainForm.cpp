@@ -11,15 +11,18 @@
 #include "TaskFile.h"
 #include "TaskListModel.h"
 #include "TrayTooltip.h"
+#include "common/GuardedApplication.h"
 #include "common/Icons.h"
 #include "editor/AddForm.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/MsgThread.h"
+#include "storage/ClipboardText.h"
 #include "task/ShutdownRequest.h"
 #include "task/TaskCommandServices.h"
 #include "task/TaskQueries.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -215,6 +218,14 @@ void TMindlarkMainForm::CreateActions() {
     connect(Action("ActionChange"), &QAction::triggered, this,
             &TMindlarkMainForm::ActionChangeExecute);
     connect(Action("ActionAdd"), &QAction::triggered, this, &TMindlarkMainForm::ActionAddExecute);
+    connect(Action("ActionCopy"), &QAction::triggered, this, &TMindlarkMainForm::ActionCopyExecute);
+    connect(Action("ActionPaste"), &QAction::triggered, this,
+            [this] { ActionPasteExecute(false); });
+    connect(Action("ActionSlowPaste"), &QAction::triggered, this,
+            [this] { ActionPasteExecute(true); });
+    // Whether a paste is possible follows the clipboard's own change notice.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TMindlarkMainForm::UpdateActions);
     connect(Action("ActionDelete"), &QAction::triggered, this, [this] { ActionDeleteExecute(); });
     connect(deleteWithShift, &QAction::triggered, this, [this] { ActionDeleteExecute(true); });
     connect(Action("ActionUndelete"), &QAction::triggered, this,
@@ -856,6 +867,59 @@ void TMindlarkMainForm::UpdateActions() {
     const bool canStart = active == lvAll && task != nullptr && task->Ended;
     start->setEnabled(canStart);
     start->setIcon(canStart ? Icons::TaskState(task->CycleMode == 0 ? 1 : 0) : QIcon());
+
+    Action("ActionCopy")->setEnabled(selected == 1);
+    const bool pasteable =
+        taskList && IsClipboardTask(QGuiApplication::clipboard()->text().toStdString());
+    Action("ActionPaste")->setEnabled(pasteable);
+    Action("ActionSlowPaste")->setEnabled(pasteable);
+}
+
+void TMindlarkMainForm::ActionCopyExecute() {
+    QTreeView* active = ActiveListView();
+    if (active != lvHot && active != lvAll)
+        return;
+    if (const TTask* task = SelectedTask(active))
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(FormatClipboardTask(*task, TaskFile::SystemDecimalSeparator())));
+}
+
+void TMindlarkMainForm::ActionPasteExecute(bool special) {
+    auto task = std::make_unique<TTask>();
+    std::string error;
+    if (!ReadClipboardTask(QGuiApplication::clipboard()->text().toStdString(), *task, error)) {
+        GuardedApplication::ShowErrorBox(QString::fromStdString(error));
+        return;
+    }
+    if (special) {
+        auto editor = std::make_unique<TMindlarkAddForm>(*this);
+        EditorOpen = true;
+        struct Release {
+            TMindlarkMainForm& form;
+            std::unique_ptr<TMindlarkAddForm>& editor;
+            ~Release() {
+                editor.reset();
+                form.EditorOpen = false;
+                form.update();
+            }
+        } release{*this, editor};
+        editor->LoadTask(task.get());
+        if (editor->exec() == QDialog::Rejected)
+            return;
+    }
+    task->ID = static_cast<int32_t>(FTaskList.size());
+    TTask& added = *task;
+    FTaskList.push_back(std::move(task));
+    // A task pasted from the Trash shows there, rather than in no list at all.
+    if (added.Removed)
+        AddToTrash(added);
+    if (special)
+        FindNextTask();
+    RefreshTaskLists(ListScope::AllOnly);
+    if (IsLiveTask(added) && IsTaskHot(added))
+        RefreshTaskLists(ListScope::HotOnly);
+    // Saved at once, as every other change: a pasted task must not be lost in a crash.
+    SaveTasks();
 }
 
 TaskListModel* TMindlarkMainForm::ModelOf(QTreeView* view) {

@@ -91,6 +91,10 @@ public:
     // The task commands. Each runs on the list it concerns and does nothing when that list
     // has no selected row; each change is saved at once.
     void ActionAddExecute();
+    // The clipboard: the selected task as text, and a task back from such a text, added at
+    // once (plain) or through the editor (special).
+    void ActionCopyExecute();
+    void ActionPasteExecute(bool special);
     // Delete to the Trash, or for good when Shift is held (or `forGood` says so).
     void ActionDeleteExecute(bool forGood = false);
     void ActionUndeleteExecute();
