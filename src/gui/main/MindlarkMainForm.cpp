@@ -72,6 +72,28 @@ struct ActionSpec {
 
 const QString ShowCaption = QStringLiteral("&Show");
 
+// The editor for one modal showing. Whatever happens, also when an error escapes, the
+// editor goes, EditorOpen is cleared and the window repainted.
+class EditorSession {
+public:
+    explicit EditorSession(TMindlarkMainForm& form)
+        : Editor(std::make_unique<TMindlarkAddForm>(form)), FForm(form) {
+        form.EditorOpen = true;
+    }
+    ~EditorSession() {
+        Editor.reset();
+        FForm.EditorOpen = false;
+        FForm.update();
+    }
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    std::unique_ptr<TMindlarkAddForm> Editor;
+
+private:
+    TMindlarkMainForm& FForm;
+};
+
 } // namespace
 
 TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
@@ -644,26 +666,19 @@ void TMindlarkMainForm::EndWithoutQuestion() {
 }
 
 void TMindlarkMainForm::EditTask(TTask& task) {
-    auto editor = std::make_unique<TMindlarkAddForm>(*this);
-    EditorOpen = true;
-    // Whatever happens, also when an error escapes, the task and the window are let go.
+    EditorSession session(*this);
+    // Released before the session ends, also when an error escapes.
     struct Release {
-        TMindlarkMainForm& form;
         TTask& task;
-        ~Release() {
-            task.InUse = false;
-            form.EditorOpen = false;
-            form.update();
-        }
-    } release{*this, task};
-    editor->LoadTask(&task);
+        ~Release() { task.InUse = false; }
+    } release{task};
+    session.Editor->LoadTask(&task);
     task.InUse = true;
-    if (editor->exec() != QDialog::Rejected) {
+    if (session.Editor->exec() != QDialog::Rejected) {
         FindNextTask();
         RefreshTaskLists(ListScope::Both);
         SaveTasks();
     }
-    editor.reset();
 }
 
 void TMindlarkMainForm::ActionChangeExecute() {
@@ -892,34 +907,32 @@ void TMindlarkMainForm::ActionPasteExecute(bool special) {
         return;
     }
     if (special) {
-        auto editor = std::make_unique<TMindlarkAddForm>(*this);
-        EditorOpen = true;
-        struct Release {
-            TMindlarkMainForm& form;
-            std::unique_ptr<TMindlarkAddForm>& editor;
-            ~Release() {
-                editor.reset();
-                form.EditorOpen = false;
-                form.update();
-            }
-        } release{*this, editor};
-        editor->LoadTask(task.get());
-        if (editor->exec() == QDialog::Rejected)
+        EditorSession session(*this);
+        session.Editor->LoadTask(task.get());
+        if (session.Editor->exec() == QDialog::Rejected)
             return;
     }
+    AppendNewTask(std::move(task), [this, special](TTask& pasted) {
+        // A task pasted from the Trash shows there, rather than in no list at all.
+        if (pasted.Removed)
+            AddToTrash(pasted);
+        if (special)
+            FindNextTask();
+    });
+}
+
+TTask& TMindlarkMainForm::AppendNewTask(std::unique_ptr<TTask> task,
+                                        const std::function<void(TTask&)>& beforeLists) {
     task->ID = static_cast<int32_t>(FTaskList.size());
     TTask& added = *task;
     FTaskList.push_back(std::move(task));
-    // A task pasted from the Trash shows there, rather than in no list at all.
-    if (added.Removed)
-        AddToTrash(added);
-    if (special)
-        FindNextTask();
+    beforeLists(added);
     RefreshTaskLists(ListScope::AllOnly);
     if (IsLiveTask(added) && IsTaskHot(added))
         RefreshTaskLists(ListScope::HotOnly);
-    // Saved at once, as every other change: a pasted task must not be lost in a crash.
+    // Saved at once, as every other change: a new task must not be lost in a crash.
     SaveTasks();
+    return added;
 }
 
 TaskListModel* TMindlarkMainForm::ModelOf(QTreeView* view) {
@@ -942,35 +955,19 @@ TTask* TMindlarkMainForm::SelectedTask(QTreeView* view) const {
 }
 
 void TMindlarkMainForm::ActionAddExecute() {
-    auto editor = std::make_unique<TMindlarkAddForm>(*this);
-    EditorOpen = true;
-    // Whatever happens, also when an error escapes, the editor and the window are let go.
-    struct Release {
-        TMindlarkMainForm& form;
-        std::unique_ptr<TMindlarkAddForm>& editor;
-        ~Release() {
-            editor.reset();
-            form.EditorOpen = false;
-        }
-    } release{*this, editor};
-    editor->LoadTask(nullptr);
-    if (editor->exec() == QDialog::Rejected || editor->WorkTask() == nullptr)
+    EditorSession session(*this);
+    session.Editor->LoadTask(nullptr);
+    if (session.Editor->exec() == QDialog::Rejected || session.Editor->WorkTask() == nullptr)
         return;
-    auto task = std::make_unique<TTask>(*editor->WorkTask());
+    auto task = std::make_unique<TTask>(*session.Editor->WorkTask());
     task->InUse = false;
     task->Removed = false;
-    task->ID = static_cast<int32_t>(FTaskList.size());
-    TTask& added = *task;
-    FTaskList.push_back(std::move(task));
-    const TDateTime activation = added.ComputeActivation(CurrentTime());
-    if (added.Accepted != -1.0)
-        added.Accepted = activation;
-    FindNextTask();
-    RefreshTaskLists(ListScope::AllOnly);
-    if (IsTaskHot(added))
-        RefreshTaskLists(ListScope::HotOnly);
-    SaveTasks();
-    update();
+    AppendNewTask(std::move(task), [this](TTask& added) {
+        const TDateTime activation = added.ComputeActivation(CurrentTime());
+        if (added.Accepted != -1.0)
+            added.Accepted = activation;
+        FindNextTask();
+    });
 }
 
 void TMindlarkMainForm::ActionDeleteExecute(bool forGood) {

@@ -95,6 +95,10 @@ public:
     // once (plain) or through the editor (special).
     void ActionCopyExecute();
     void ActionPasteExecute(bool special);
+    // Appends a new task with the next ID, lets `beforeLists` settle it, then shows it in the
+    // lists and saves.
+    TTask& AppendNewTask(std::unique_ptr<TTask> task,
+                         const std::function<void(TTask&)>& beforeLists);
     // Delete to the Trash, or for good when Shift is held (or `forGood` says so).
     void ActionDeleteExecute(bool forGood = false);
     void ActionUndeleteExecute();
