@@ -10,6 +10,8 @@ set(_mindlark_icon_files
   state-cycle.svg
   state-single.svg
   state-finished.svg
+  tab-hot.svg
+  tab-trash.svg
 )
 foreach(_type general anniversary finance meeting phone)
   list(APPEND _mindlark_icon_files type-${_type}-16.svg type-${_type}-32.svg)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
+#include <QTransform>
 
 #include <array>
 #include <utility>
@@ -110,6 +111,23 @@ QIcon TaskState(int stateImage) {
     if (stateImage < 0 || stateImage >= icons.size())
         return QIcon();
     return icons.at(stateImage);
+}
+
+QIcon TabImage(int index) {
+    static const QList<QIcon> icons = [] {
+        QList<QIcon> list;
+        for (const char* file : {"tab-hot.svg", "tab-trash.svg"}) {
+            const QPixmap upright = render(QString::fromLatin1(file), QSize(16, 16));
+            // The tab bar turns a side tab's contents with its text: a quarter turn the
+            // other way keeps the picture upright on the screen.
+            for (int degrees : {0, 90, -90})
+                list.append(QIcon(upright.transformed(QTransform().rotate(degrees))));
+        }
+        return list;
+    }();
+    if (index < 0 || index >= icons.size())
+        return QIcon();
+    return icons.at(index);
 }
 
 QIcon Action(const QString& name) {

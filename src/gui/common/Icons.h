@@ -26,6 +26,11 @@ QIcon TaskType(int type);
 // null icon for another index.
 QIcon TaskState(int stateImage);
 
+// The pictures of the Hot and Trash tabs by image index: 0 Hot for tabs at the top or the
+// bottom, 1 Hot for tabs on the left, 2 Hot for tabs on the right, 3 to 5 the same for Trash.
+// A null icon for another index.
+QIcon TabImage(int index);
+
 // Tool-bar and menu pictures by action: "add", "change", "delete", "undelete",
 // "remove-from-trash", "empty-trash", "stop", "start", "copy", "paste", "slow-paste",
 // "settings", "new-version", "about", "exit", "select-all", "reverse-selection".

@@ -4,12 +4,15 @@
 #include "AppTitle.h"
 #include "Clock.h"
 #include "ConfirmDel.h"
+#include "CoolBand.h"
 #include "GridLineDelegate.h"
+#include "MainWindowAppearance.h"
 #include "ReminderClosedEvent.h"
 #include "SettingsStore.h"
 #include "SoundPlayer.h"
 #include "TaskFile.h"
 #include "TaskListModel.h"
+#include "TaskListPage.h"
 #include "TrayTooltip.h"
 #include "common/GuardedApplication.h"
 #include "common/Icons.h"
@@ -32,6 +35,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
@@ -112,6 +116,7 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     CreateTray();
     statusBar();
     FormCreate();
+    FAppearance->RestorePlacement();
 
     Timer = new QTimer(this);
     Timer->setObjectName("Timer");
@@ -271,12 +276,16 @@ QAction* TMindlarkMainForm::Action(const char* objectName) const {
 
 void TMindlarkMainForm::CreateToolBars() {
     auto bar = [this](const char* name, const char* caption) {
-        QToolBar* toolBar = addToolBar(QString::fromLatin1(caption));
+        auto* toolBar = new CoolBand(QString::fromLatin1(caption), this);
         toolBar->setObjectName(name);
         toolBar->setIconSize(QSize(24, 24));
+        // The bands live in the strip at the top: the user reorders them and breaks rows there.
+        toolBar->setAllowedAreas(Qt::TopToolBarArea);
+        toolBar->setFloatable(false);
+        addToolBar(Qt::TopToolBarArea, toolBar);
         return toolBar;
     };
-    QToolBar* task = bar("tbTask", "Task");
+    CoolBand* task = bar("tbTask", "Task");
     task->addAction(Action("ActionAdd"));
     task->addAction(Action("ActionChange"));
     // The third button deletes, or removes from the Trash on the Trash tab.
@@ -286,17 +295,18 @@ void TMindlarkMainForm::CreateToolBars() {
     FTaskThirdButton->setAutoRaise(true);
     task->addWidget(FTaskThirdButton);
 
-    QToolBar* clipboard = bar("tbClipboard", "Clipboard");
+    CoolBand* clipboard = bar("tbClipboard", "Clipboard");
     clipboard->addAction(Action("ActionCopy"));
     clipboard->addAction(Action("ActionPaste"));
     clipboard->addAction(Action("ActionSlowPaste"));
 
-    QToolBar* others = bar("tbOthers", "Others");
+    CoolBand* others = bar("tbOthers", "Others");
     others->addAction(Action("ActionSettings"));
     others->addSeparator();
     others->addAction(Action("ActionNewVersion"));
     others->addSeparator();
     others->addAction(Action("ActionAbout"));
+    FBands = {task, clipboard, others};
 }
 
 QTreeView* TMindlarkMainForm::CreateListView(const char* objectName, TaskListModel* model) {
@@ -336,18 +346,22 @@ void TMindlarkMainForm::CreateCentralWidget() {
     pcPagesCtrl = new QTabWidget;
     pcPagesCtrl->setObjectName("pcPagesCtrl");
     pcPagesCtrl->setTabPosition(QTabWidget::West);
-    const std::pair<QTreeView*, const char*> pages[] = {
-        {lvHot, "tsHot"}, {lvAll, "tsAll"}, {lvTrash, "tsTrash"}};
+    const std::tuple<QTreeView*, TaskListModel*, const char*> pages[] = {
+        {lvHot, FHotModel, "tsHot"},
+        {lvAll, FAllModel, "tsAll"},
+        {lvTrash, FTrashModel, "tsTrash"}};
     const char* captions[] = {"Hot", "All", "Trash"};
     for (int i = 0; i < 3; ++i) {
+        const auto& [view, model, name] = pages[i];
         auto* page = new QWidget;
-        page->setObjectName(pages[i].second);
+        page->setObjectName(name);
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(pages[i].first);
+        FListPages[i] = new TaskListPage(view, model);
+        layout->addWidget(FListPages[i]);
         pcPagesCtrl->addTab(page, captions[i]);
     }
-    pcPagesCtrl->setCurrentWidget(lvAll->parentWidget());
+    pcPagesCtrl->setCurrentIndex(1);
     connect(pcPagesCtrl, &QTabWidget::currentChanged, this, &TMindlarkMainForm::ActivePageChanged);
 
     // The lists' popup menus.
@@ -370,15 +384,21 @@ void TMindlarkMainForm::CreateCentralWidget() {
         else
             trashMenu->addAction(Action(name));
     }
-    for (QTreeView* view : {lvHot, lvAll, lvTrash}) {
-        QMenu* menu = view == lvTrash ? trashMenu : listMenu;
-        connect(view, &QWidget::customContextMenuRequested, this, [view, menu](const QPoint& pos) {
-            menu->popup(view->viewport()->mapToGlobal(pos));
-        });
+    FListMenu = listMenu;
+    FTrashMenu = trashMenu;
+    for (TaskListPage* page : FListPages) {
+        QMenu* menu = page == FListPages[2] ? trashMenu : listMenu;
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(page->Report()),
+                                        static_cast<QAbstractItemView*>(page->Pictures())}) {
+            connect(view, &QWidget::customContextMenuRequested, this,
+                    [view, menu](const QPoint& pos) {
+                        menu->popup(view->viewport()->mapToGlobal(pos));
+                    });
+            if (page != FListPages[2])
+                connect(view, &QAbstractItemView::doubleClicked, this,
+                        &TMindlarkMainForm::ActionChangeExecute);
+        }
     }
-    for (QTreeView* view : {lvHot, lvAll})
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                &TMindlarkMainForm::ActionChangeExecute);
     // The commands offered follow every change of a selection or of a list's rows.
     for (QTreeView* view : {lvHot, lvAll, lvTrash}) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -395,11 +415,14 @@ void TMindlarkMainForm::CreateCentralWidget() {
     QAction* reverse = Action("ActionReverseSelection");
     reverse->setShortcutContext(Qt::WidgetShortcut);
     removeAction(reverse);
-    lvHot->addAction(reverse);
-    lvAll->addAction(reverse);
-    lvHot->viewport()->installEventFilter(this);
-    lvAll->viewport()->installEventFilter(this);
+    for (TaskListPage* page : {FListPages[0], FListPages[1]}) {
+        page->Report()->addAction(reverse);
+        page->Pictures()->addAction(reverse);
+        page->Report()->viewport()->installEventFilter(this);
+        page->Pictures()->viewport()->installEventFilter(this);
+    }
     lvAll->setMouseTracking(true);
+    FListPages[1]->Pictures()->setMouseTracking(true);
 
     // The legend of the state pictures.
     auto* legend = new QWidget;
@@ -427,7 +450,7 @@ void TMindlarkMainForm::CreateCentralWidget() {
     logo->setPixmap(Icons::Logo());
     logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">by Quillon</a>")
-                                .arg(QStringLiteral(MINDLARK_MAKER_URL).toHtmlEscaped()));
+                                .arg(QString::fromUtf8(MakerUrl).toHtmlEscaped()));
     link->setObjectName("lblByQuillon");
     link->setAlignment(Qt::AlignHCenter);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -445,6 +468,15 @@ void TMindlarkMainForm::CreateCentralWidget() {
     grid->addWidget(logoPanel, 0, 1, 2, 1);
     grid->setColumnStretch(0, 1);
     setCentralWidget(central);
+
+    AppearanceParts parts;
+    parts.Window = this;
+    parts.Tabs = pcPagesCtrl;
+    parts.Lists = FListPages;
+    parts.Bands = FBands;
+    parts.HotAndAllMenu = FListMenu;
+    parts.TrashMenu = FTrashMenu;
+    FAppearance = new MainWindowAppearance(parts, FServices.Settings, this);
 }
 
 void TMindlarkMainForm::CreateTray() {
@@ -495,6 +527,9 @@ void TMindlarkMainForm::FormCreate() {
         if (task->Removed)
             AddToTrash(*task);
     RefreshTaskLists(ListScope::Both);
+
+    FAppearance->Restore();
+    ActivePageChanged(pcPagesCtrl->currentIndex());
 }
 
 bool TMindlarkMainForm::SaveTasks() {
@@ -828,7 +863,8 @@ bool TMindlarkMainForm::FormCloseQuery() {
 }
 
 void TMindlarkMainForm::FormClose() {
-    // The appearance preferences are written here.
+    FAppearance->Save();
+    FAppearance->SavePlacement();
 }
 
 void TMindlarkMainForm::closeEvent(QCloseEvent* event) {
@@ -1115,15 +1151,15 @@ void TMindlarkMainForm::ActivePageChanged(int index) {
         Action(index == 2 ? "ActionRemoveFromTrash" : "ActionDelete"));
     if (index == 0)
         StopFlashing();
-    if (QTreeView* view = ActiveListView())
-        view->setFocus();
+    if (index >= 0 && index < 3)
+        FListPages[index]->CurrentView()->setFocus();
     ListSelectionChanged();
 }
 
-void TMindlarkMainForm::ShowAllListHint(QEvent* event) {
+void TMindlarkMainForm::ShowAllListHint(QAbstractItemView* view, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
-        const int row = lvAll->indexAt(move->position().toPoint()).row();
+        const int row = view->indexAt(move->position().toPoint()).row();
         if (row != FHintRow)
             QToolTip::hideText();
         FHintRow = row;
@@ -1131,7 +1167,7 @@ void TMindlarkMainForm::ShowAllListHint(QEvent* event) {
     }
     // QEvent::ToolTip: the text of the task under the pointer, with its line breaks.
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = lvAll->indexAt(help->pos());
+    const QModelIndex index = view->indexAt(help->pos());
     FHintRow = index.row();
     const TTask* task = index.isValid() ? FAllModel->TaskAt(index.row()) : nullptr;
     if (task == nullptr || task->Text.empty()) {
@@ -1140,17 +1176,23 @@ void TMindlarkMainForm::ShowAllListHint(QEvent* event) {
     }
     QString text = QString::fromStdString(task->Text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QToolTip::showText(help->globalPos(), text, lvAll->viewport(), lvAll->visualRect(index),
+    QToolTip::showText(help->globalPos(), text, view->viewport(), view->visualRect(index),
                        HintTimeMs);
 }
 
 bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lvAll->viewport() &&
-        (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip)) {
-        ShowAllListHint(event);
+    const TaskListPage* all = FListPages[1];
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) &&
+        (watched == all->Report()->viewport() || watched == all->Pictures()->viewport())) {
+        ShowAllListHint(watched == all->Report()->viewport()
+                            ? static_cast<QAbstractItemView*>(all->Report())
+                            : all->Pictures(),
+                        event);
         return event->type() == QEvent::ToolTip;
     }
-    if (watched == lvHot->viewport() && event->type() == QEvent::MouseButtonPress)
+    const TaskListPage* hot = FListPages[0];
+    if ((watched == hot->Report()->viewport() || watched == hot->Pictures()->viewport()) &&
+        event->type() == QEvent::MouseButtonPress)
         StopFlashing();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "AppTitle.h"
 #include "task/TaskList.h"
 
 #include <QList>
 #include <QLocale>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
 class AnimatedTrayIcon;
+class CoolBand;
+class MainWindowAppearance;
+class QAbstractItemView;
+class TaskListPage;
 class Clock;
 class QAction;
 class QMenu;
@@ -23,6 +29,7 @@ class SoundPlayer;
 class TMsgThread;
 class MailTransport;
 class QTimer;
+class SessionAutostart;
 
 // What the main window runs on, handed in by the composition root (and by tests).
 struct MainFormServices {
@@ -39,6 +46,11 @@ struct MainFormServices {
     TaskCommandServices* Commands = nullptr;
     // How the SMS mail goes out; without it no mail is sent.
     MailTransport* Mail = nullptr;
+    // Starting with the desktop session, set in the settings dialog; without it the dialog's
+    // box changes only the stored setting.
+    SessionAutostart* Autostart = nullptr;
+    // The web host asked for newer versions ("<host>/version", "<host>/Files/<name>").
+    QString WebHost = QString::fromUtf8(::WebHost);
 };
 
 // The main window. It owns every task record, the three lists, the tray icon and the state
@@ -141,12 +153,16 @@ public:
 
     SettingsStore& Settings() { return FServices.Settings; }
     MailTransport* Mail() const { return FServices.Mail; }
+    SessionAutostart* Autostart() const { return FServices.Autostart; }
+    const QString& WebHost() const { return FServices.WebHost; }
     TDateTime CurrentTime() const;
     const QLocale& Locale() const { return FServices.Locale; }
     // The folder of tasks.dat, where names.dat lives too.
     QString DataFolder() const;
 
     QAction* Action(const char* objectName) const;
+    // The list preferences, their popup menus, and the window's own position and size.
+    MainWindowAppearance& Appearance() const { return *FAppearance; }
 
 signals:
     // The window was closed for good: the program ends.
@@ -174,7 +190,7 @@ private:
     QList<int32_t> SelectedIds(QTreeView* view) const;
     static TaskListModel* ModelOf(QTreeView* view);
     void ActivePageChanged(int index);
-    void ShowAllListHint(QEvent* event);
+    void ShowAllListHint(QAbstractItemView* view, QEvent* event);
     static bool BringForward(QWidget* window);
     void FireTask(TTask& task, TDateTime now);
     void PlayTaskSound(const TTask& task);
@@ -196,6 +212,13 @@ private:
     QTreeView* lvAll = nullptr;
     QTreeView* lvTrash = nullptr;
     QTabWidget* pcPagesCtrl = nullptr;
+    // Hot, All, Trash: each list with its report and picture views.
+    std::array<TaskListPage*, 3> FListPages{};
+    // "Task", "Clipboard", "Others", as laid out.
+    std::array<CoolBand*, 3> FBands{};
+    QMenu* FListMenu = nullptr;
+    QMenu* FTrashMenu = nullptr;
+    MainWindowAppearance* FAppearance = nullptr;
     QToolButton* FTaskThirdButton = nullptr;
     int FHintRow = -1;
 

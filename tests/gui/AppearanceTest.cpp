@@ -1,0 +1,317 @@
+// The main window's appearance preferences: the popup menus change them at once, the close
+// writes them, the next start brings them back.
+#include "DialogAnswerer.h"
+#include "MainFormFixture.h"
+#include "SettingsStore.h"
+#include "main/CoolBand.h"
+#include "main/MainWindowAppearance.h"
+#include "main/MindlarkMainForm.h"
+#include "main/TaskListPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QMenu>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+class Appearance : public MainFormFixture {
+protected:
+    Appearance() : MainFormFixture(EncodeDateTime(2024, 5, 15, 12, 0)) {}
+
+    TaskListPage* List(const char* name) const {
+        return Form->findChild<TaskListPage*>(QString::fromLatin1(name) + "Page");
+    }
+    QTabWidget* Tabs() const { return Form->findChild<QTabWidget*>("pcPagesCtrl"); }
+    QAction* Item(const char* name) const {
+        auto* item = Form->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    }
+    CoolBand* Band(const char* name) const {
+        return Form->findChild<CoolBand*>(QString::fromLatin1(name));
+    }
+    QStringList BandCaptions() const {
+        QStringList captions;
+        for (CoolBand* band : Form->Appearance().BandOrder())
+            captions << band->windowTitle();
+        return captions;
+    }
+    void CloseAndReopen() {
+        Form->close();
+        Form.reset();
+        Open();
+        Form->show();
+    }
+    void Activate(int tab) { Tabs()->setCurrentIndex(tab); }
+};
+
+TEST_F(Appearance, AFirstStartShowsTheLaidOutDefaults) {
+    Open();
+    Form->show();
+    for (const char* name : {"lvHot", "lvAll", "lvTrash"}) {
+        TaskListPage* list = List(name);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Style(), TaskListPage::vsReport) << name;
+        EXPECT_EQ(list->currentWidget(), list->Report()) << name;
+        EXPECT_TRUE(list->GridLines()) << name;
+        EXPECT_TRUE(list->HasDefaultBackground()) << name;
+        EXPECT_TRUE(list->DefFont) << name;
+        EXPECT_EQ(list->ListFont().pixelSize(), 15) << name;
+        for (int column = 0; column < 5; ++column)
+            EXPECT_EQ(list->Report()->columnWidth(column), 100) << name << column;
+    }
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Tabs()->tabPosition(), QTabWidget::West);
+    EXPECT_EQ(Tabs()->tabBar()->tabData(0).toInt(), 1);
+    EXPECT_EQ(Tabs()->tabBar()->tabData(2).toInt(), 4);
+    EXPECT_TRUE(Item("MnuItmTabsPos2")->isChecked());
+    EXPECT_TRUE(Item("MnuItmTabsFontDefault")->isChecked());
+    EXPECT_EQ(BandCaptions(), QStringList({"Task", "Clipboard", "Others"}));
+    EXPECT_EQ(Band("tbTask")->BandWidth(), 128);
+    EXPECT_EQ(Band("tbClipboard")->BandWidth(), 73);
+    EXPECT_EQ(Band("tbOthers")->BandWidth(), 403);
+    for (const char* name : {"tbTask", "tbClipboard", "tbOthers"})
+        EXPECT_FALSE(Form->Appearance().StartsNewRow(Band(name))) << name;
+
+    // Closing writes the same defaults back.
+    Form->close();
+    EXPECT_EQ(Settings->ReadRegString("Common", "ActivePage", ""), "All");
+    EXPECT_EQ(Settings->ReadRegString("Common\\Trash", "BgColor", ""), "clWindow");
+    EXPECT_EQ(Settings->ReadRegString("Common\\Hot", "Style", ""), "3");
+    EXPECT_EQ(Settings->ReadRegString("Common\\All", "Grid lines", ""), "1");
+    EXPECT_EQ(Settings->ReadRegString("Common\\Trash", "Text", ""), "100");
+    EXPECT_EQ(Settings->ReadRegString("Common", "Band0", ""), "Task");
+    EXPECT_EQ(Settings->ReadRegString("Common", "Band2", ""), "Others");
+    EXPECT_EQ(Settings->ReadRegInteger("Common", "Band1NewLine", -1), 0);
+    EXPECT_TRUE(Settings->ReadRegString("Common", "MainWindow", "").startsWith("200,"));
+}
+
+TEST_F(Appearance, EveryPreferenceComesBackAfterARestart) {
+    Open();
+    Form->show();
+    const QFont chosenFont(QStringLiteral("DejaVu Serif"), 13);
+
+    // Hot: icons, no grid lines, a chosen colour and font, its own column width.
+    Activate(0);
+    Item("MnuItmHotAllStyle0")->trigger();
+    Item("MnuItmHotAllGridLines")->trigger();
+    {
+        DialogAnswerer colour("ColorDialog", [](QDialog* dialog) {
+            static_cast<QColorDialog*>(dialog)->setCurrentColor(QColor("#336699"));
+            dialog->accept();
+        });
+        Item("MnuItmHotAllColorChoose")->trigger();
+        EXPECT_TRUE(colour.Seen);
+    }
+    {
+        DialogAnswerer font("FontDialog", [&](QDialog* dialog) {
+            static_cast<QFontDialog*>(dialog)->setCurrentFont(chosenFont);
+            dialog->accept();
+        });
+        Item("MnuItmHotAllFontChoose")->trigger();
+        EXPECT_TRUE(font.Seen);
+    }
+    List("lvHot")->Report()->setColumnWidth(0, 150);
+    // All: the list style; equally named columns keep their own widths.
+    Activate(1);
+    Item("MnuItmHotAllStyle1")->trigger();
+    List("lvAll")->Report()->setColumnWidth(0, 60);
+    // Trash: small icons, active at the close.
+    Activate(2);
+    Item("MnuItmTrashStyle3")->trigger();
+    List("lvTrash")->Report()->setColumnWidth(3, 222);
+    // Tabs on the right with a font of their own.
+    Item("MnuItmTabsPos3")->trigger();
+    {
+        DialogAnswerer font("FontDialog", [&](QDialog* dialog) {
+            static_cast<QFontDialog*>(dialog)->setCurrentFont(chosenFont);
+            dialog->accept();
+        });
+        Item("MnuItmTabsFontChoose")->trigger();
+        EXPECT_TRUE(font.Seen);
+    }
+    // The window's place and size.
+    Form->resize(640, 420);
+    Form->move(40, 30);
+
+    CloseAndReopen();
+
+    TaskListPage* hot = List("lvHot");
+    EXPECT_EQ(hot->Style(), TaskListPage::vsIcon);
+    EXPECT_EQ(hot->Pictures()->viewMode(), QListView::IconMode);
+    EXPECT_FALSE(hot->GridLines());
+    EXPECT_EQ(hot->Background(), QColor("#336699"));
+    EXPECT_EQ(hot->Report()->palette().color(QPalette::Base), QColor("#336699"));
+    EXPECT_FALSE(hot->DefFont);
+    EXPECT_EQ(hot->ListFont().family(), chosenFont.family());
+    EXPECT_EQ(hot->ListFont().pointSize(), 13);
+    EXPECT_EQ(hot->Report()->columnWidth(0), 150);
+
+    TaskListPage* all = List("lvAll");
+    EXPECT_EQ(all->Style(), TaskListPage::vsList);
+    EXPECT_EQ(all->Pictures()->flow(), QListView::TopToBottom);
+    EXPECT_TRUE(all->GridLines());
+    EXPECT_TRUE(all->HasDefaultBackground());
+    EXPECT_TRUE(all->DefFont);
+    EXPECT_EQ(all->Report()->columnWidth(0), 60);
+
+    TaskListPage* trash = List("lvTrash");
+    EXPECT_EQ(trash->Style(), TaskListPage::vsSmallIcon);
+    EXPECT_EQ(trash->Report()->columnWidth(3), 222);
+
+    EXPECT_EQ(Tabs()->currentIndex(), 2);
+    EXPECT_EQ(Tabs()->tabPosition(), QTabWidget::East);
+    EXPECT_EQ(Tabs()->tabBar()->tabData(0).toInt(), 2);
+    EXPECT_EQ(Tabs()->tabBar()->tabData(2).toInt(), 5);
+    EXPECT_TRUE(Item("MnuItmTabsPos3")->isChecked());
+    EXPECT_FALSE(Item("MnuItmTabsFontDefault")->isChecked());
+    EXPECT_EQ(Tabs()->tabBar()->font().family(), chosenFont.family());
+
+    EXPECT_EQ(Form->size(), QSize(640, 420));
+    EXPECT_EQ(Form->pos(), QPoint(40, 30));
+}
+
+TEST_F(Appearance, BandsComeBackInTheirOrderWidthsAndRows) {
+    // As left by a user who dragged "Others" to the front and "Clipboard" onto a row of its own.
+    const std::pair<const char*, QVariant> stored[] = {
+        {"Band0", "Others"}, {"Band1", "Task"},   {"Band2", "Clipboard"},
+        {"Band0Width", 200}, {"Band1Width", 110}, {"Band2Width", 90},
+        {"Band0NewLine", 0}, {"Band1NewLine", 0}, {"Band2NewLine", 1}};
+    for (const auto& [name, value] : stored) {
+        if (value.typeId() == QMetaType::Int)
+            Settings->WriteRegInteger("Common", name, value.toInt());
+        else
+            Settings->WriteRegString("Common", name, value.toString());
+    }
+    Open();
+    Form->show();
+    EXPECT_EQ(BandCaptions(), QStringList({"Others", "Task", "Clipboard"}));
+    EXPECT_EQ(Band("tbOthers")->BandWidth(), 200);
+    EXPECT_GE(Band("tbOthers")->width(), 200);
+    EXPECT_FALSE(Form->Appearance().StartsNewRow(Band("tbTask")));
+    EXPECT_TRUE(Form->Appearance().StartsNewRow(Band("tbClipboard")));
+    EXPECT_GT(Band("tbClipboard")->y(), Band("tbOthers")->y());
+
+    Form->close();
+    EXPECT_EQ(Settings->ReadRegString("Common", "Band0", ""), "Others");
+    EXPECT_EQ(Settings->ReadRegString("Common", "Band1", ""), "Task");
+    EXPECT_EQ(Settings->ReadRegString("Common", "Band2", ""), "Clipboard");
+    EXPECT_EQ(Settings->ReadRegInteger("Common", "Band1NewLine", -1), 0);
+    EXPECT_EQ(Settings->ReadRegInteger("Common", "Band2NewLine", -1), 1);
+    EXPECT_GE(Settings->ReadRegInteger("Common", "Band0Width", 0), 200);
+}
+
+TEST_F(Appearance, UnknownBandCaptionsLeaveTheirPlacesToTheOthersInLaidOutOrder) {
+    Settings->WriteRegString("Common", "Band0", "Toolbox");
+    Settings->WriteRegString("Common", "Band1", "Others");
+    Settings->WriteRegString("Common", "Band2", "Others");
+    Open();
+    Form->show();
+    EXPECT_EQ(BandCaptions(), QStringList({"Task", "Others", "Clipboard"}));
+}
+
+TEST_F(Appearance, TheTabFontLeavesTheListFontsAlone) {
+    Open();
+    Form->show();
+    QList<QFont> before;
+    for (const char* name : {"lvHot", "lvAll", "lvTrash"})
+        before << List(name)->ListFont();
+    DialogAnswerer font("FontDialog", [](QDialog* dialog) {
+        QFont bold(QStringLiteral("DejaVu Serif"), 20);
+        bold.setBold(true);
+        static_cast<QFontDialog*>(dialog)->setCurrentFont(bold);
+        dialog->accept();
+    });
+    Item("MnuItmTabsFontChoose")->trigger();
+    ASSERT_TRUE(font.Seen);
+    EXPECT_TRUE(Tabs()->tabBar()->font().bold());
+    int i = 0;
+    for (const char* name : {"lvHot", "lvAll", "lvTrash"})
+        EXPECT_EQ(List(name)->ListFont(), before[i++]) << name;
+}
+
+TEST_F(Appearance, TheDefaultListFontLastsForTheRunAndTheLaidOutOneComesBack) {
+    Open();
+    Form->show();
+    Activate(1);
+    Item("MnuItmHotAllFontDefault")->trigger();
+    TaskListPage* all = List("lvAll");
+    EXPECT_TRUE(all->DefFont);
+    EXPECT_EQ(all->ListFont(), QApplication::font(all->Report()));
+    CloseAndReopen();
+    EXPECT_EQ(List("lvAll")->ListFont().pixelSize(), 15);
+}
+
+TEST_F(Appearance, EachPopupShowsTheMarksOfItsOwnList) {
+    Open();
+    Form->show();
+    Activate(2);
+    Item("MnuItmTrashStyle1")->trigger();
+    Item("MnuItmTrashGridLines")->trigger();
+    Item("MnuItmTrashColorDefault")->trigger();
+    Activate(0);
+    Item("MnuItmHotAllStyle3")->trigger();
+    Activate(1);
+
+    // The Hot/All popup follows the active All list, which kept every default.
+    QMenu* listMenu = Form->findChild<QMenu*>("ListPUMenu");
+    Form->Appearance().mnuLVHotAndAllPopup(listMenu);
+    EXPECT_TRUE(Item("MnuItmHotAllStyle2")->isChecked());
+    EXPECT_TRUE(Item("MnuItmHotAllGridLines")->isChecked());
+    EXPECT_TRUE(Item("MnuItmHotAllColorDefault")->isChecked());
+    EXPECT_TRUE(Item("MnuItmHotAllFontDefault")->isChecked());
+
+    // The Trash popup, with the Trash list active.
+    Activate(2);
+    QMenu* trashMenu = Form->findChild<QMenu*>("TrashPUMenu");
+    Form->Appearance().mnuLVHotAndAllPopup(trashMenu);
+    EXPECT_TRUE(Item("MnuItmTrashStyle1")->isChecked());
+    EXPECT_FALSE(Item("MnuItmTrashGridLines")->isChecked());
+    EXPECT_TRUE(Item("MnuItmTrashColorDefault")->isChecked());
+    EXPECT_EQ(List("lvTrash")->Style(), TaskListPage::vsList);
+    EXPECT_EQ(List("lvHot")->Style(), TaskListPage::vsSmallIcon);
+
+    // Back on Hot: its own style.
+    Activate(0);
+    Form->Appearance().mnuLVHotAndAllPopup(listMenu);
+    EXPECT_TRUE(Item("MnuItmHotAllStyle3")->isChecked());
+}
+
+TEST_F(Appearance, PictureStylesKeepTheSelectionAndTheCommands) {
+    std::vector<TTask> tasks{TTask("One", "", EncodeDateTime(2024, 6, 1, 9, 0)),
+                             TTask("Two", "", EncodeDateTime(2024, 6, 2, 9, 0))};
+    Write(tasks);
+    Open();
+    Form->show();
+    Activate(1);
+    Item("MnuItmHotAllStyle0")->trigger();
+    TaskListPage* all = List("lvAll");
+    QListView* pictures = all->Pictures();
+    ASSERT_TRUE(pictures->isVisible());
+    pictures->selectionModel()->select(pictures->model()->index(1, 0),
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
+    EXPECT_TRUE(Form->Action("ActionDelete")->isEnabled());
+    EXPECT_EQ(all->Report()->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(Appearance, AWindowStoredOffEveryScreenComesBackOntoOne) {
+    Settings->WriteRegString("Common", "MainWindow", "200,0,1,-5000,-4000,-4400,-3600");
+    Open();
+    Form->show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(Form->pos(), Form->size()))) << Form->pos().x();
+    EXPECT_EQ(Form->size(), QSize(600, 400));
+}
+
+} // namespace
