@@ -126,7 +126,11 @@ TMindlarkAddForm::TMindlarkAddForm(TMindlarkMainForm& owner)
     FormCreate();
 }
 
-TMindlarkAddForm::~TMindlarkAddForm() = default;
+TMindlarkAddForm::~TMindlarkAddForm() {
+    // The base destructor hands the focus back to the main window; this part of the editor
+    // is gone by then and must not hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, &TMindlarkAddForm::FocusChanged);
+}
 
 void TMindlarkAddForm::CreateControls() {
     auto group = [this](const char* caption, const char* name) {
