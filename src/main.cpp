@@ -15,6 +15,7 @@
 #include "linux/LogindSessionControl.h"
 #include "linux/UnixSignalWatcher.h"
 #include "linux/X11WindowMinimizer.h"
+#include "linux/XdgAutostart.h"
 #include "linux/XdgDocumentOpener.h"
 #include "main/MindlarkMainForm.h"
 
@@ -60,6 +61,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Commands = &commands;
         DesktopMailTransport mail;
         services.Mail = &mail;
+        XdgAutostart autostart;
+        services.Autostart = &autostart;
         TMindlarkMainForm form(services);
 
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);

@@ -1,6 +1,7 @@
 // The main window, driven for real on the offscreen platform, over a fixture task file and a
 // fixed clock.
 #include "DateTimeConversion.h"
+#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "MainFormFixture.h"
 #include "ModalAnswerer.h"
@@ -13,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -193,6 +196,34 @@ TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced) {
     EXPECT_EQ(Form->TrayIcon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
                                            FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
     EXPECT_EQ(Form->NextTask()->Name, "Overdue call");
+}
+
+TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
+    WriteFixture();
+    Open();
+    Form->show();
+    EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
+
+    // Applied, then cancelled: the applied values hold, and the window reads them again.
+    bool openWhileShown = false;
+    DialogAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
+        openWhileShown = Form->SettingsOpen;
+        QWidget* tray = dialog->findChild<QWidget*>("FTray");
+        tray->findChild<QCheckBox*>("LMDCheckBox1")->setChecked(true); // enhanced tooltip
+        dialog->findChild<QWidget*>("FConfirmation")
+            ->findChild<QCheckBox*>("LMDCheckBox2") // confirm task deletion
+            ->setChecked(true);
+        dialog->findChild<QPushButton*>("btnApply")->click();
+        dialog->findChild<QPushButton*>("btnCancel")->click();
+    });
+    Form->TrayMenu()->findChild<QAction*>("MnuItmSettings")->trigger();
+    ASSERT_TRUE(settings.Seen);
+    EXPECT_EQ(settings.Title, "Mindlark - Settings");
+    EXPECT_TRUE(openWhileShown);
+    EXPECT_FALSE(Form->SettingsOpen);
+    EXPECT_TRUE(Form->EnhancedTooltip);
+    EXPECT_TRUE(Form->ConfirmDelete);
+    EXPECT_TRUE(Form->TrayIcon().Hint().startsWith(QString::fromUtf8("[Mindlark] • Overdue call")));
 }
 
 TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {

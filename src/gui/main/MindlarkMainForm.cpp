@@ -19,10 +19,12 @@
 #include "editor/AddForm.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/MsgThread.h"
+#include "settings/SettingsForm.h"
 #include "storage/ClipboardText.h"
 #include "task/ShutdownRequest.h"
 #include "task/TaskCommandServices.h"
 #include "task/TaskQueries.h"
+#include "update/AutomaticVersionCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +42,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -165,6 +168,22 @@ void TMindlarkMainForm::ReadKeptSettings() {
     FlashingTrayIcon = settings.ReadRegInteger(Keys::FlashingTrayIcon) != 0;
 }
 
+void TMindlarkMainForm::ActionSettingsExecute() {
+    SettingsOpen = true;
+    // Whatever way the dialog ends, even by an error, the flag goes and the kept values are
+    // read again.
+    auto done = qScopeGuard([this] {
+        SettingsOpen = false;
+        ReadKeptSettings();
+        UpdateTrayTooltip();
+    });
+    QString appDir = DataFolder();
+    if (!appDir.endsWith(QLatin1Char('/')))
+        appDir += QLatin1Char('/');
+    TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this);
+    dialog.exec();
+}
+
 void TMindlarkMainForm::CreateActions() {
     const ActionSpec specs[] = {
         {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, "exit", true},
@@ -268,6 +287,12 @@ void TMindlarkMainForm::CreateActions() {
             &TMindlarkMainForm::ActionSelectAllExecute);
     connect(Action("ActionReverseSelection"), &QAction::triggered, this,
             &TMindlarkMainForm::ActionReverseSelectionExecute);
+    connect(Action("ActionSettings"), &QAction::triggered, this,
+            &TMindlarkMainForm::ActionSettingsExecute);
+    connect(Action("ActionNewVersion"), &QAction::triggered, this,
+            [this] { ActionNewVersionExecute(*this); });
+    connect(Action("ActionAbout"), &QAction::triggered, this,
+            [this] { ActionAboutExecute(*this); });
 }
 
 QAction* TMindlarkMainForm::Action(const char* objectName) const {
@@ -447,6 +472,8 @@ void TMindlarkMainForm::CreateCentralWidget() {
     logoLayout->setContentsMargins(4, 4, 4, 4);
     auto* logo = new QLabel;
     logo->setObjectName("imgLogo");
+    // A double-click on the logo opens the about window.
+    logo->installEventFilter(this);
     logo->setPixmap(Icons::Logo());
     logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">by Quillon</a>")
@@ -530,6 +557,9 @@ void TMindlarkMainForm::FormCreate() {
 
     FAppearance->Restore();
     ActivePageChanged(pcPagesCtrl->currentIndex());
+
+    if (FServices.Settings.ReadRegInteger(Keys::CheckForNewerVersion) != 0)
+        (new AutomaticVersionCheck(*this))->Start();
 }
 
 bool TMindlarkMainForm::SaveTasks() {
@@ -1181,6 +1211,10 @@ void TMindlarkMainForm::ShowAllListHint(QAbstractItemView* view, QEvent* event) 
 }
 
 bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == "imgLogo") {
+        ActionAboutExecute(*this);
+        return true;
+    }
     const TaskListPage* all = FListPages[1];
     if ((event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) &&
         (watched == all->Report()->viewport() || watched == all->Pictures()->viewport())) {

@@ -82,6 +82,9 @@ public:
     bool FlashingTrayIcon = false;
     QString FavouriteSound;
     void ReadKeptSettings();
+    // The settings dialog, modal; afterwards the kept values are read again and the tray
+    // tooltip rebuilt.
+    void ActionSettingsExecute();
 
     // Writes the whole task list; a failure is shown to the user and the program goes on.
     bool SaveTasks();

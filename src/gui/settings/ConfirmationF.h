@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SettingsFrame.h"
+
+class QCheckBox;
+
+// The "Confirmation" group: asking before deleting a task and before leaving.
+class TConfirmationF : public TSettingsFrame {
+    Q_OBJECT
+
+public:
+    TConfirmationF(SettingsStore& store, QWidget* parent);
+
+    void LoadSettings() override;
+    bool SaveSettings() override;
+
+private:
+    QCheckBox* LMDCheckBox2;
+    QCheckBox* LMDCheckBox1;
+};

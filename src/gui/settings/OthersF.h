@@ -1,0 +1,37 @@
+#pragma once
+
+#include "SettingsFrame.h"
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// The "Others" group: animated windows, finished tasks to Trash, the favourite sound and
+// the default period of new tasks.
+class TOthersF : public TSettingsFrame {
+    Q_OBJECT
+
+public:
+    TOthersF(SettingsStore& store, QWidget* parent);
+
+    void LoadSettings() override;
+    // Also normalises the period box ("3 w" becomes "3 weeks"); an unknown period is
+    // stored as none after a warning, a count that is no whole number stores nothing.
+    bool SaveSettings() override;
+
+    // Asks for the favourite sound, given the dialog parent and the current file name;
+    // "" when nothing was chosen. A file-open dialog unless replaced.
+    std::function<QString(QWidget*, const QString&)> ChooseSoundFile;
+
+    void BrowseSound();
+
+private:
+    QCheckBox* LMDCheckBox2;
+    QCheckBox* LMDCheckBox4;
+    QLineEdit* LMDFileOpenEdit1;
+    QAction* actBrowse;
+    QComboBox* cboxPeriod;
+};

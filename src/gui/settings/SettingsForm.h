@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class SessionAutostart;
+class SettingsStore;
+class TConfirmationF;
+class TOthersF;
+class TSettingsFrame;
+class TSmsF;
+class TStartupF;
+class TTrayF;
+
+// The modal settings dialog ("Mindlark - Settings"): a column of five groups on the left,
+// the chosen group's frame on the right and, under it, the description of the control
+// under the mouse. Every group is loaded when the dialog is created; Apply and OK save them
+// all, Cancel none. The group shown last is remembered however the dialog closes.
+//
+// Use: construct, exec(), delete. The caller re-reads whatever settings it keeps in
+// members afterwards, whatever the result.
+class TMindlarkSettingsForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // `appDir` is the folder of SMS.dat, ending with '/'. `autostart` may be null: "load on
+    // Windows startup" is then only stored. `mainWindow` (may be null) is the dialog's
+    // parent and the reference of its placement and animation.
+    TMindlarkSettingsForm(SettingsStore& store, const QString& appDir, SessionAutostart* autostart,
+                          QWidget* mainWindow);
+
+    // Shows the frame of the checked group and makes its caption bold.
+    void SetRadioButtons();
+    // Saves every group in order; false (after telling the user, with the dialog left open)
+    // when the SMTP server fields are refused, then nothing is saved, or when a group could
+    // not be saved, then the groups after it are not saved.
+    bool btnApplyClick();
+    void btnOKClick();
+
+    // Shows the description line of `sender` (a control with a "tag") for the checked group.
+    void SetControlDescription(QObject* sender);
+    void ClearDescriptionPanel();
+
+    TStartupF* FStartup;
+    TSmsF* FSms;
+    TConfirmationF* FConfirmation;
+    TTrayF* FTray;
+    TOthersF* FOthers;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void ShowError(const QString& message);
+    // The frames in group order: Startup, Confirmation, SMS, Tray, Others.
+    QList<TSettingsFrame*> Frames() const;
+    QRadioButton* CheckedGroup() const;
+
+    SettingsStore& FStore;
+    QWidget* FMainWindow;
+    QMap<QString, QStringList> strlDesc;
+    QWidget* LMDSimplePanel2;
+    QWidget* LMDSimplePanel3;
+    QWidget* LMDSimplePanel4;
+    QWidget* LMDSimplePanel1;
+    QLabel* lblDesc;
+    QList<QRadioButton*> FGroupButtons; // LMDRadioButton1 .. LMDRadioButton5
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* btnApply;
+};

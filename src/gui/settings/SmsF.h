@@ -1,0 +1,52 @@
+#pragma once
+
+#include "SettingsFrame.h"
+#include "storage/SmsGateway.h"
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The "SMS" group: the phone, the e-mail-to-SMS gateway of SMS.dat and the SMTP server.
+// Loading it stores the gateway address composed from what it loaded, so the address
+// follows SMS.dat even when the dialog is cancelled.
+class TSmsF : public TSettingsFrame {
+    Q_OBJECT
+
+public:
+    // Reads the gateways of `appDir` + "SMS.dat" (`appDir` ends with '/'); a file that cannot
+    // be read is reported in a message box and gives the gateways read so far.
+    TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent);
+
+    void LoadSettings() override;
+    bool SaveSettings() override;
+
+    // The chosen gateway's address for the phone: "" without a phone number or a gateway.
+    QString ComposeSmsAddress() const;
+    // "use SMTP" toggled: the server fields follow it.
+    void cboxUseSMTPChange();
+    // The server field or the port field when it holds what cannot be used, with the
+    // message for the user; null when both are fine.
+    QLineEdit* ServerFieldInError(QString* message) const;
+
+    const std::vector<TSMSGateway>& Gateways() const { return FGateways; }
+
+private:
+    void ReadGateways(const QString& path);
+
+    std::vector<TSMSGateway> FGateways;
+    QLineEdit* edCountry;
+    QLineEdit* edPhoneNo;
+    QComboBox* cboxGateways;
+    QCheckBox* cboxUseSMTP;
+    QLineEdit* edServerIP;
+    QLineEdit* edPort;
+    QLineEdit* edUserID;
+    QLineEdit* edSender;
+    QLabel* lblServerIP;
+    QLabel* lblPort;
+    QLabel* lblUserID;
+};

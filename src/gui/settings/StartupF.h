@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SettingsFrame.h"
+
+class QCheckBox;
+class QRadioButton;
+class SessionAutostart;
+
+// The "Startup" group: starting with the desktop session, minimized, with a version check.
+// The information-dialog choices are kept but not shown.
+class TStartupF : public TSettingsFrame {
+    Q_OBJECT
+
+public:
+    // `autostart` may be null: "load on Windows startup" is then only stored.
+    TStartupF(SettingsStore& store, SessionAutostart* autostart, QWidget* parent);
+
+    void LoadSettings() override;
+    bool SaveSettings() override;
+
+    // "show information dialog" toggles: its two choices follow it.
+    void LMDCheckBox5Click();
+
+    // The program the session entry should start: the running executable.
+    QString ProgramPath;
+
+private:
+    SessionAutostart* FAutostart;
+    QCheckBox* LMDCheckBox2;
+    QCheckBox* LMDCheckBox3;
+    QCheckBox* LMDCheckBox4;
+    QCheckBox* LMDCheckBox5;
+    QRadioButton* LMDRadioButton5;
+    QRadioButton* LMDRadioButton6;
+};

@@ -1,0 +1,359 @@
+// The settings dialog over an INI settings store, a temporary program folder with SMS.dat
+// and a temporary XDG_CONFIG_HOME, on the offscreen platform.
+#include "settings/SettingsForm.h"
+#include "AppTitle.h"
+#include "EventuallyTrue.h"
+#include "ModalAnswerer.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "linux/XdgAutostart.h"
+#include "settings/OthersF.h"
+#include "settings/SmsF.h"
+#include "settings/StartupF.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString NoPeriod = QString::fromUtf8("\xC2\xB7 uncontinous \xC2\xB7");
+
+class SettingsForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        FOldConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", Dir.filePath("config").toLocal8Bit());
+        QFile sms(Dir.filePath("SMS.dat"));
+        ASSERT_TRUE(sms.open(QIODevice::WriteOnly));
+        sms.write("[text.plusgsm.pl]\r\nAddPlus=0\r\n\r\n"
+                  "[sms.example.com]\r\nPostfix=.sms\r\n\r\n"
+                  "[era.example.pl]\r\nAddPlus=1\r\n");
+    }
+    void TearDown() override {
+        Form.reset();
+        qputenv("XDG_CONFIG_HOME", FOldConfigHome);
+    }
+
+    TMindlarkSettingsForm& Open() {
+        Form =
+            std::make_unique<TMindlarkSettingsForm>(Store, Dir.path() + "/", &Autostart, nullptr);
+        Form->show();
+        return *Form;
+    }
+
+    template <typename T> T* In(QWidget* parent, const char* name) {
+        T* child = parent->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QRadioButton* Group(int tag) {
+        return In<QRadioButton>(In<QWidget>(Form.get(), "LMDSimplePanel2"),
+                                QStringLiteral("LMDRadioButton%1").arg(tag + 1).toLatin1());
+    }
+    QString Stored(const SettingKey& key) { return Store.ReadRegString(key); }
+
+    QTemporaryDir Dir;
+    SettingsStore Store{Dir.filePath("settings.ini"), QSettings::IniFormat};
+    XdgAutostart Autostart;
+    std::unique_ptr<TMindlarkSettingsForm> Form;
+
+private:
+    QByteArray FOldConfigHome;
+};
+
+TEST_F(SettingsForm, OpensOnTheLastGroupAndRemembersTheOneClosedOn) {
+    Store.WriteRegInteger(Keys::LastGroup, 3);
+    Open();
+    EXPECT_EQ(Form->windowTitle(), "Mindlark - Settings");
+    EXPECT_TRUE(Group(3)->isChecked());
+    EXPECT_TRUE(Group(3)->font().bold());
+    EXPECT_FALSE(Group(0)->font().bold());
+    EXPECT_TRUE(In<QWidget>(Form.get(), "FTray")->isVisible());
+    EXPECT_FALSE(In<QWidget>(Form.get(), "FStartup")->isVisible());
+
+    Group(2)->click();
+    EXPECT_TRUE(In<QWidget>(Form.get(), "FSms")->isVisible());
+    EXPECT_FALSE(In<QWidget>(Form.get(), "FTray")->isVisible());
+    Form->close(); // the close box
+    EXPECT_EQ(Store.ReadRegInteger(Keys::LastGroup), 2);
+}
+
+TEST_F(SettingsForm, UnknownLastGroupOpensOnStartup) {
+    Store.WriteRegInteger(Keys::LastGroup, 7);
+    Open();
+    EXPECT_TRUE(Group(0)->isChecked());
+    EXPECT_TRUE(Group(0)->font().bold());
+    EXPECT_TRUE(In<QWidget>(Form.get(), "FStartup")->isVisible());
+    for (const char* other : {"FConfirmation", "FSms", "FTray", "FOthers"})
+        EXPECT_FALSE(In<QWidget>(Form.get(), other)->isVisible()) << other;
+}
+
+TEST_F(SettingsForm, CancelAfterApplyKeepsTheAppliedValues) {
+    Open();
+    auto* confirmDelete = In<QCheckBox>(In<QWidget>(Form.get(), "FConfirmation"), "LMDCheckBox2");
+    auto* tooltip = In<QCheckBox>(In<QWidget>(Form.get(), "FTray"), "LMDCheckBox1");
+    confirmDelete->setChecked(true);
+    tooltip->setChecked(true);
+    In<QPushButton>(Form.get(), "btnApply")->click();
+    EXPECT_TRUE(Form->isVisible());
+    confirmDelete->setChecked(false);
+    In<QPushButton>(Form.get(), "btnCancel")->click();
+    EXPECT_EQ(Form->result(), QDialog::Rejected);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmDelete), 1);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::EnhancedTooltip), 1);
+}
+
+TEST_F(SettingsForm, OkSavesEveryGroupAndCloses) {
+    Open();
+    In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox3")->setChecked(true);
+    In<QCheckBox>(In<QWidget>(Form.get(), "FOthers"), "LMDCheckBox4")->setChecked(true);
+    In<QLineEdit>(Form.get(), "LMDFileOpenEdit1")->setText("/usr/share/sounds/ding.wav");
+    In<QPushButton>(Form.get(), "btnOK")->click();
+    EXPECT_EQ(Form->result(), QDialog::Accepted);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::RunMinimized), 1);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::MoveFinishedToTrash), 1);
+    EXPECT_EQ(Stored(Keys::FavouriteSound), "/usr/share/sounds/ding.wav");
+}
+
+TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
+    Store.WriteRegString(Keys::DefTaskPeriod, "6 months");
+    Open();
+    auto* period = In<QComboBox>(Form.get(), "cboxPeriod");
+    EXPECT_EQ(period->currentText(), "6 months");
+    struct {
+        const char* typed;
+        QString shown;
+        QString stored;
+        bool warns;
+    } const cases[] = {{"3 w", "3 weeks", "3 weeks", false},    {"1 day", "1 day", "1 day", false},
+                       {"x days", "0 day", "0 day", false},     {"weekly", NoPeriod, "", true},
+                       {"  2 Y ", "2 years", "2 years", false}, {"1 hour", NoPeriod, "", true}};
+    for (const auto& c : cases) {
+        period->setEditText(c.typed);
+        ModalAnswerer warning(QMessageBox::Ok, c.warns ? 10000 : 0);
+        EXPECT_TRUE(Form->btnApplyClick()) << c.typed;
+        EXPECT_EQ(warning.Seen, c.warns) << c.typed;
+        if (c.warns) {
+            EXPECT_EQ(warning.Text,
+                      "I can not recognize default task pariod - set to uncontinous.");
+            EXPECT_EQ(warning.Title, QString::fromUtf8(ApplicationTitle));
+            EXPECT_EQ(warning.Icon, QMessageBox::Warning);
+        }
+        EXPECT_EQ(period->currentText(), c.shown) << c.typed;
+        EXPECT_EQ(Stored(Keys::DefTaskPeriod), c.stored) << c.typed;
+    }
+    period->setCurrentIndex(3);
+    period->setCurrentIndex(0); // "· uncontinous ·" chosen from the list
+    Store.WriteRegString(Keys::DefTaskPeriod, "1 week");
+    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_EQ(Stored(Keys::DefTaskPeriod), "");
+}
+
+TEST_F(SettingsForm, PeriodCountThatIsNoWholeNumberIsReportedAndNotStored) {
+    Store.WriteRegString(Keys::DefTaskPeriod, "1 week");
+    Open();
+    In<QComboBox>(Form.get(), "cboxPeriod")->setEditText("3x days");
+    ModalAnswerer error(QMessageBox::Ok);
+    In<QPushButton>(Form.get(), "btnOK")->click();
+    EXPECT_TRUE(error.Seen);
+    EXPECT_EQ(error.Text, "'3x' is not a valid integer value");
+    EXPECT_EQ(error.Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Stored(Keys::DefTaskPeriod), "1 week");
+}
+
+TEST_F(SettingsForm, OpeningRefreshesTheStoredSmsAddressEvenWhenCancelled) {
+    Store.WriteRegString(Keys::SMSAddress, "+48600100200@era.example.pl");
+    Store.WriteRegString(Keys::SMSGateway, "era.example.pl");
+    Store.WriteRegString(Keys::PhoneNumber, "");
+    Open();
+    Form->reject();
+    EXPECT_EQ(Stored(Keys::SMSAddress), "");
+
+    // A gateway no longer in SMS.dat: none is chosen, so no address either.
+    Store.WriteRegString(Keys::PhoneNumber, "600100200");
+    Store.WriteRegString(Keys::SMSGateway, "gone.example.com");
+    Store.WriteRegString(Keys::SMSAddress, "+600100200@gone.example.com");
+    Open();
+    EXPECT_EQ(In<QComboBox>(Form.get(), "cboxGateways")->currentIndex(), -1);
+    EXPECT_EQ(Stored(Keys::SMSAddress), "");
+}
+
+TEST_F(SettingsForm, ComposeSmsAddressFollowsTheGatewaysRules) {
+    Open();
+    auto* country = In<QLineEdit>(Form.get(), "edCountry");
+    auto* phone = In<QLineEdit>(Form.get(), "edPhoneNo");
+    auto* gateways = In<QComboBox>(Form.get(), "cboxGateways");
+    ASSERT_EQ(gateways->count(), 3);
+    EXPECT_EQ(gateways->itemText(0), "text.plusgsm.pl");
+    struct {
+        const char* country;
+        const char* phone;
+        int gateway;
+        const char* address;
+    } const cases[] = {
+        {"48", "600100200", 0, "48600100200@text.plusgsm.pl"},      // AddPlus=0
+        {"48", "600100200", 1, "+48600100200.sms@sms.example.com"}, // default AddPlus, postfix
+        {"", "600100200", 2, "+600100200@era.example.pl"},          // no country code
+        {"48", "", 2, ""},                                          // no phone
+        {"48", "600100200", -1, ""},                                // no gateway
+    };
+    for (const auto& c : cases) {
+        country->setText(c.country);
+        phone->setText(c.phone);
+        gateways->setCurrentIndex(c.gateway);
+        EXPECT_EQ(Form->FSms->ComposeSmsAddress(), c.address) << c.phone << " " << c.gateway;
+    }
+    gateways->setCurrentIndex(1);
+    phone->setText("600100200");
+    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_EQ(Stored(Keys::SMSGateway), "sms.example.com");
+    EXPECT_EQ(Stored(Keys::SMSAddress), "+48600100200.sms@sms.example.com");
+}
+
+TEST_F(SettingsForm, UseSmtpEnablesTheServerFields) {
+    Open();
+    auto* useSmtp = In<QCheckBox>(Form.get(), "cboxUseSMTP");
+    auto* server = In<QLineEdit>(Form.get(), "edServerIP");
+    EXPECT_FALSE(server->isEnabled());
+    EXPECT_FALSE(In<QLabel>(Form.get(), "lblPort")->isEnabled());
+    EXPECT_EQ(server->palette().color(QPalette::Base), Form->palette().color(QPalette::Button));
+    useSmtp->click();
+    for (const char* name : {"edServerIP", "edPort", "edUserID"})
+        EXPECT_TRUE(In<QLineEdit>(Form.get(), name)->isEnabled()) << name;
+    EXPECT_TRUE(In<QLabel>(Form.get(), "lblServerIP")->isEnabled());
+    EXPECT_EQ(server->palette().color(QPalette::Base), Form->palette().color(QPalette::Base));
+}
+
+TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
+    Store.WriteRegInteger(Keys::UseSMTP, 1);
+    Open();
+    In<QLineEdit>(Form.get(), "edServerIP")->setText("smtp.example.com");
+    In<QLineEdit>(Form.get(), "edSender")->setText("ann@example.com");
+    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_EQ(Stored(Keys::ServerIP), "smtp.example.com");
+    EXPECT_EQ(Stored(Keys::SenderAddress), "ann@example.com");
+
+    Group(4)->click();
+    In<QCheckBox>(In<QWidget>(Form.get(), "FConfirmation"), "LMDCheckBox1")->setChecked(true);
+    for (const char* server : {"smtp_example", "256.1.2.3"}) {
+        In<QLineEdit>(Form.get(), "edServerIP")->setText(server);
+        ModalAnswerer refusal(QMessageBox::Ok);
+        In<QPushButton>(Form.get(), "btnOK")->click();
+        EXPECT_TRUE(refusal.Seen) << server;
+        EXPECT_TRUE(refusal.Text.contains(server)) << refusal.Text.toStdString();
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_TRUE(In<QWidget>(Form.get(), "FSms")->isVisible());
+        EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 0);
+        EXPECT_EQ(Stored(Keys::ServerIP), "smtp.example.com");
+    }
+    In<QLineEdit>(Form.get(), "edServerIP")->setText("10.0.0.1");
+    In<QLineEdit>(Form.get(), "edPort")->setText("70000");
+    ModalAnswerer refusal(QMessageBox::Ok);
+    EXPECT_FALSE(Form->btnApplyClick());
+    EXPECT_TRUE(refusal.Text.contains("70000"));
+}
+
+TEST_F(SettingsForm, LoadOnStartupWritesAndRemovesTheAutostartEntry) {
+    Open();
+    auto* startup = In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox2");
+    const QString entry = XdgAutostart::EntryPath();
+
+    // Off with neither entry nor folder: nothing happens, nothing is said.
+    {
+        ModalAnswerer none(QMessageBox::Ok, 0);
+        EXPECT_TRUE(Form->btnApplyClick());
+        EXPECT_FALSE(none.Seen);
+    }
+    EXPECT_FALSE(QFileInfo::exists(entry));
+
+    Form->FStartup->ProgramPath = Dir.filePath("My Programs/mindlark");
+    startup->setChecked(true);
+    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1);
+    EXPECT_EQ(Autostart.RegisteredProgram(), Dir.filePath("My Programs/mindlark"));
+
+    // Unchanged program: the entry is left as it is.
+    const QDateTime written = QFileInfo(entry).lastModified();
+    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_EQ(QFileInfo(entry).lastModified(), written);
+
+    startup->setChecked(false);
+    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 0);
+    EXPECT_FALSE(QFileInfo::exists(entry));
+}
+
+TEST_F(SettingsForm, EntryThatCannotBeWrittenStopsTheLaterGroups) {
+    QDir(Dir.path()).mkpath("config");
+    QFile blocker(Dir.filePath("config/autostart")); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Open();
+    In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox2")->setChecked(true);
+    In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox3")->setChecked(true);
+    In<QCheckBox>(In<QWidget>(Form.get(), "FConfirmation"), "LMDCheckBox1")->setChecked(true);
+    ModalAnswerer error(QMessageBox::Ok);
+    In<QPushButton>(Form.get(), "btnOK")->click();
+    EXPECT_TRUE(error.Seen);
+    EXPECT_EQ(error.Icon, QMessageBox::Critical);
+    EXPECT_TRUE(error.Text.contains("autostart")) << error.Text.toStdString();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1); // written before the entry
+    EXPECT_EQ(Store.ReadRegInteger(Keys::RunMinimized), 0);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 0);
+}
+
+TEST_F(SettingsForm, DescriptionFollowsTheControlUnderTheMouse) {
+    Store.WriteRegInteger(Keys::LastGroup, 2);
+    Open();
+    auto* desc = In<QLabel>(Form.get(), "lblDesc");
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(In<QLineEdit>(Form.get(), "edPort"), &enter);
+    EXPECT_EQ(desc->text(), "SMTP server port (if You don't know, try 25).");
+    QApplication::sendEvent(In<QLineEdit>(Form.get(), "edSender"), &enter);
+    EXPECT_TRUE(desc->text().startsWith("Sender e-mail address")) << desc->text().toStdString();
+
+    // Over the frame's own background the panel is cleared.
+    QWidget* frame = In<QWidget>(Form.get(), "FSms");
+    QMouseEvent move(QEvent::MouseMove, QPointF(frame->width() - 1, frame->height() - 1),
+                     frame->mapToGlobal(QPointF(frame->width() - 1, frame->height() - 1)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    EXPECT_EQ(desc->text(), "");
+
+    Group(4)->click();
+    QWidget* periodEdit = In<QComboBox>(Form.get(), "cboxPeriod")->lineEdit();
+    QApplication::sendEvent(periodEdit, &enter);
+    EXPECT_EQ(desc->text(), "Default task period (when task is defined its period will be "
+                            "automatically calculated).");
+}
+
+TEST_F(SettingsForm, BrowseButtonPutsTheChosenSoundIntoTheEdit) {
+    Open();
+    QString offered;
+    Form->FOthers->ChooseSoundFile = [&](QWidget*, const QString& current) {
+        offered = current;
+        return QStringLiteral("/sounds/bell.wav");
+    };
+    In<QLineEdit>(Form.get(), "LMDFileOpenEdit1")->setText("/sounds/old.wav");
+    In<QAction>(Form.get(), "actBrowse")->trigger();
+    EXPECT_EQ(offered, "/sounds/old.wav");
+    EXPECT_EQ(In<QLineEdit>(Form.get(), "LMDFileOpenEdit1")->text(), "/sounds/bell.wav");
+}
+
+} // namespace
