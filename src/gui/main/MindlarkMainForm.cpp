@@ -1046,17 +1046,32 @@ void TMindlarkMainForm::ActionDeleteExecute(bool forGood) {
     if (list == lvTrash && !forGood)
         return;
 
+    const QString question = QStringLiteral("Are You sure You want to %1 the following task:")
+                                 .arg(forGood ? QStringLiteral("remove (not moving to Trash)")
+                                              : QStringLiteral("move to Trash"));
+    ForEachConfirmedTask(SelectedIds(list), forGood, question, [&](TTask& task) {
+        const int32_t id = task.ID;
+        ModelOf(list)->RemoveTaskRows({id});
+        other->RemoveTaskRows({id});
+        if (forGood)
+            task.ID = -10;
+        else
+            AddToTrash(task);
+    });
+    SaveTasks();
+    UpdateTrayTooltip();
+}
+
+void TMindlarkMainForm::ForEachConfirmedTask(const QList<int32_t>& ids, bool forGood,
+                                             const QString& question,
+                                             const std::function<void(TTask&)>& act) {
     std::unique_ptr<TFrmConfirmDel> confirm;
     if (ConfirmDelete) {
         confirm = std::make_unique<TFrmConfirmDel>(this);
         confirm->ShowForGood(forGood);
     }
-    const QString question = QStringLiteral("Are You sure You want to %1 the following task:")
-                                 .arg(forGood ? QStringLiteral("remove (not moving to Trash)")
-                                              : QStringLiteral("move to Trash"));
     // IDs first: a tick may rebuild the lists while a question is open, so rows are found
     // again by ID after each answer and never by their old position.
-    const QList<int32_t> ids = SelectedIds(list);
     bool yesToAll = false;
     for (int32_t id : ids) {
         TTask* task = FindTaskById(id);
@@ -1073,17 +1088,8 @@ void TMindlarkMainForm::ActionDeleteExecute(bool forGood) {
             if (FindTaskById(id) != task)
                 continue;
         }
-        ModelOf(list)->RemoveTaskRows({id});
-        other->RemoveTaskRows({id});
-        if (forGood) {
-            task->ID = -10;
-        } else {
-            AddToTrash(*task);
-        }
+        act(*task);
     }
-    confirm.reset();
-    SaveTasks();
-    UpdateTrayTooltip();
 }
 
 void TMindlarkMainForm::ActionUndeleteExecute() {
@@ -1105,33 +1111,13 @@ void TMindlarkMainForm::ActionUndeleteExecute() {
 }
 
 void TMindlarkMainForm::ActionRemoveFromTrashExecute() {
-    std::unique_ptr<TFrmConfirmDel> confirm;
-    if (ConfirmDelete) {
-        confirm = std::make_unique<TFrmConfirmDel>(this);
-        confirm->ShowForGood(true);
-    }
-    const QList<int32_t> ids = SelectedIds(lvTrash);
-    bool yesToAll = false;
-    for (int32_t id : ids) {
-        TTask* task = FindTaskById(id);
-        if (task == nullptr)
-            continue;
-        if (confirm && !yesToAll) {
-            const auto answer = confirm->Ask(
-                QStringLiteral("Are You sure You want to remove from Trash the following task:"),
-                QString::fromStdString(task->Name));
-            if (answer == TFrmConfirmDel::NoToAll)
-                break;
-            if (answer == TFrmConfirmDel::No)
-                continue;
-            yesToAll = answer == TFrmConfirmDel::YesToAll;
-            if (FindTaskById(id) != task)
-                continue;
-        }
-        FTrashModel->RemoveTaskRows({id});
-        task->ID = -10;
-    }
-    confirm.reset();
+    ForEachConfirmedTask(
+        SelectedIds(lvTrash), true,
+        QStringLiteral("Are You sure You want to remove from Trash the following task:"),
+        [this](TTask& task) {
+            FTrashModel->RemoveTaskRows({task.ID});
+            task.ID = -10;
+        });
     SaveTasks();
 }
 

@@ -192,6 +192,11 @@ private:
     // The IDs of the selected rows of `view`, from the top.
     QList<int32_t> SelectedIds(QTreeView* view) const;
     static TaskListModel* ModelOf(QTreeView* view);
+    // Asks about each task of `ids` in turn when deletions are confirmed (until "Yes to all")
+    // and hands each confirmed task that still exists to `act`; the question box closes before
+    // this returns.
+    void ForEachConfirmedTask(const QList<int32_t>& ids, bool forGood, const QString& question,
+                              const std::function<void(TTask&)>& act);
     void ActivePageChanged(int index);
     void ShowAllListHint(QAbstractItemView* view, QEvent* event);
     static bool BringForward(QWidget* window);
