@@ -17,7 +17,8 @@
 #include "linux/X11WindowMinimizer.h"
 #include "linux/XdgAutostart.h"
 #include "linux/XdgDocumentOpener.h"
-#include "main/MindlarkMainForm.h"
+#include "MindlarkMainForm.h"
+#include "TrayProgram.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -56,14 +57,15 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         TaskActions commands(CommandLauncher(std::make_shared<XdgDocumentOpener>(),
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
-        MainFormServices services{settings, clock, taskFile, QLocale::system(), {}};
+        DesktopMailTransport mail;
+        XdgAutostart autostart;
+        TrayProgramServices services{settings, clock, taskFile, QLocale::system(), {}};
         services.Sounds = &sounds;
         services.Commands = &commands;
-        DesktopMailTransport mail;
         services.Mail = &mail;
-        XdgAutostart autostart;
         services.Autostart = &autostart;
-        TMindlarkMainForm form(services);
+        TrayProgram program(services);
+        TMindlarkMainForm& form = program.Window();
 
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-// The task list in load order. Records are held by pointer so that a record handed to a
-// worker or a window stays where it is while the list grows; records are never released
-// during a run (a task deleted for good only gets ID -10).
-using TaskList = std::vector<std::unique_ptr<TTask>>;
+// The task list in load order. Records are shared: whoever shows a task (a list row, a
+// reminder window) holds its record, so a task deleted for good can leave the list while a
+// window still shows it, and is freed when the last holder lets go.
+using TaskList = std::vector<std::shared_ptr<TTask>>;

@@ -1,13 +1,14 @@
 #include "AddForm.h"
 
 #include "AppTitle.h"
+#include "Clock.h"
 #include "ComboBoxEx.h"
 #include "CycleForm.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "common/DialogPlacement.h"
 #include "common/Icons.h"
-#include "main/MindlarkMainForm.h"
+#include "common/OpenDialogs.h"
 #include "storage/NameHistory.h"
 #include "task/CycleArithmetic.h"
 #include "task/EditorRules.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -110,10 +112,10 @@ QAction* Item(QMenu* menu, const char* caption, const char* name) {
 
 } // namespace
 
-TMindlarkAddForm::TMindlarkAddForm(TMindlarkMainForm& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
+    : QDialog(context.Owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
-      FOwner(owner), FWorkTask(std::make_unique<TTask>()) {
+      FContext(std::move(context)), FWorkTask(std::make_unique<TTask>()) {
     setObjectName("MindlarkAddForm");
     setModal(true);
     // The empty record with a Hot lead time of one day.
@@ -383,23 +385,23 @@ void TMindlarkAddForm::CreateMenus() {
 
 void TMindlarkAddForm::FormCreate() {
     setWindowTitle("Mindlark - ");
-    const QString names = QDir(FOwner.DataFolder()).filePath("names.dat");
+    const QString names = QDir(FContext.DataFolder).filePath("names.dat");
     TNameHistory history;
     // A file that cannot be read leaves the list empty, as a missing one does.
     history.Load(names.toStdString());
     cboxName->SetItems(history.Names());
     MnuItmFavouriteSound->setVisible(
-        !FOwner.Settings().ReadRegString(Keys::FavouriteSound).isEmpty());
+        !FContext.Settings.ReadRegString(Keys::FavouriteSound).isEmpty());
 }
 
 void TMindlarkAddForm::LoadTask(TTask* task) {
     FLoading = true;
     setWindowTitle(windowTitle() + (task == nullptr ? "New task" : "Edit task"));
     cboxType->setCurrentIndex(0);
-    const TDateTime now = FOwner.CurrentTime();
+    const TDateTime now = FContext.Now.Now();
     dtStartDate->setDate(DateOf(now));
     dtStartTime->setTime(TimeOf(now));
-    FDefaultPeriod = FOwner.Settings().ReadRegString(Keys::DefTaskPeriod);
+    FDefaultPeriod = FContext.Settings.ReadRegString(Keys::DefTaskPeriod);
     if (task == nullptr) {
         UpdateCycleChecks();
         FLoading = false;
@@ -463,7 +465,7 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
 
     const QString command = edCommand->text().trimmed();
     if (command.isEmpty() || StartsWithMarker(command))
-        FCommandInitialDir = FOwner.Settings().ReadRegString(Keys::CommandRecentDir);
+        FCommandInitialDir = FContext.Settings.ReadRegString(Keys::CommandRecentDir);
     FLoading = false;
 }
 
@@ -491,7 +493,7 @@ bool TMindlarkAddForm::ReadToHot() {
 void TMindlarkAddForm::btnOKClick() {
     const QString name = cboxName->currentText();
     cboxName->AddTypedName();
-    const QString path = QDir(FOwner.DataFolder()).filePath("names.dat");
+    const QString path = QDir(FContext.DataFolder).filePath("names.dat");
     std::string error;
     if (!TNameHistory(cboxName->Items()).Save(path.toStdString(), error)) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
@@ -536,7 +538,7 @@ bool TMindlarkAddForm::StoreTask() {
     task.Ended = false;
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
     // an untouched new task keeps the empty record's rule.
-    task.ComputeActivation(FOwner.CurrentTime());
+    task.ComputeActivation(FContext.Now.Now());
     task.Accepted = FConfirmMarker != -1.0 ? task.Activation : -1.0;
     if (FEditedTask != nullptr)
         *FEditedTask = task;
@@ -597,6 +599,9 @@ void TMindlarkAddForm::ConfirmClick(bool checked) {
 void TMindlarkAddForm::SetCycleClick() {
     TMindlarkCycleForm cycle(this, FConfirmMarker != -1.0, FNoWeekend, FCycle2, FCycle1,
                              FCycleMode);
+    std::optional<OpenDialogs::Hold> open;
+    if (FContext.Dialogs != nullptr)
+        open.emplace(*FContext.Dialogs, OpenDialogs::Kind::CycleSettings, &cycle);
     if (cycle.exec() != QDialog::Accepted)
         return;
     FCycleMode = cycle.FCycleMode;
@@ -686,7 +691,7 @@ void TMindlarkAddForm::CommandChanged(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || StartsWithMarker(trimmed))
         return;
-    FOwner.Settings().WriteRegString(
+    FContext.Settings.WriteRegString(
         Keys::CommandRecentDir, Qs(FolderPart(QDir::fromNativeSeparators(text).toStdString())));
 }
 
@@ -699,13 +704,13 @@ void TMindlarkAddForm::ChooseCommand() {
 }
 
 void TMindlarkAddForm::ChooseSound() {
-    const QString folder = FOwner.Settings().ReadRegString(Keys::SoundRecentDir);
+    const QString folder = FContext.Settings.ReadRegString(Keys::SoundRecentDir);
     const QString file =
         QFileDialog::getOpenFileName(this, QString(), folder, Qs(DialogFilter(SoundFilter)));
     if (file.isEmpty())
         return;
     SetSound(QDir::toNativeSeparators(file));
-    FOwner.Settings().WriteRegString(Keys::SoundRecentDir, Qs(FolderPart(file.toStdString())));
+    FContext.Settings.WriteRegString(Keys::SoundRecentDir, Qs(FolderPart(file.toStdString())));
 }
 
 void TMindlarkAddForm::SetSound(const QString& sound) {
@@ -771,14 +776,14 @@ bool TMindlarkAddForm::eventFilter(QObject* watched, QEvent* event) {
 void TMindlarkAddForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The editor keeps clear of the panels whether or not it is animated.
-    if (FOwner.Settings().ReadRegInteger(Keys::AnimatedWindows) != 0)
-        AnimateDialogShow(this, &FOwner, FOwner.Settings());
+    if (FContext.Settings.ReadRegInteger(Keys::AnimatedWindows) != 0)
+        AnimateDialogShow(this, FContext.Owner, FContext.Settings);
     else
-        PlaceDialogClearOfTaskbar(this, &FOwner);
+        PlaceDialogClearOfTaskbar(this, FContext.Owner);
 }
 
 void TMindlarkAddForm::done(int result) {
-    AnimateDialogClose(this, &FOwner, FOwner.Settings(), CloseTarget::MainWindow);
+    AnimateDialogClose(this, FContext.Owner, FContext.Settings, CloseTarget::MainWindow);
     QDialog::done(result);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorContext.h"
 #include "task/Task.h"
 
 #include <QDialog>
@@ -22,26 +23,25 @@ class QSpinBox;
 class QTimeEdit;
 class QToolButton;
 class TComboBoxEx;
-class TMindlarkMainForm;
 
 // The modal task editor ("Mindlark - New task" / "Mindlark - Edit task"). It edits a private
 // working copy of a task; on OK the controls are written into that copy and, when a task
 // was handed to LoadTask, the whole copy is written back into it. What happens to the task
 // list, the lists on screen and the task file afterwards is the caller's business.
 //
-// Use: construct with the main window as owner, LoadTask(task or nullptr), exec().
+// Use: construct with the context of the window it belongs to, LoadTask(task or nullptr), exec().
 // After Accepted: for a new task take the values from WorkTask(); a handed-in task has
 // already been updated. After Rejected nothing has been written, neither a task nor
 // names.dat, and WorkTask() is null.
 //
-// The name history (names.dat in the main window's data folder) is loaded when the editor
+// The name history (names.dat in the context's data folder) is loaded when the editor
 // is created and written on OK; a failure to write it is reported and the task is still
 // stored.
 class TMindlarkAddForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TMindlarkAddForm(TMindlarkMainForm& owner);
+    explicit TMindlarkAddForm(EditorContext context);
     ~TMindlarkAddForm() override;
 
     void LoadTask(TTask* task);
@@ -91,7 +91,7 @@ private:
     QGroupBox* GroupOf(const QWidget* widget) const;
     TDateTime StartDateTime() const;
 
-    TMindlarkMainForm& FOwner;
+    EditorContext FContext;
     std::unique_ptr<TTask> FWorkTask;
     TTask* FEditedTask = nullptr;
     int32_t FShutdownFlags = 0;

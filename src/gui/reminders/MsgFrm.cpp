@@ -8,8 +8,8 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "common/Icons.h"
-#include "main/MindlarkMainForm.h"
-#include "main/ReminderClosedEvent.h"
+#include "Clock.h"
+#include "TaskBook.h"
 #include "storage/SmsText.h"
 #include "task/Task.h"
 
@@ -110,19 +110,19 @@ QString FormatWithDay(TDateTime value, const QLocale& locale) {
 
 } // namespace
 
-TMsgFrm::TMsgFrm(TMindlarkMainForm& mainForm, QString smsAddress, QString userID, int port,
-                 QString serverIP, bool useSMTP, TTask& task)
-    : QDialog(&mainForm, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
+                 QString serverIP, bool useSMTP, std::shared_ptr<TTask> task)
+    : QDialog(context.Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowStaysOnTopHint),
-      FMainForm(mainForm), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
+      FContext(std::move(context)), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
       FUserID(std::move(userID)), FSMSAddress(std::move(smsAddress)),
-      FEditRequest(ReminderClosedEvent::NoTaskToEdit), FTask(task) {
+      FEditRequest(ReminderContext::NoTaskToEdit), FHeldTask(std::move(task)), FTask(*FHeldTask) {
     setModal(false);
     setWindowTitle("Do You remember...");
     CreateControls();
 
     // The occurrence that fired, before anything is recomputed.
-    const QLocale& locale = FMainForm.Locale();
+    const QLocale& locale = FContext.Locale;
     FHeading = FormatWithDay(FTask.Activation, locale) +
                " (start: " + FormatWithDay(FTask.Start, locale) + ") " +
                QString::fromStdString(FTask.CycleDescription());
@@ -263,7 +263,7 @@ void TMsgFrm::CreateControls() {
 }
 
 TDateTime TMsgFrm::Now() const {
-    return FMainForm.CurrentTime();
+    return FContext.Now.Now();
 }
 
 void TMsgFrm::FormCreate() {
@@ -280,7 +280,8 @@ void TMsgFrm::FormCreate() {
             // Nothing holds a window-less task: the SMS step marks it as held by its window.
             FTask.InUse = false;
         }
-        QCoreApplication::postEvent(&FMainForm, new ReminderClosedEvent(FEditRequest, 0));
+        if (FContext.Closed)
+            FContext.Closed(FEditRequest, 0);
         return;
     }
 
@@ -298,7 +299,8 @@ void TMsgFrm::FormCreate() {
         CheckBox1->setEnabled(true);
     }
     SnoozeCheck();
-    FMainForm.UpdateTrayTooltip();
+    if (FContext.Shown)
+        FContext.Shown();
     if (FTask.SendSMS) {
         const long long waitMs = std::clamp<long long>(FTask.WaitForSMS, 0, INT_MAX) * 60000LL;
         Timer1->setInterval(waitMs == 0 ? ImmediateSmsMs
@@ -318,8 +320,8 @@ void TMsgFrm::SnoozeChange(const QString& text) {
 void TMsgFrm::AcceptOccurrence() {
     if (FTask.CycleMode == 0) {
         FTask.Ended = true;
-        if (FMainForm.Settings().ReadRegInteger(Keys::MoveFinishedToTrash) != 0)
-            FMainForm.AddToTrash(FTask);
+        if (FContext.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0)
+            FContext.Book.MoveToTrash(FTask);
     } else {
         FTask.ComputeActivation(Now());
         if (FTask.Accepted != -1.0)
@@ -350,7 +352,7 @@ void TMsgFrm::RefusePostponement() {
     QMessageBox::warning(this, QString::fromUtf8(ApplicationTitle),
                          "I don't know when to remaind it again...", QMessageBox::Ok);
     Snooze->setFocus();
-    FEditRequest = ReminderClosedEvent::NoTaskToEdit;
+    FEditRequest = ReminderContext::NoTaskToEdit;
 }
 
 void TMsgFrm::BitBtn1Click() {
@@ -372,7 +374,7 @@ void TMsgFrm::BitBtn1Click() {
                                   QString("'%1' is not a valid integer value").arg(countText),
                                   QMessageBox::Ok);
             Snooze->setFocus();
-            FEditRequest = ReminderClosedEvent::NoTaskToEdit;
+            FEditRequest = ReminderContext::NoTaskToEdit;
             return;
         }
         // Only the unit's first letter counts: "5 min", "5 months" and "5 m" are all minutes.
@@ -408,7 +410,7 @@ void TMsgFrm::EndCycleClick() {
     FTask.Snoozed = false;
     FTask.Ended = true;
     FTask.InUse = false;
-    CloseWindow(ReminderClosedEvent::NoTaskToEdit);
+    CloseWindow(ReminderContext::NoTaskToEdit);
 }
 
 void TMsgFrm::Timer1Timer() {
@@ -430,7 +432,7 @@ void TMsgFrm::SmsStep() {
         FTask.InUse = true;
     }
 
-    MailTransport* transport = FMainForm.Mail();
+    MailTransport* transport = FContext.Mail;
     if (transport == nullptr) {
         if (!immediate)
             BitBtn1Click();
@@ -441,7 +443,7 @@ void TMsgFrm::SmsStep() {
     message.Subject = QString::fromStdString(FTask.Name);
     message.Body = QString::fromStdString(SmsText(FTask.Text));
     message.SenderName = QStringLiteral("Nudgelet");
-    message.SenderAddress = FMainForm.Settings().ReadRegString(Keys::SenderAddress);
+    message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
     if (message.SenderAddress.isEmpty())
         message.SenderAddress = DefaultSenderAddress();
     message.Date = QDateTime::currentDateTime();
@@ -471,7 +473,8 @@ void TMsgFrm::SmsStep() {
 }
 
 void TMsgFrm::CloseWindow(int editRequest) {
-    QCoreApplication::postEvent(&FMainForm, new ReminderClosedEvent(editRequest, 0));
+    if (FContext.Closed)
+        FContext.Closed(editRequest, 0);
     Timer1->stop();
     FClosing = true;
     hide();

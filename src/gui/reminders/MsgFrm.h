@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ReminderContext.h"
 #include "task/DateTime.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -16,13 +18,12 @@ class QMenu;
 class QTextEdit;
 class QTimer;
 class QToolButton;
-class TMindlarkMainForm;
 struct TTask;
 
 // The reminder of one fired task ("Do You remember..."): the user accepts the occurrence or
 // postpones it. Not modal, so several can be open at once. A shown window closes only through
-// its own buttons (or the SMS step answering for the user); it then tells the main window with
-// a ReminderClosedEvent, emits Closed() and releases itself.
+// its own buttons (or the SMS step answering for the user); it then reports the answer through
+// its context, emits Closed() and releases itself. It holds its task's record while it lives.
 //
 // A task set to fire without window is handled completely by the constructor; such a window is
 // never shown, never closes and is released by whoever created it.
@@ -30,8 +31,8 @@ class TMsgFrm : public QDialog {
     Q_OBJECT
 
 public:
-    TMsgFrm(TMindlarkMainForm& mainForm, QString smsAddress, QString userID, int port,
-            QString serverIP, bool useSMTP, TTask& task);
+    TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
+            QString serverIP, bool useSMTP, std::shared_ptr<TTask> task);
     ~TMsgFrm() override;
 
     const QString& Heading() const { return FHeading; }
@@ -75,7 +76,7 @@ private:
     void Blink();
     TDateTime Now() const;
 
-    TMindlarkMainForm& FMainForm;
+    ReminderContext FContext;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
@@ -101,6 +102,7 @@ private:
     QString FSMSAddress;
     int32_t FEditRequest;
     QString FHeading;
+    std::shared_ptr<TTask> FHeldTask;
     TTask& FTask;
 
     bool FClosing = false; // set by our own close path: any other close request is ignored

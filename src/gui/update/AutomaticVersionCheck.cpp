@@ -2,7 +2,7 @@
 
 #include "AppInfo.h"
 #include "HttpGetter.h"
-#include "main/MindlarkMainForm.h"
+#include "common/OpenDialogs.h"
 #include "storage/TextEncoding.h"
 #include "storage/VersionFile.h"
 #include "task/VersionCompare.h"
@@ -13,21 +13,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include <memory>
-
 namespace {
-
-// Sets a flag of the main window for as long as it lives, also when an exception passes.
-class FlagHolder {
-public:
-    explicit FlagHolder(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~FlagHolder() { FFlag = false; }
-    FlagHolder(const FlagHolder&) = delete;
-    FlagHolder& operator=(const FlagHolder&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 QString FromFileText(const std::string& bytes) {
     return QString::fromStdString(DecodeFileText(bytes));
@@ -35,32 +21,32 @@ QString FromFileText(const std::string& bytes) {
 
 } // namespace
 
-AutomaticVersionCheck::AutomaticVersionCheck(TMindlarkMainForm& form)
-    : QObject(&form), FForm(form) {
-    HTTPGet1 = new HttpGetter(this);
-    HTTPGet1->setObjectName(QStringLiteral("HTTPGet1"));
-    connect(HTTPGet1, &HttpGetter::DoneFile, this, &AutomaticVersionCheck::HTTPGet1DoneFile);
-    connect(HTTPGet1, &HttpGetter::Error, this, &AutomaticVersionCheck::HTTPGet1Error);
+AutomaticVersionCheck::AutomaticVersionCheck(UpdateContext context)
+    : QObject(context.Parent), FContext(std::move(context)) {
+    FVersionGetter = new HttpGetter(this);
+    FVersionGetter->setObjectName(QStringLiteral("HTTPGet1"));
+    connect(FVersionGetter, &HttpGetter::DoneFile, this, &AutomaticVersionCheck::VersionFileDone);
+    connect(FVersionGetter, &HttpGetter::Error, this, &AutomaticVersionCheck::VersionFileFailed);
 }
 
 void AutomaticVersionCheck::Start() {
     if (FStarted)
         return;
     FStarted = true;
-    QString host = FForm.WebHost();
+    QString host = FContext.WebHost;
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
-    HTTPGet1->Get(QUrl(host + QStringLiteral("/version")),
+    FVersionGetter->Get(QUrl(host + QStringLiteral("/version")),
                   TMindlarkDownloadForm::VersionFilePath());
 }
 
-void AutomaticVersionCheck::HTTPGet1Error() {
+void AutomaticVersionCheck::VersionFileFailed() {
     // Silent. The getter leaves no file of its own; one left by an earlier run goes too.
     QFile::remove(TMindlarkDownloadForm::VersionFilePath());
     emit Finished();
 }
 
-void AutomaticVersionCheck::HTTPGet1DoneFile(const QString& fileName) {
+void AutomaticVersionCheck::VersionFileDone(const QString& fileName) {
     QByteArray bytes;
     {
         QFile file(fileName);
@@ -80,35 +66,35 @@ void AutomaticVersionCheck::HTTPGet1DoneFile(const QString& fileName) {
     if (!IsNewerVersion(content.Version, VersionText()))
         return;
 
-    if (FForm.isMinimized() || !FForm.isVisible())
-        FForm.MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
+    QWidget* parent = FContext.Parent;
+    if (parent != nullptr && (parent->isMinimized() || !parent->isVisible()) && FContext.BringBack)
+        FContext.BringBack();
 
     const QString version = FromFileText(content.Version);
-    FlagHolder newerVersionOpen(FForm.NewerVersionOpen);
-    const auto answer =
-        QMessageBox::information(&FForm, QStringLiteral("Mindlark - newer version"),
-                                 QStringLiteral("There is newer version - Mindlark ") + version +
-                                     QStringLiteral(".\nDo You want to download it now?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-    if (answer != QMessageBox::Yes)
+    QMessageBox question(QMessageBox::Information, QStringLiteral("Mindlark - newer version"),
+                         QStringLiteral("There is newer version - Mindlark ") + version +
+                             QStringLiteral(".\nDo You want to download it now?"),
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setDefaultButton(QMessageBox::Yes);
+    // Both stay recorded until the version window has gone.
+    OpenDialogs::Hold questionOpen(FContext.Dialogs, OpenDialogs::Kind::NewerVersion, &question);
+    if (question.exec() != QMessageBox::Yes)
         return;
 
-    // Declared first, cleared last: the flag holds until the window is gone.
-    FlagHolder versionCheckOpen(FForm.VersionCheckOpen);
-    auto window =
-        std::make_unique<TMindlarkDownloadForm>(FForm.Settings(), FForm.WebHost(), &FForm);
-    window->Prime(version, FromFileText(content.FileName));
-    window->exec();
+    TMindlarkDownloadForm window(FContext.Settings, FContext.WebHost, parent);
+    OpenDialogs::Hold windowOpen(FContext.Dialogs, OpenDialogs::Kind::VersionCheck, &window);
+    window.Prime(version, FromFileText(content.FileName));
+    window.exec();
 }
 
-void ActionNewVersionExecute(TMindlarkMainForm& form) {
-    FlagHolder open(form.VersionCheckOpen);
-    auto window = std::make_unique<TMindlarkDownloadForm>(form.Settings(), form.WebHost(), &form);
-    window->exec();
+void ActionNewVersionExecute(const UpdateContext& context) {
+    TMindlarkDownloadForm window(context.Settings, context.WebHost, context.Parent);
+    OpenDialogs::Hold open(context.Dialogs, OpenDialogs::Kind::VersionCheck, &window);
+    window.exec();
 }
 
-void ActionAboutExecute(TMindlarkMainForm& form) {
-    FlagHolder open(form.AboutOpen);
-    auto window = std::make_unique<TMindlarkAboutForm>(form.Settings(), &form);
-    window->exec();
+void ActionAboutExecute(const UpdateContext& context) {
+    TMindlarkAboutForm window(context.Settings, context.Parent);
+    OpenDialogs::Hold open(context.Dialogs, OpenDialogs::Kind::About, &window);
+    window.exec();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "UpdateContext.h"
+
 #include <QObject>
 #include <QString>
 
 class HttpGetter;
-class TMindlarkMainForm;
 
-// The main window's check for a newer version at start: fetches the version file in the
+// The check for a newer version at start: fetches the version file in the
 // background and, only when it announces a newer version, asks whether to download it and
 // opens the version window ready to download. A failed check shows nothing. The version file
 // is deleted whatever happens.
@@ -14,8 +15,8 @@ class AutomaticVersionCheck : public QObject {
     Q_OBJECT
 
 public:
-    // Lives as long as the window (its child).
-    explicit AutomaticVersionCheck(TMindlarkMainForm& form);
+    // Lives as long as the context's parent window (its child).
+    explicit AutomaticVersionCheck(UpdateContext context);
 
     // Starts the check; later calls do nothing, so it runs at most once.
     void Start();
@@ -25,18 +26,18 @@ signals:
     void Finished();
 
 private:
-    void HTTPGet1DoneFile(const QString& fileName);
-    void HTTPGet1Error();
+    void VersionFileDone(const QString& fileName);
+    void VersionFileFailed();
 
-    TMindlarkMainForm& FForm;
-    HttpGetter* HTTPGet1 = nullptr;
+    UpdateContext FContext;
+    HttpGetter* FVersionGetter = nullptr;
     bool FStarted = false;
 };
 
-// The action "Get newer version...": the version window, fresh, shown modally; the main
-// window's VersionCheckOpen holds while it is open.
-void ActionNewVersionExecute(TMindlarkMainForm& form);
+// The action "Get newer version...": the version window, fresh, shown modally and recorded
+// as open meanwhile.
+void ActionNewVersionExecute(const UpdateContext& context);
 
-// The action "About..." and a double-click on the logo: the about window, shown modally;
-// the main window's AboutOpen holds while it is open.
-void ActionAboutExecute(TMindlarkMainForm& form);
+// The action "About..." and a double-click on the logo: the about window, shown modally and
+// recorded as open meanwhile.
+void ActionAboutExecute(const UpdateContext& context);

@@ -10,12 +10,13 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The rows of one task list (Hot, All or Trash). Each row holds its task's record and the ID
 // the task had when the row was added; the texts are made when a view asks for them, so a
-// rebuild only stores pointers. Records are never released during a run, which keeps the
-// pointers valid.
+// rebuild only stores pointers. A row holds its record, so a task deleted for good is freed
+// only once its rows have gone.
 class TaskListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -37,8 +38,8 @@ public:
     Kind ListKind() const { return FKind; }
 
     // Replaces all rows in one reset.
-    void Reset(std::vector<TTask*> rows);
-    void Append(TTask* task);
+    void Reset(std::vector<std::shared_ptr<TTask>> rows);
+    void Append(std::shared_ptr<TTask> task);
     // Removes every row whose ID is one of `ids`.
     void RemoveTaskRows(const QList<int32_t>& ids);
     void Clear();
@@ -69,7 +70,7 @@ private:
     Kind FKind;
     QLocale FLocale;
     bool FLargeIcons = false;
-    std::vector<TTask*> FTasks;
+    std::vector<std::shared_ptr<TTask>> FTasks;
     std::vector<int32_t> FIds; // parallel to FTasks
     // Composed pictures by state, type and size; a handful of entries in practice.
     mutable QHash<quint64, QPixmap> FPictureCache;

@@ -36,20 +36,20 @@ QString FirstLineOfText(const TTask& task) {
 TaskListModel::TaskListModel(Kind kind, const QLocale& locale, QObject* parent)
     : QAbstractTableModel(parent), FKind(kind), FLocale(locale) {}
 
-void TaskListModel::Reset(std::vector<TTask*> rows) {
+void TaskListModel::Reset(std::vector<std::shared_ptr<TTask>> rows) {
     beginResetModel();
     FTasks = std::move(rows);
     FIds.resize(FTasks.size());
     std::transform(FTasks.begin(), FTasks.end(), FIds.begin(),
-                   [](const TTask* task) { return task->ID; });
+                   [](const std::shared_ptr<TTask>& task) { return task->ID; });
     endResetModel();
 }
 
-void TaskListModel::Append(TTask* task) {
+void TaskListModel::Append(std::shared_ptr<TTask> task) {
     const int row = static_cast<int>(FTasks.size());
     beginInsertRows(QModelIndex(), row, row);
-    FTasks.push_back(task);
     FIds.push_back(task->ID);
+    FTasks.push_back(std::move(task));
     endInsertRows();
 }
 
@@ -78,7 +78,7 @@ void TaskListModel::Clear() {
 }
 
 TTask* TaskListModel::TaskAt(int row) const {
-    return row >= 0 && row < static_cast<int>(FTasks.size()) ? FTasks[row] : nullptr;
+    return row >= 0 && row < static_cast<int>(FTasks.size()) ? FTasks[row].get() : nullptr;
 }
 
 int32_t TaskListModel::IdAt(int row) const {

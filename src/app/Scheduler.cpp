@@ -1,0 +1,162 @@
+#include "Scheduler.h"
+
+#include "Clock.h"
+#include "KeptSettings.h"
+#include "ReminderHost.h"
+#include "SchedulerView.h"
+#include "SettingsStore.h"
+#include "SoundPlayer.h"
+#include "TaskBook.h"
+#include "task/ShutdownRequest.h"
+#include "task/TaskCommandServices.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcScheduler, "mindlark.scheduler", QtCriticalMsg)
+
+namespace {
+
+constexpr int FirstTickMs = 2000;
+constexpr int TickMs = 10000;
+const std::string DefaultSound = "<< Default >>";
+const std::string FavouriteSoundName = "<< Favourite >>";
+
+} // namespace
+
+Scheduler::Scheduler(Services services, QObject* parent)
+    : QObject(parent), FServices(services) {
+    FTimer = new QTimer(this);
+    FTimer->setObjectName("Timer");
+    FTimer->setSingleShot(true);
+    FTimer->setInterval(FirstTickMs);
+    connect(FTimer, &QTimer::timeout, this, &Scheduler::TimerTimer);
+}
+
+void Scheduler::Attach(SchedulerView& view) {
+    FView = &view;
+}
+
+void Scheduler::Start() {
+    FTimer->start();
+}
+
+void Scheduler::Stop() {
+    FTimer->stop();
+}
+
+bool Scheduler::IsNewlyHot(const TTask& task) const {
+    if (task.Activation - FServices.Now.Now() >= task.ToHot)
+        return false;
+    const std::vector<int32_t> listed = FView->HotListIds();
+    return std::find(listed.begin(), listed.end(), task.ID) == listed.end();
+}
+
+void Scheduler::TimerTimer() {
+    FTimer->stop();
+    FTimer->setInterval(TickMs);
+    bool fired = false;
+    bool newlyHot = false;
+    const TDateTime now = FServices.Now.Now();
+
+    // Which tasks the Hot list shows, gathered once and only when a task needs it.
+    std::vector<int32_t> hotIds;
+    bool hotIdsKnown = false;
+    auto listedAsHot = [&](int32_t id) {
+        if (!hotIdsKnown) {
+            hotIds = FView->HotListIds();
+            std::sort(hotIds.begin(), hotIds.end());
+            hotIdsKnown = true;
+        }
+        return std::binary_search(hotIds.begin(), hotIds.end(), id);
+    };
+
+    {
+        // A save error inside a fire shows a message box, in whose event loop the user may
+        // delete tasks: the records stay in place until the walk is over.
+        TaskBook::Walk walk(FServices.Book);
+        const TaskList& tasks = FServices.Book.Tasks();
+        // By index: a task added meanwhile is seen too.
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            TTask& task = *tasks[i];
+            if (task.Removed || task.ID == -10 || task.Activation == 0.0 || task.Ended ||
+                task.InUse)
+                continue;
+            if (now >= task.Activation) {
+                // One task's failure must neither stop the others nor the scheduler.
+                try {
+                    FireTask(task, now);
+                } catch (const std::exception& error) {
+                    ReportTaskFailure(task, QString::fromUtf8(error.what()));
+                } catch (...) {
+                    ReportTaskFailure(task, QStringLiteral("unknown error"));
+                }
+                fired = true;
+                hotIdsKnown = false;
+            }
+            if (!newlyHot && task.Activation - now < task.ToHot && !listedAsHot(task.ID))
+                newlyHot = true;
+        }
+    }
+
+    if (fired) {
+        FServices.Book.FindNextTask();
+        if (newlyHot)
+            FView->RefreshLists(ListScope::Both);
+        FServices.Book.Save();
+    } else if (newlyHot) {
+        FView->RefreshLists(ListScope::HotOnly);
+    }
+    if (newlyHot)
+        FView->NewlyHot();
+    // In the first minute after midnight the tooltip's "today" and "tomorrow" move on.
+    const TDateTime timeOfDay = now - std::floor(now);
+    if (timeOfDay < 1.0 / 1440.0)
+        FView->RefreshTooltip();
+    FTimer->start();
+}
+
+void Scheduler::FireTask(TTask& task, TDateTime now) {
+    PlayTaskSound(task);
+
+    FServices.Reminders.Raise(FServices.Book.Hold(task.ID));
+    ++FOpenReminders;
+
+    const bool moveToTrash = FServices.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0;
+    // The task's state is on disk before its command, above all a shutdown, runs.
+    if (task.PrepareCommand(moveToTrash, now))
+        FServices.Book.Save();
+    if (FServices.Commands != nullptr && !task.RunCommand(*FServices.Commands) &&
+        IsShutdownRequest(task.Command) && !ShutdownCode(task.Command))
+        ReportTaskFailure(task, QStringLiteral("its shutdown code is not a number"));
+}
+
+void Scheduler::PlayTaskSound(const TTask& task) {
+    if (task.Sound.empty() || FServices.Sounds == nullptr)
+        return;
+    if (task.Sound == DefaultSound) {
+        FServices.Sounds->PlayEventSound();
+        return;
+    }
+    QString file = task.Sound == FavouriteSoundName ? FServices.Kept.FavouriteSound
+                                                    : QString::fromStdString(task.Sound);
+    if (file.startsWith(QLatin1Char('"')))
+        file = file.mid(1, file.size() - 2);
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        FServices.Sounds->PlayFile(file);
+    else
+        FServices.Sounds->PlayEventSound();
+}
+
+void Scheduler::ReportTaskFailure(const TTask& task, const QString& what) {
+    const QString message = QStringLiteral("Task \"%1\" could not be carried out: %2")
+                                .arg(QString::fromStdString(task.Name), what);
+    qCWarning(lcScheduler).noquote() << message;
+    FView->TaskFailed(message);
+}

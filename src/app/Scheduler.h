@@ -1,0 +1,63 @@
+#pragma once
+
+#include "task/DateTime.h"
+
+#include <QObject>
+#include <QString>
+
+class Clock;
+class QTimer;
+class ReminderHost;
+class SchedulerView;
+class SettingsStore;
+class SoundPlayer;
+class TaskBook;
+class TaskCommandServices;
+struct KeptSettings;
+struct TTask;
+
+// The tick: every task that has fallen due plays its sound, raises its reminder and runs its
+// command, and tasks that come within their Hot lead time reach the Hot list.
+class Scheduler : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        TaskBook& Book;
+        const Clock& Now;
+        SettingsStore& Settings;
+        const KeptSettings& Kept;
+        ReminderHost& Reminders;
+        // Without them (tests of other parts) nothing is heard and no command runs.
+        SoundPlayer* Sounds = nullptr;
+        TaskCommandServices* Commands = nullptr;
+    };
+
+    explicit Scheduler(Services services, QObject* parent = nullptr);
+
+    // The lists and the tray that show what the tick changes; set before Start.
+    void Attach(SchedulerView& view);
+    // The first tick comes 2 s from now, every later one 10 s after the previous one ended.
+    void Start();
+    void Stop();
+    QTimer& Timer() const { return *FTimer; }
+
+    void TimerTimer();
+
+    // Reminders raised and not yet answered.
+    int OpenReminders() const { return FOpenReminders; }
+    void ReminderHandled() { --FOpenReminders; }
+
+    // A task that is due within its Hot lead time but not on the Hot list yet.
+    bool IsNewlyHot(const TTask& task) const;
+
+private:
+    void FireTask(TTask& task, TDateTime now);
+    void PlayTaskSound(const TTask& task);
+    void ReportTaskFailure(const TTask& task, const QString& what);
+
+    Services FServices;
+    SchedulerView* FView = nullptr;
+    QTimer* FTimer = nullptr;
+    int FOpenReminders = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class Clock;
+class OpenDialogs;
+class QWidget;
+class SettingsStore;
+
+// What the task editor needs from the program, handed in by whoever opens it.
+struct EditorContext {
+    SettingsStore& Settings;
+    const Clock& Now;
+    // The folder of tasks.dat, where names.dat lives too.
+    QString DataFolder;
+    // The window the editor belongs to, is placed by and animates from and to.
+    QWidget* Owner = nullptr;
+    // Where the editor's cycle settings dialog records itself while it is open; may be null.
+    OpenDialogs* Dialogs = nullptr;
+};

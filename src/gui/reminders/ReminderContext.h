@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocale>
+
+#include <functional>
+
+class Clock;
+class MailTransport;
+class QWidget;
+class SettingsStore;
+class TaskBook;
+
+// What a reminder window needs from the program, handed in by whoever raises it.
+struct ReminderContext {
+    const Clock& Now;
+    QLocale Locale;
+    SettingsStore& Settings;
+    // How the SMS mail goes out; without it no mail is sent.
+    MailTransport* Mail = nullptr;
+    TaskBook& Book;
+    // The window a reminder belongs to and stays above; may be null.
+    QWidget* Parent = nullptr;
+    // The reminder now holds its task: the tray tooltip changes.
+    std::function<void()> Shown;
+    // The reminder has been answered: the ID of a task to open in the editor (or
+    // NoTaskToEdit) and a second value that is always 0. Called at most once per window.
+    std::function<void(int editRequest, int lParam)> Closed;
+
+    static constexpr int NoTaskToEdit = -666;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ReminderContext.h"
+#include "ReminderHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class TMsgFrm;
+
+// Raises reminders as windows ("Do You remember..."). A fired task's SMS settings are read at
+// once; its window is built and shown once the tick that fired it has returned to the event
+// loop, unless the task fires without window, which the window's constructor handles whole.
+class ReminderWindowHost : public QObject, public ReminderHost {
+    Q_OBJECT
+
+public:
+    struct Services {
+        const Clock& Now;
+        QLocale Locale;
+        SettingsStore& Settings;
+        MailTransport* Mail = nullptr;
+        TaskBook& Book;
+    };
+
+    explicit ReminderWindowHost(Services services, QObject* parent = nullptr);
+    ~ReminderWindowHost() override;
+
+    // The window reminders belong to; they are raised above it.
+    void SetMainWindow(QWidget* window) { FMainWindow = window; }
+
+    void Raise(std::shared_ptr<TTask> task) override;
+    void CloseAll() override;
+
+    // The reminder windows built and not yet closed, oldest first.
+    std::vector<TMsgFrm*> Windows() const;
+    // What a reminder window of this host gets.
+    ReminderContext Context();
+
+signals:
+    // A reminder was answered; delivered through the event loop, after the window has
+    // closed. `editRequest` is the ID of a task to open in the editor, or NoTaskToEdit.
+    void Closed(int editRequest, int lParam);
+    // A reminder window now holds its task.
+    void Shown();
+
+private:
+    void Build(std::shared_ptr<TTask> task, QString smsAddress, QString userID, int port,
+               QString serverIP, bool useSMTP);
+
+    Services FServices;
+    QWidget* FMainWindow = nullptr;
+    std::vector<QPointer<TMsgFrm>> FWindows;
+};

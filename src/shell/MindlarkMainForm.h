@@ -1,0 +1,147 @@
+#pragma once
+
+#include "AppTitle.h"
+#include "SchedulerView.h"
+
+#include <QLocale>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class AnimatedTrayIcon;
+class Clock;
+class CoolBand;
+class MainWindowAppearance;
+class OpenDialogs;
+class QAbstractItemView;
+class QAction;
+class QMenu;
+class QToolButton;
+class ReminderWindowHost;
+class Scheduler;
+class SessionAutostart;
+class SettingsStore;
+class TaskBook;
+class TaskCommands;
+class TaskLists;
+struct KeptSettings;
+struct UpdateContext;
+
+// What the main window shows and forwards to, handed in by the composition root.
+struct MainFormServices {
+    SettingsStore& Settings;
+    const Clock& Now;
+    TaskBook& Book;
+    Scheduler& Tick;
+    ReminderWindowHost& Reminders;
+    KeptSettings& Kept;
+    OpenDialogs& Dialogs;
+    QLocale Locale = QLocale::system();
+    // Whether the desktop offers a tray; asked at the moment it matters, since a tray host
+    // may come and go while the program runs.
+    std::function<bool()> TrayAvailable;
+    // Starting with the desktop session, set in the settings dialog; without it the dialog's
+    // box changes only the stored setting.
+    SessionAutostart* Autostart = nullptr;
+    // The web host asked for newer versions ("<host>/version", "<host>/Files/<name>").
+    QString WebHost = QString::fromUtf8(::WebHost);
+};
+
+// The main window: the three lists, the tool bars, the tray icon and the messages. It shows
+// the task book and forwards the user's commands; the tasks, the tick and saving are not its
+// business.
+class TMindlarkMainForm : public QMainWindow, public SchedulerView {
+    Q_OBJECT
+
+public:
+    explicit TMindlarkMainForm(MainFormServices services, QWidget* parent = nullptr);
+    ~TMindlarkMainForm() override;
+
+    // The settings dialog, modal; afterwards the kept values are read again and the tray
+    // tooltip rebuilt.
+    void ActionSettingsExecute();
+    TaskCommands& Commands() const { return *FCommands; }
+    TaskLists& Lists() const { return *FLists; }
+
+    void RefreshTaskLists(ListScope scope);
+    // Recomputes which commands are offered: on a change of the selection, the tab or a list.
+    void UpdateActions();
+    void UpdateTrayTooltip();
+
+    // The show command of the tray icon and of a second copy of the program. A second copy
+    // always brings the window back; the tray's command minimizes a visible window.
+    enum class ShowOrigin { Tray, SecondCopy };
+    void MnuItmShowClick(ShowOrigin origin = ShowOrigin::Tray);
+    void TrayPUMenuPopup();
+    void ApplicationEvents1Minimize();
+
+    void StartFlashing();
+    void StopFlashing();
+    AnimatedTrayIcon& TrayIcon() { return *FTrayIcon; }
+    QMenu* TrayMenu() const { return FTrayMenu; }
+
+    // Ends the program the way Exit does, without the exit question: the desktop session
+    // is ending or the process was told to terminate.
+    void EndWithoutQuestion();
+
+    // A reminder was answered: the editor opens first when the answer asked for it, then
+    // the lists follow and the count of open reminders goes down.
+    void ReminderClosed(int wParam, int lParam);
+
+    QAction* Action(const char* objectName) const;
+    // The list preferences, their popup menus, and the window's own position and size.
+    MainWindowAppearance& Appearance() const { return *FAppearance; }
+
+    // What the scheduler changes.
+    std::vector<int32_t> HotListIds() const override;
+    void RefreshLists(ListScope scope) override;
+    void NewlyHot() override;
+    void RefreshTooltip() override;
+    void TaskFailed(const QString& message) override;
+
+signals:
+    // The window was closed for good: the program ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ConnectActions();
+    void CreateToolBars();
+    void CreateCentralWidget();
+    void CreateListMenus();
+    void CreateTray();
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void ActivePageChanged(int index);
+    void ShowAllListHint(QAbstractItemView* view, QEvent* event);
+    void ShowSaveError();
+    UpdateContext Update();
+
+    MainFormServices FServices;
+    bool FEndWithoutQuestion = false;
+    bool FMinimizeHandlingQueued = false;
+
+    TaskLists* FLists = nullptr;
+    TaskCommands* FCommands = nullptr;
+    // "Task", "Clipboard", "Others", as laid out.
+    std::array<CoolBand*, 3> FBands{};
+    QMenu* FListMenu = nullptr;
+    QMenu* FTrashMenu = nullptr;
+    MainWindowAppearance* FAppearance = nullptr;
+    QToolButton* FTaskThirdButton = nullptr;
+    int FHintRow = -1;
+
+    AnimatedTrayIcon* FTrayIcon = nullptr;
+    QMenu* FTrayMenu = nullptr;
+    QAction* MnuItmShow = nullptr;
+    QAction* MnuItmSettings = nullptr;
+    QAction* MnuItmCheckVersion = nullptr;
+    QAction* MnuItmAbout = nullptr;
+    QAction* MnuItmExit = nullptr;
+};

@@ -1,0 +1,168 @@
+#include "TaskLists.h"
+
+#include "GridLineDelegate.h"
+#include "TaskBook.h"
+#include "TaskListModel.h"
+#include "TaskListPage.h"
+#include "task/TaskQueries.h"
+
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+TaskLists::TaskLists(TaskBook& book, const QLocale& locale, QObject* parent)
+    : QObject(parent), FBook(book) {
+    FHotModel = new TaskListModel(TaskListModel::Kind::HotOrAll, locale, this);
+    FAllModel = new TaskListModel(TaskListModel::Kind::HotOrAll, locale, this);
+    FTrashModel = new TaskListModel(TaskListModel::Kind::Trash, locale, this);
+    FHot = CreateListView("lvHot", FHotModel);
+    FAll = CreateListView("lvAll", FAllModel);
+    FTrash = CreateListView("lvTrash", FTrashModel);
+
+    FTabs = new QTabWidget;
+    FTabs->setObjectName("pcPagesCtrl");
+    FTabs->setTabPosition(QTabWidget::West);
+    const std::tuple<QTreeView*, TaskListModel*, const char*, const char*> pages[] = {
+        {FHot, FHotModel, "tsHot", "Hot"},
+        {FAll, FAllModel, "tsAll", "All"},
+        {FTrash, FTrashModel, "tsTrash", "Trash"}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& [view, model, name, caption] = pages[i];
+        auto* page = new QWidget;
+        page->setObjectName(name);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        FPages[i] = new TaskListPage(view, model);
+        layout->addWidget(FPages[i]);
+        FTabs->addTab(page, caption);
+    }
+    FTabs->setCurrentIndex(AllPage);
+
+    connect(&book, &TaskBook::MovedToTrash, this, &TaskLists::ShowInTrash);
+    connect(&book, &TaskBook::Restored, this,
+            [this](int32_t id) { FTrashModel->RemoveTaskRows({id}); });
+    connect(&book, &TaskBook::Purged, this, [this](int32_t id) {
+        for (TaskListModel* model : {FHotModel, FAllModel, FTrashModel})
+            model->RemoveTaskRows({id});
+    });
+}
+
+QTreeView* TaskLists::CreateListView(const char* objectName, TaskListModel* model) {
+    auto* view = new QTreeView;
+    view->setObjectName(objectName);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSortingEnabled(false);
+    view->setIconSize(QSize(32, 16));
+    view->header()->setSectionsClickable(false);
+    view->header()->setStretchLastSection(false);
+    view->setItemDelegate(new GridLineDelegate(view));
+    QFont listFont = view->font();
+    listFont.setPixelSize(15);
+    view->setFont(listFont);
+    const int widths[] = {105, 102, 102, 102, 102};
+    for (int column = 0; column < 5; ++column)
+        view->setColumnWidth(column, widths[column]);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    return view;
+}
+
+void TaskLists::ShowInTrash(int32_t id) {
+    std::shared_ptr<TTask> task = FBook.Hold(id);
+    if (!task)
+        return;
+    FHotModel->RemoveTaskRows({id});
+    FAllModel->RemoveTaskRows({id});
+    FTrashModel->Append(std::move(task));
+}
+
+void TaskLists::ShowLoadedTrash() {
+    for (const auto& task : FBook.Tasks())
+        if (task->Removed)
+            FTrashModel->Append(task);
+}
+
+void TaskLists::Refresh(ListScope scope, TDateTime now) {
+    std::vector<std::shared_ptr<TTask>> hot;
+    std::vector<std::shared_ptr<TTask>> all;
+    const TaskList& tasks = FBook.Tasks();
+    if (scope != ListScope::HotOnly)
+        all.reserve(tasks.size());
+    for (const auto& task : tasks) {
+        if (!IsLiveTask(*task))
+            continue;
+        switch (scope) {
+        case ListScope::Both:
+            all.push_back(task);
+            if (IsHotForRebuild(*task, now))
+                hot.push_back(task);
+            break;
+        case ListScope::AllOnly:
+            all.push_back(task);
+            break;
+        case ListScope::HotOnly:
+            if (::IsTaskHot(*task, now))
+                hot.push_back(task);
+            break;
+        }
+    }
+    if (scope != ListScope::HotOnly)
+        FAllModel->Reset(std::move(all));
+    if (scope != ListScope::AllOnly)
+        FHotModel->Reset(std::move(hot));
+}
+
+TaskListModel* TaskLists::ModelOf(QTreeView* view) {
+    return static_cast<TaskListModel*>(view->model());
+}
+
+QTreeView* TaskLists::ActiveView() const {
+    switch (FTabs->currentIndex()) {
+    case HotPage:
+        return FHot;
+    case AllPage:
+        return FAll;
+    case TrashPage:
+        return FTrash;
+    default:
+        return nullptr;
+    }
+}
+
+QList<int32_t> TaskLists::SelectedIds(QTreeView* view) const {
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<int32_t> ids;
+    for (const QModelIndex& index : rows)
+        ids.append(ModelOf(view)->IdAt(index.row()));
+    return ids;
+}
+
+TTask* TaskLists::SelectedTask(QTreeView* view) const {
+    const QList<int32_t> ids = SelectedIds(view);
+    return ids.isEmpty() ? nullptr : FBook.Find(ids.first());
+}
+
+std::vector<int32_t> TaskLists::HotIds() const {
+    std::vector<int32_t> ids;
+    ids.reserve(FHotModel->rowCount());
+    for (int row = 0; row < FHotModel->rowCount(); ++row)
+        ids.push_back(FHotModel->IdAt(row));
+    return ids;
+}
+
+void TaskLists::Clear() {
+    for (TaskListModel* model : {FHotModel, FAllModel, FTrashModel})
+        model->Clear();
+}

@@ -1,0 +1,36 @@
+#include "TrayProgram.h"
+
+#include "KeptSettings.h"
+#include "MindlarkMainForm.h"
+#include "Scheduler.h"
+#include "TaskBook.h"
+#include "common/OpenDialogs.h"
+#include "reminders/ReminderWindowHost.h"
+
+TrayProgram::TrayProgram(TrayProgramServices services)
+    : FKept(std::make_unique<KeptSettings>()), FDialogs(std::make_unique<OpenDialogs>()) {
+    FKept->Read(services.Settings);
+    FBook = std::make_unique<TaskBook>(services.Tasks, services.Now);
+    FBook->Load();
+    FReminders = std::make_unique<ReminderWindowHost>(ReminderWindowHost::Services{
+        services.Now, services.Locale, services.Settings, services.Mail, *FBook});
+    FScheduler = std::make_unique<Scheduler>(Scheduler::Services{
+        *FBook, services.Now, services.Settings, *FKept, *FReminders, services.Sounds,
+        services.Commands});
+    MainFormServices window{services.Settings, services.Now,    *FBook,
+                            *FScheduler,       *FReminders,     *FKept,
+                            *FDialogs,         services.Locale, services.TrayAvailable};
+    window.Autostart = services.Autostart;
+    window.WebHost = services.WebHost;
+    FWindow = std::make_unique<TMindlarkMainForm>(window);
+    FScheduler->Start();
+}
+
+TrayProgram::~TrayProgram() {
+    FScheduler->Stop();
+    // While the window can still show a failure.
+    FBook->Save();
+    // Reminder windows still open go with the main window, before the records they show.
+    FWindow.reset();
+    FReminders->CloseAll();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "AppTitle.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Clock;
+class MailTransport;
+class OpenDialogs;
+class ReminderWindowHost;
+class Scheduler;
+class SessionAutostart;
+class SettingsStore;
+class SoundPlayer;
+class TMindlarkMainForm;
+class TaskBook;
+class TaskCommandServices;
+class TaskFile;
+struct KeptSettings;
+
+// The platform services the tray program runs on, handed in by main() (and by tests).
+struct TrayProgramServices {
+    SettingsStore& Settings;
+    const Clock& Now;
+    TaskFile& Tasks;
+    QLocale Locale = QLocale::system();
+    // Whether the desktop offers a tray; null asks Qt.
+    std::function<bool()> TrayAvailable;
+    // How due tasks are heard and how their commands run; without them nothing is heard and
+    // no command runs.
+    SoundPlayer* Sounds = nullptr;
+    TaskCommandServices* Commands = nullptr;
+    // How the SMS mail goes out; without it no mail is sent.
+    MailTransport* Mail = nullptr;
+    SessionAutostart* Autostart = nullptr;
+    QString WebHost = QString::fromUtf8(::WebHost);
+};
+
+// The tray program put together: the task book (loaded), the reminder windows, the
+// scheduler and the main window, built in that order and torn down in the reverse one. When
+// it goes, the task file is saved once more.
+class TrayProgram {
+public:
+    explicit TrayProgram(TrayProgramServices services);
+    ~TrayProgram();
+    TrayProgram(const TrayProgram&) = delete;
+    TrayProgram& operator=(const TrayProgram&) = delete;
+
+    TaskBook& Book() const { return *FBook; }
+    Scheduler& Tick() const { return *FScheduler; }
+    ReminderWindowHost& Reminders() const { return *FReminders; }
+    KeptSettings& Kept() const { return *FKept; }
+    OpenDialogs& Dialogs() const { return *FDialogs; }
+    TMindlarkMainForm& Window() const { return *FWindow; }
+
+private:
+    std::unique_ptr<KeptSettings> FKept;
+    std::unique_ptr<OpenDialogs> FDialogs;
+    std::unique_ptr<TaskBook> FBook;
+    std::unique_ptr<ReminderWindowHost> FReminders;
+    std::unique_ptr<Scheduler> FScheduler;
+    std::unique_ptr<TMindlarkMainForm> FWindow;
+};
