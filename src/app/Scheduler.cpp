@@ -126,7 +126,7 @@ void Scheduler::FireTask(TTask& task, TDateTime now) {
     PlayTaskSound(task);
 
     FServices.Reminders.Raise(FServices.Book.Hold(task.ID));
-    ++FOpenReminders;
+    ReminderRaised();
 
     const bool moveToTrash = FServices.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0;
     // The task's state is on disk before its command, above all a shutdown, runs.

@@ -46,6 +46,7 @@ public:
 
     // Reminders raised and not yet answered.
     int OpenReminders() const { return FOpenReminders; }
+    void ReminderRaised() { ++FOpenReminders; }
     void ReminderHandled() { --FOpenReminders; }
 
     // A task that is due within its Hot lead time but not on the Hot list yet.

@@ -90,6 +90,8 @@ public:
     void ReminderClosed(int wParam, int lParam);
 
     QAction* Action(const char* objectName) const;
+    // What the version check and the about window get.
+    UpdateContext Update();
     // The list preferences, their popup menus, and the window's own position and size.
     MainWindowAppearance& Appearance() const { return *FAppearance; }
 
@@ -121,7 +123,6 @@ private:
     void ActivePageChanged(int index);
     void ShowAllListHint(QAbstractItemView* view, QEvent* event);
     void ShowSaveError();
-    UpdateContext Update();
 
     MainFormServices FServices;
     bool FEndWithoutQuestion = false;

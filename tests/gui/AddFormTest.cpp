@@ -3,13 +3,12 @@
 #include "AppTitle.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "editor/ComboBoxEx.h"
-#include "main/MindlarkMainForm.h"
-#include "main/ReminderClosedEvent.h"
+#include "MindlarkMainForm.h"
 #include "reminders/MsgFrm.h"
 #include "task/ShutdownRequest.h"
 
@@ -45,12 +44,12 @@ const TDateTime Now = At(2024, 5, 15, 12);
 const std::string Marker(ShutdownMarker);
 const QString Bullets = QString::fromUtf8("\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
 
-class AddForm : public MainFormFixture {
+class AddForm : public TrayProgramFixture {
 protected:
-    AddForm() : MainFormFixture(Now) {}
+    AddForm() : TrayProgramFixture(Now) {}
 
     void SetUp() override {
-        MainFormFixture::SetUp();
+        TrayProgramFixture::SetUp();
         Write({TTask("Call", "Ring Bob", At(2024, 5, 16, 9))});
         Open();
         if (auto* tick = Form->findChild<QTimer*>("Timer"))
@@ -59,13 +58,14 @@ protected:
 
     void TearDown() override {
         delete Editor;
-        MainFormFixture::TearDown();
+        TrayProgramFixture::TearDown();
     }
 
     // A fresh editor, loaded with `task` (none for a new task) and shown without blocking.
     TMindlarkAddForm& Edit(TTask* task) {
         delete Editor;
-        Editor = new TMindlarkAddForm(*Form);
+        Editor = new TMindlarkAddForm(
+            EditorContext{*Settings, Clock, Dir.path(), Form, &Program->Dialogs()});
         Editor->LoadTask(task);
         Editor->show();
         return *Editor;
@@ -543,7 +543,7 @@ TEST_F(AddForm, PlacedClearOfThePanels) {
 }
 
 TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
-    TTask& call = *Form->Tasks()[0];
+    TTask& call = *Tasks()[0];
     auto* list = Form->findChild<QTreeView*>("lvAll");
     list->selectionModel()->select(list->model()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -556,7 +556,7 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
         const QByteArray before = FileHash();
         bool heldWhileOpen = false;
         DialogAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
-            heldWhileOpen = call.InUse && Form->EditorOpen;
+            heldWhileOpen = call.InUse && IsOpen(OpenDialogs::Kind::Editor);
             editor->findChild<QComboBox*>("cboxName")->setEditText("Call Bob");
             editor->findChild<QPushButton*>(c.ok ? "btnOK" : "btnCancel")->click();
         });
@@ -565,7 +565,7 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
         EXPECT_EQ(answer.Title, "Mindlark - Edit task");
         EXPECT_TRUE(heldWhileOpen);
         EXPECT_FALSE(call.InUse);
-        EXPECT_FALSE(Form->EditorOpen);
+        EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Editor));
         EXPECT_EQ(call.Name, c.name);
         EXPECT_EQ(FileHash() != before, c.ok);
         EXPECT_EQ(list->model()->index(0, 0).data().toString(), c.name);
@@ -586,8 +586,8 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
 }
 
 TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
-    TTask& call = *Form->Tasks()[0];
-    ++Form->OpenReminders;
+    TTask& call = *Tasks()[0];
+    ++Tick().OpenReminders();
     auto* reminder = new TMsgFrm(*Form, "", "", 0, "", false, call);
     reminder->show();
     DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
@@ -597,7 +597,7 @@ TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
     reminder->findChild<QAction*>("EditTask")->trigger();
     EXPECT_EVENTUALLY(answer.Seen);
     EXPECT_EQ(answer.Title, "Mindlark - Edit task");
-    EXPECT_EVENTUALLY(call.Name == "Call Ann" && Form->OpenReminders == 0);
+    EXPECT_EVENTUALLY(call.Name == "Call Ann" && Tick().OpenReminders() == 0);
     EXPECT_FALSE(call.InUse);
 }
 

@@ -1,12 +1,12 @@
 // The main window's appearance preferences: the popup menus change them at once, the close
 // writes them, the next start brings them back.
 #include "DialogAnswerer.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "SettingsStore.h"
-#include "main/CoolBand.h"
-#include "main/MainWindowAppearance.h"
-#include "main/MindlarkMainForm.h"
-#include "main/TaskListPage.h"
+#include "CoolBand.h"
+#include "MainWindowAppearance.h"
+#include "MindlarkMainForm.h"
+#include "TaskListPage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@
 
 namespace {
 
-class Appearance : public MainFormFixture {
+class Appearance : public TrayProgramFixture {
 protected:
-    Appearance() : MainFormFixture(EncodeDateTime(2024, 5, 15, 12, 0)) {}
+    Appearance() : TrayProgramFixture(EncodeDateTime(2024, 5, 15, 12, 0)) {}
 
     TaskListPage* List(const char* name) const {
         return Form->findChild<TaskListPage*>(QString::fromLatin1(name) + "Page");
@@ -48,7 +48,7 @@ protected:
     }
     void CloseAndReopen() {
         Form->close();
-        Form.reset();
+        Close();
         Open();
         Form->show();
     }

@@ -1,7 +1,7 @@
 // Copying a task to the clipboard as text and pasting it back, through the real window and the
 // offscreen platform's clipboard.
 #include "DialogAnswerer.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
 #include "storage/ClipboardText.h"
 #include "storage/TaskFileFormat.h"
@@ -29,12 +29,12 @@ std::string FieldsButIdAndName(const TTask& task) {
     return text;
 }
 
-class Clipboard : public MainFormFixture {
+class Clipboard : public TrayProgramFixture {
 protected:
-    Clipboard() : MainFormFixture(Now) {}
+    Clipboard() : TrayProgramFixture(Now) {}
 
     void SetUp() override {
-        MainFormFixture::SetUp();
+        TrayProgramFixture::SetUp();
         TTask meeting("Meeting", "Room 4\r\nBring notes", Now + 0.5, 0.0, false, "<< Default >>", 0,
                       1, 3, 2, 1);
         meeting.ToHotDesc = "2 days";
@@ -60,7 +60,7 @@ TEST_F(Clipboard, CopyPutsTheTaskTextAndTwoPastesAddTwoCopies) {
     SelectAllRow(0);
     ASSERT_TRUE(Act("ActionCopy")->isEnabled());
     Act("ActionCopy")->trigger();
-    const TTask& original = *Form->Tasks()[0];
+    const TTask& original = *Tasks()[0];
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               FormatClipboardTask(original, TaskFile::SystemDecimalSeparator()));
     EXPECT_TRUE(Act("ActionPaste")->isEnabled());
@@ -68,9 +68,9 @@ TEST_F(Clipboard, CopyPutsTheTaskTextAndTwoPastesAddTwoCopies) {
 
     Act("ActionPaste")->trigger();
     Act("ActionPaste")->trigger();
-    ASSERT_EQ(Form->Tasks().size(), 4u);
+    ASSERT_EQ(Tasks().size(), 4u);
     for (size_t i : {2u, 3u}) {
-        const TTask& copy = *Form->Tasks()[i];
+        const TTask& copy = *Tasks()[i];
         EXPECT_EQ(copy.ID, static_cast<int32_t>(i));
         EXPECT_EQ(copy.Name, "Copy: Meeting");
         EXPECT_EQ(FieldsButIdAndName(copy), FieldsButIdAndName(original));
@@ -110,7 +110,7 @@ TEST_F(Clipboard, ABadNumberShowsTheErrorAndAddsNothing) {
     Act("ActionPaste")->trigger();
     EXPECT_TRUE(ok.Seen);
     EXPECT_EQ(ok.Text, "'one' is not a valid integer value");
-    EXPECT_EQ(Form->Tasks().size(), 2u);
+    EXPECT_EQ(Tasks().size(), 2u);
 }
 
 TEST_F(Clipboard, SpecialPasteGoesThroughTheEditor) {
@@ -123,16 +123,16 @@ TEST_F(Clipboard, SpecialPasteGoesThroughTheEditor) {
         });
         Act("ActionSlowPaste")->trigger();
         EXPECT_TRUE(cancel.Seen);
-        EXPECT_EQ(Form->Tasks().size(), 2u);
+        EXPECT_EQ(Tasks().size(), 2u);
         EXPECT_EQ(FileHash(), before);
-        EXPECT_FALSE(Form->EditorOpen);
+        EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Editor));
     }
     DialogAnswerer ok("MindlarkAddForm",
                       [](QDialog* editor) { editor->findChild<QPushButton*>("btnOK")->click(); });
     Act("ActionSlowPaste")->trigger();
     EXPECT_TRUE(ok.Seen);
-    ASSERT_EQ(Form->Tasks().size(), 3u);
-    EXPECT_EQ(Form->Tasks()[2]->Name, "Copy: Later");
+    ASSERT_EQ(Tasks().size(), 3u);
+    EXPECT_EQ(Tasks()[2]->Name, "Copy: Later");
     EXPECT_NE(FileHash(), before);
 }
 
@@ -143,8 +143,8 @@ TEST_F(Clipboard, ATaskFromTheTrashIsPastedIntoTheTrash) {
     text.replace("Removed=0", "Removed=1");
     QGuiApplication::clipboard()->setText(text);
     Act("ActionPaste")->trigger();
-    ASSERT_EQ(Form->Tasks().size(), 3u);
-    EXPECT_TRUE(Form->Tasks()[2]->Removed);
+    ASSERT_EQ(Tasks().size(), 3u);
+    EXPECT_TRUE(Tasks()[2]->Removed);
     QAbstractItemModel* trash = Form->findChild<QTreeView*>("lvTrash")->model();
     ASSERT_EQ(trash->rowCount(), 1);
     EXPECT_EQ(trash->index(0, 0).data().toString(), "Copy: Later");

@@ -3,14 +3,13 @@
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "main/AnimatedTrayIcon.h"
-#include "main/MindlarkMainForm.h"
-#include "main/ReminderClosedEvent.h"
-#include "main/TaskListModel.h"
+#include "AnimatedTrayIcon.h"
+#include "MindlarkMainForm.h"
+#include "TaskListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +39,12 @@ TTask Single(const char* name, TDateTime start) {
 // Wednesday 15 May 2024, noon.
 const TDateTime Now = At(2024, 5, 15, 12);
 
-class MainForm : public MainFormFixture {
+class MainForm : public TrayProgramFixture {
 protected:
-    MainForm() : MainFormFixture(Now) {}
+    MainForm() : TrayProgramFixture(Now) {}
 
     void TearDown() override {
-        MainFormFixture::TearDown();
+        TrayProgramFixture::TearDown();
         for (QWidget* w : Extra)
             delete w;
     }
@@ -111,18 +110,18 @@ TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash) {
 
     // A Hot-only rebuild applies the looser rule, which does not look at
     // DontRemindWhenOvertime.
-    Form->Tasks()[3]->Ended = false;
-    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::HotOnly);
+    Tasks()[3]->Ended = false;
+    Form->RefreshTaskLists(ListScope::HotOnly);
     EXPECT_TRUE(Column("lvHot", 0).contains("Overdue silent"));
-    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    Form->RefreshTaskLists(ListScope::Both);
     EXPECT_FALSE(Column("lvHot", 0).contains("Overdue silent"));
 
     // A task held by a window leaves the Hot list at the next rebuild and comes back.
-    Form->Tasks()[0]->InUse = true;
-    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    Tasks()[0]->InUse = true;
+    Form->RefreshTaskLists(ListScope::Both);
     EXPECT_FALSE(Column("lvHot", 0).contains("Standup"));
-    Form->Tasks()[0]->InUse = false;
-    Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    Tasks()[0]->InUse = false;
+    Form->RefreshTaskLists(ListScope::Both);
     EXPECT_TRUE(Column("lvHot", 0).contains("Standup"));
 }
 
@@ -190,12 +189,12 @@ TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced) {
     Open();
     EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
 
-    Form.reset();
+    Close();
     Settings->WriteRegInteger("Settings\\Tray", "EnhancedTooltip", 1);
     Open();
     EXPECT_EQ(Form->TrayIcon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
                                            FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
-    EXPECT_EQ(Form->NextTask()->Name, "Overdue call");
+    EXPECT_EQ(Book().NextTask()->Name, "Overdue call");
 }
 
 TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
@@ -207,7 +206,7 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
     // Applied, then cancelled: the applied values hold, and the window reads them again.
     bool openWhileShown = false;
     DialogAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
-        openWhileShown = Form->SettingsOpen;
+        openWhileShown = IsOpen(OpenDialogs::Kind::Settings);
         QWidget* tray = dialog->findChild<QWidget*>("FTray");
         tray->findChild<QCheckBox*>("LMDCheckBox1")->setChecked(true); // enhanced tooltip
         dialog->findChild<QWidget*>("FConfirmation")
@@ -220,9 +219,9 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
     ASSERT_TRUE(settings.Seen);
     EXPECT_EQ(settings.Title, "Mindlark - Settings");
     EXPECT_TRUE(openWhileShown);
-    EXPECT_FALSE(Form->SettingsOpen);
-    EXPECT_TRUE(Form->EnhancedTooltip);
-    EXPECT_TRUE(Form->ConfirmDelete);
+    EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Settings));
+    EXPECT_TRUE(Program->Kept().EnhancedTooltip);
+    EXPECT_TRUE(Program->Kept().ConfirmDelete);
     EXPECT_TRUE(Form->TrayIcon().Hint().startsWith(QString::fromUtf8("[Mindlark] • Overdue call")));
 }
 
@@ -234,19 +233,19 @@ TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {
     QWidget* cycle = Window("Mindlark - Cycle settings");
     Window("Somebody else");
 
-    Form->EditorOpen = true;
-    Form->SettingsOpen = true;
+    IsOpen(OpenDialogs::Kind::Editor) = true;
+    IsOpen(OpenDialogs::Kind::Settings) = true;
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == settings);
 
-    Form->SettingsOpen = false;
+    IsOpen(OpenDialogs::Kind::Settings) = false;
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == cycle);
     EXPECT_TRUE(editor->isVisible());
 
     // A flag whose window cannot be found is passed over.
-    Form->EditorOpen = false;
-    Form->AboutOpen = true;
+    IsOpen(OpenDialogs::Kind::Editor) = false;
+    IsOpen(OpenDialogs::Kind::About) = true;
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isMinimized());
 }
@@ -254,14 +253,14 @@ TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {
 TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
     Open();
     Form->show();
-    Form->OpenReminders = 1;
+    Tick().OpenReminders() = 1;
     QWidget* reminder = Window("Do You remember...");
     Window("Somebody else");
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == reminder);
     EXPECT_FALSE(Form->isMinimized());
 
-    Form->OpenReminders = 0;
+    Tick().OpenReminders() = 0;
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isMinimized());
     // Without MinimizeToTray it stays on the taskbar; the show command leaves it there.
@@ -285,7 +284,7 @@ TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
     QMenu* menu = Form->TrayMenu();
     auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
     for (int reminders : {0, 1}) {
-        Form->OpenReminders = reminders;
+        Tick().OpenReminders() = reminders;
         emit menu->aboutToShow();
         for (const char* name : {"MnuItmSettings", "MnuItmCheckVersion", "MnuItmAbout"})
             EXPECT_EQ(item(name)->isEnabled(), reminders == 0) << name;
@@ -294,8 +293,8 @@ TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
         // The tool bar's own buttons are not touched.
         EXPECT_TRUE(Form->Action("ActionSettings")->isEnabled());
     }
-    Form->OpenReminders = 0;
-    Form->EditorOpen = true;
+    Tick().OpenReminders() = 0;
+    IsOpen(OpenDialogs::Kind::Editor) = true;
     emit menu->aboutToShow();
     EXPECT_FALSE(item("MnuItmAbout")->isEnabled());
     EXPECT_EQ(menu->defaultAction(), item("MnuItmShow"));
@@ -319,7 +318,7 @@ TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists) {
     for (const Case& c : cases) {
         Settings->WriteRegInteger("Settings\\Tray", "MinimizeToTray", c.minimizeToTray);
         TrayAvailable = c.tray;
-        Form->OpenReminders = c.reminders;
+        Tick().OpenReminders() = c.reminders;
         Form->showNormal();
         EXPECT_EVENTUALLY(Form->isVisible() && !Form->isMinimized());
         Form->showMinimized();
@@ -335,7 +334,7 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
     Settings->WriteRegInteger("Settings\\Confirmation", "ConfirmExit", 1);
     Open();
     Form->show();
-    QSignalSpy closed(Form.get(), &TMindlarkMainForm::Closed);
+    QSignalSpy closed(Form, &TMindlarkMainForm::Closed);
 
     ModalAnswerer no(QMessageBox::No);
     Form->Action("ActionExit")->trigger();
@@ -353,10 +352,10 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
     EXPECT_EQ(closed.count(), 1);
 
     // Termination and the end of the session do not ask.
-    Form.reset();
+    Close();
     Open();
     Form->show();
-    QSignalSpy closedAgain(Form.get(), &TMindlarkMainForm::Closed);
+    QSignalSpy closedAgain(Form, &TMindlarkMainForm::Closed);
     Form->EndWithoutQuestion();
     EXPECT_EQ(closedAgain.count(), 1);
 }
@@ -364,8 +363,8 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
 TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood) {
     WriteFixture();
     Open();
-    Form->Tasks()[1]->ID = -10;
-    Form.reset();
+    Tasks()[1]->ID = -10;
+    Close();
 
     TaskList reloaded;
     ASSERT_TRUE(File->LoadTasks(reloaded, Now).ok);
@@ -379,24 +378,25 @@ TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood) {
 TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
     Write({Single("Later", At(2024, 5, 20, 10))});
     Open();
-    Form->OpenReminders = 1;
+    Tick().ReminderRaised();
     Form->StartFlashing();
     ASSERT_TRUE(Form->TrayIcon().IsFlashing());
     const QByteArray before = FileHash();
 
     // The task moved meanwhile; the lists follow, and the file is written.
-    Form->Tasks()[0]->Activation = At(2024, 5, 15, 18);
-    Form->Tasks()[0]->Snoozed = true;
-    QCoreApplication::sendEvent(Form.get(), new ReminderClosedEvent(-666, 0));
-    EXPECT_EQ(Form->OpenReminders, 0);
+    Tasks()[0]->Activation = At(2024, 5, 15, 18);
+    Tasks()[0]->Snoozed = true;
+    Form->ReminderClosed(ReminderContext::NoTaskToEdit, 0);
+    EXPECT_EQ(Tick().OpenReminders(), 0);
     EXPECT_EQ(Column("lvHot", 0), QStringList({"Later"}));
     EXPECT_NE(FileHash(), before);
     EXPECT_TRUE(Form->TrayIcon().IsFlashing()); // the Hot list is not empty
 
-    Form->OpenReminders = 1;
-    Form->Tasks()[0]->Ended = true;
-    QCoreApplication::postEvent(Form.get(), new ReminderClosedEvent(4711, 0));
-    EXPECT_EVENTUALLY(Form->OpenReminders == 0);
+    Tick().ReminderRaised();
+    Tasks()[0]->Ended = true;
+    // As a reminder window sends it: through the event loop.
+    Program->Reminders().Context().Closed(4711, 0);
+    EXPECT_EVENTUALLY(Tick().OpenReminders() == 0);
     EXPECT_TRUE(Column("lvHot", 0).isEmpty());
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());
 }
@@ -436,7 +436,7 @@ TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn) {
     const QByteArray before = FileHash();
     ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat$")); // the new file cannot be created
     ModalAnswerer ok(QMessageBox::Ok);
-    EXPECT_FALSE(Form->SaveTasks());
+    EXPECT_FALSE(Book().Save());
     EXPECT_TRUE(ok.Seen);
     EXPECT_EQ(ok.Text, "Tasks saving ERROR.");
     EXPECT_EQ(ok.Title, "Mindlark 1.0 beta 1");
@@ -451,8 +451,8 @@ TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwritten) {
     Open();
     EXPECT_TRUE(ok.Seen);
     EXPECT_TRUE(ok.Text.startsWith("Tasks loading ERROR."));
-    EXPECT_FALSE(Form->SaveTasks());
-    Form.reset();
+    EXPECT_FALSE(Book().Save());
+    Close();
     EXPECT_TRUE(QFileInfo(File->FilePath()).isDir());
 }
 

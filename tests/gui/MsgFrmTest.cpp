@@ -4,13 +4,13 @@
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "main/MindlarkMainForm.h"
-#include "main/ReminderClosedEvent.h"
+#include "MindlarkMainForm.h"
+#include "ReminderClosedEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +63,13 @@ protected:
     }
 };
 
-class MsgFrm : public MainFormFixture {
+class MsgFrm : public TrayProgramFixture {
 protected:
-    MsgFrm() : MainFormFixture(Now) { Mail = &FakeMail; }
+    MsgFrm() : TrayProgramFixture(Now) { Mail = &FakeMail; }
 
     // 0 "Call": a single task due now; 1 "Standup": every hour from 09:30.
     void SetUp() override {
-        MainFormFixture::SetUp();
+        TrayProgramFixture::SetUp();
         Write({TTask("Call", "Ring Bob\r\nabout the car", Now),
                TTask("Standup", "", At(2024, 5, 15, 9, 30), 0.0, false, "", 1, 1, 1, 1)});
         Open();
@@ -79,14 +79,14 @@ protected:
         Form->installEventFilter(&Messages);
     }
 
-    void TearDown() override { MainFormFixture::TearDown(); }
+    void TearDown() override { TrayProgramFixture::TearDown(); }
 
-    TTask& Single() { return *Form->Tasks()[0]; }
-    TTask& Hourly() { return *Form->Tasks()[1]; }
+    TTask& Single() { return *Tasks()[0]; }
+    TTask& Hourly() { return *Tasks()[1]; }
 
     // Raises the reminder of a fired task, as the reminder thread does.
     TMsgFrm* Raise(TTask& task, bool show = true) {
-        ++Form->OpenReminders;
+        ++Tick().OpenReminders();
         auto* window = new TMsgFrm(*Form, "", "", 0, "", false, task);
         if (show && !task.NoWindow)
             window->show();
@@ -189,7 +189,7 @@ TEST_F(MsgFrm, AcceptingASingleTaskEndsItAndMayMoveItToTheTrash) {
         Settings->WriteRegInteger(Keys::MoveFinishedToTrash, moveToTrash ? 1 : 0);
         Single() = TTask("Call", "", Now);
         Single().ID = 0;
-        Form->OpenReminders = 0;
+        Tick().OpenReminders() = 0;
         Messages.WParams.clear();
 
         Raise(Single())->findChild<QToolButton*>("BitBtn1")->click();
@@ -198,7 +198,7 @@ TEST_F(MsgFrm, AcceptingASingleTaskEndsItAndMayMoveItToTheTrash) {
         EXPECT_EQ(Single().Removed, moveToTrash);
         Settle();
         EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
-        EXPECT_EQ(Form->OpenReminders, 0);
+        EXPECT_EQ(Tick().OpenReminders(), 0);
         EXPECT_EQ(TrashNames().contains("Call"), moveToTrash);
         EXPECT_EQ(LiveWindows(), 0);
     }
@@ -337,7 +337,7 @@ TEST_F(MsgFrm, PostponementOfARepeatingTaskEndsAtItsNextOccurrence) {
 
 TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
     Single().ID = 42;
-    Form->OpenReminders = 0;
+    Tick().OpenReminders() = 0;
     TMsgFrm* w = Raise(Single());
 
     // A refused text drops the request with it.
@@ -361,7 +361,7 @@ TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
     Settle();
     EXPECT_TRUE(editor.Seen);
     EXPECT_EQ(Messages.WParams, std::vector<int>{42});
-    EXPECT_EQ(Form->OpenReminders, 0);
+    EXPECT_EQ(Tick().OpenReminders(), 0);
 }
 
 TEST_F(MsgFrm, EndThisTaskEndsItAndStopsTheSmsWait) {
@@ -423,7 +423,7 @@ TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
 TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
     Settings->WriteRegString("Settings\\SMS", "SenderAddress", "me@example.invalid");
     Single().SendSMS = true;
-    ++Form->OpenReminders;
+    ++Tick().OpenReminders();
     auto* w = new TMsgFrm(*Form, "48600100200@sms.example.invalid", "mindlark.example.invalid",
                           2525, "127.0.0.1", true, Single());
     w->show();

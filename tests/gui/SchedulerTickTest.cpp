@@ -2,11 +2,11 @@
 #include "EventuallyTrue.h"
 #include "FakeSoundPlayer.h"
 #include "FakeTaskCommands.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "main/AnimatedTrayIcon.h"
-#include "main/MindlarkMainForm.h"
+#include "AnimatedTrayIcon.h"
+#include "MindlarkMainForm.h"
 #include "reminders/MsgFrm.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +32,16 @@ TTask Due(const char* name, TDateTime activation) {
     return task;
 }
 
-class SchedulerTick : public MainFormFixture {
+class SchedulerTick : public TrayProgramFixture {
 protected:
-    SchedulerTick() : MainFormFixture(Now) {
+    SchedulerTick() : TrayProgramFixture(Now) {
         Sounds = &FakeSounds;
         Commands = &FakeCommands;
     }
 
     void Open(const std::vector<TTask>& tasks) {
         Write(tasks);
-        MainFormFixture::Open();
+        TrayProgramFixture::Open();
     }
 
     QStringList HotNames() {
@@ -58,12 +58,12 @@ protected:
 
 TEST_F(SchedulerTick, FirstTickAfterTwoSecondsThenTenSecondsAfterEachTick) {
     Open({});
-    EXPECT_TRUE(Form->Timer->isActive());
-    EXPECT_TRUE(Form->Timer->isSingleShot());
-    EXPECT_EQ(Form->Timer->interval(), 2000);
-    Form->TimerTimer();
-    EXPECT_TRUE(Form->Timer->isActive());
-    EXPECT_EQ(Form->Timer->interval(), 10000);
+    EXPECT_TRUE(Tick().Timer().isActive());
+    EXPECT_TRUE(Tick().Timer().isSingleShot());
+    EXPECT_EQ(Tick().Timer().interval(), 2000);
+    Tick().TimerTimer();
+    EXPECT_TRUE(Tick().Timer().isActive());
+    EXPECT_EQ(Tick().Timer().interval(), 10000);
 }
 
 TEST_F(SchedulerTick, DueTasksFireOnceEachAndHeldOrUnscheduledOnesNever) {
@@ -74,26 +74,26 @@ TEST_F(SchedulerTick, DueTasksFireOnceEachAndHeldOrUnscheduledOnesNever) {
     tasks[1].Command = "two";
     tasks[3].Command = "never";
     Open(tasks);
-    Form->Tasks()[4]->InUse = true;
+    Tasks()[4]->InUse = true;
     const QByteArray before = FileHash();
 
-    Form->TimerTimer();
-    EXPECT_EQ(Form->OpenReminders, 2);
+    Tick().TimerTimer();
+    EXPECT_EQ(Tick().OpenReminders(), 2);
     EXPECT_EQ(Form->ReminderThreads().size(), 2u);
     EXPECT_EQ(FakeCommands.Started, (std::vector<std::string>{"one", "two"}));
     EXPECT_NE(FileHash(), before);
 
     // The windows come up once the tick is over, and hold their tasks.
-    EXPECT_EVENTUALLY(Form->Tasks()[0]->InUse && Form->Tasks()[1]->InUse);
+    EXPECT_EVENTUALLY(Tasks()[0]->InUse && Tasks()[1]->InUse);
     EXPECT_EQ(Form->findChildren<TMsgFrm*>().size(), 2);
-    Form->TimerTimer();
-    EXPECT_EQ(Form->OpenReminders, 2);
+    Tick().TimerTimer();
+    EXPECT_EQ(Tick().OpenReminders(), 2);
 }
 
 TEST_F(SchedulerTick, SavesOnlyWhenSomethingFired) {
     Open({Due("later", Now + 3)});
     const QByteArray before = FileHash();
-    Form->TimerTimer();
+    Tick().TimerTimer();
     EXPECT_EQ(FileHash(), before);
 }
 
@@ -101,17 +101,17 @@ TEST_F(SchedulerTick, ANewlyHotTaskRebuildsTheHotListAndStartsFlashingOnce) {
     Settings->WriteRegInteger("Settings\\Tray", "FlashingTrayIcon", 1);
     Open({Due("soon", Now + 1.5)});
     EXPECT_TRUE(HotNames().isEmpty());
-    Form->TimerTimer();
+    Tick().TimerTimer();
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());
 
     Clock.Set(Now + 0.75); // within a day of its activation now
-    Form->TimerTimer();
+    Tick().TimerTimer();
     EXPECT_EQ(HotNames(), QStringList{"soon"});
     EXPECT_TRUE(Form->TrayIcon().IsFlashing());
 
     // Listed already: not newly Hot, so the flashing is not started again.
     Form->StopFlashing();
-    Form->TimerTimer();
+    Tick().TimerTimer();
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());
 }
 
@@ -121,7 +121,7 @@ TEST_F(SchedulerTick, RefreshesTheTooltipInTheFirstMinuteAfterMidnight) {
                                           std::pair{At(2024, 5, 16, 0, 1, 30), false}}) {
         Clock.Set(time);
         Form->TrayIcon().SetHint("stale");
-        Form->TimerTimer();
+        Tick().TimerTimer();
         EXPECT_EQ(Form->TrayIcon().Hint() != "stale", refreshed);
     }
 }
@@ -144,13 +144,13 @@ TEST_F(SchedulerTick, SoundChoices) {
         {Dir.filePath("missing.wav").toStdString(), "", {"event"}},
     };
     for (const Case& c : cases) {
-        Form.reset();
+        Close();
         FakeSounds.Played.clear();
         Settings->WriteRegString("Settings\\Others", "FavouriteSound", c.favourite);
         TTask task = Due("ring", Now);
         task.Sound = c.sound;
         Open({task});
-        Form->TimerTimer();
+        Tick().TimerTimer();
         EXPECT_EQ(FakeSounds.Played, c.played) << c.sound;
     }
 }
@@ -162,11 +162,11 @@ TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
     tasks[2].Command = "fine";
     FakeCommands.ThrowFor = "refused";
     Open(tasks);
-    Form->TimerTimer();
+    Tick().TimerTimer();
     EXPECT_EQ(FakeCommands.Started, std::vector<std::string>{"fine"});
     EXPECT_TRUE(FakeCommands.Shutdowns.empty());
-    EXPECT_EQ(Form->OpenReminders, 3);
-    EXPECT_TRUE(Form->Timer->isActive());
+    EXPECT_EQ(Tick().OpenReminders(), 3);
+    EXPECT_TRUE(Tick().Timer().isActive());
     EXPECT_TRUE(Form->statusBar()->currentMessage().contains("bad shutdown"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
     task.Command = Marker + "2";
     Settings->WriteRegInteger("Settings\\Others", "MoveFinishedToTrash", 1);
     Open({task});
-    Form->TimerTimer();
+    Tick().TimerTimer();
     ASSERT_EQ(FakeCommands.Shutdowns.size(), 1u);
     EXPECT_TRUE(FakeCommands.Shutdowns[0] == ShutdownFlags{ShutdownFlag::sfPOWEROFF});
     TaskList saved;

@@ -3,11 +3,11 @@
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "TaskFile.h"
-#include "main/AnimatedTrayIcon.h"
-#include "main/ConfirmDel.h"
-#include "main/MindlarkMainForm.h"
+#include "AnimatedTrayIcon.h"
+#include "ConfirmDel.h"
+#include "MindlarkMainForm.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +94,9 @@ private:
     QTimer FTimer;
 };
 
-class TaskCommands : public MainFormFixture {
+class TaskCommands : public TrayProgramFixture {
 protected:
-    TaskCommands() : MainFormFixture(Now) {}
+    TaskCommands() : TrayProgramFixture(Now) {}
 
     // Three Hot tasks, one far off, one stopped, and two in the Trash (one of them due soon).
     void OpenFixture() {
@@ -115,7 +115,7 @@ protected:
         Open();
         Form->show();
         Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
     }
 
     QTreeView* View(Tab tab) {
@@ -160,7 +160,7 @@ protected:
     }
 
     TTask* Task(const char* name) {
-        for (const auto& task : Form->Tasks())
+        for (const auto& task : Tasks())
             if (task->Name == name)
                 return task.get();
         return nullptr;
@@ -210,9 +210,9 @@ TEST_F(TaskCommands, DeleteAsksPerTaskAndMovesOnlyWhatWasConfirmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form.reset();
+        Close();
         OpenFixture();
-        Form->ConfirmDelete = true;
+        Program->Kept().ConfirmDelete = true;
         Select(c.tab, {"A", "B", "C"});
         ConfirmAnswerer answerer(c.replies);
         Form->Action("ActionDelete")->trigger();
@@ -246,13 +246,13 @@ TEST_F(TaskCommands, DeleteWithoutConfirmationMovesEverySelectedRow) {
 
 TEST_F(TaskCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
     OpenFixture();
-    Form->ConfirmDelete = true;
+    Program->Kept().ConfirmDelete = true;
     Select(Hot, {"B", "C"});
     // While B is asked about, A stops being Hot and the lists are rebuilt, so every row below
     // it moves up by one.
     ConfirmAnswerer answerer({Reply::Yes, Reply::Yes}, [this] {
         Task("A")->Ended = true;
-        Form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+        Form->RefreshTaskLists(ListScope::Both);
     });
     Form->Action("ActionDelete")->trigger();
     EXPECT_EQ(answerer.Questions.size(), 2);
@@ -263,7 +263,7 @@ TEST_F(TaskCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
 
 TEST_F(TaskCommands, ShiftDelDeletesForGood) {
     OpenFixture();
-    Form->ConfirmDelete = true;
+    Program->Kept().ConfirmDelete = true;
     Select(Hot, {"B"});
     ConfirmAnswerer answerer({Reply::Yes});
     QTest::keyClick(View(Hot), Qt::Key_Delete, Qt::ShiftModifier);
@@ -310,9 +310,9 @@ TEST_F(TaskCommands, RemoveFromTrashAndEmptyTrash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Form.reset();
+        Close();
         OpenFixture();
-        Form->ConfirmDelete = c.confirm;
+        Program->Kept().ConfirmDelete = c.confirm;
         Select(Trash, {"Soon binned"});
         ConfirmAnswerer answerer(c.replies);
         if (c.empty)
@@ -336,7 +336,7 @@ TEST_F(TaskCommands, RemoveFromTrashAndEmptyTrash) {
 
 TEST_F(TaskCommands, EmptyingAnEmptyTrashAsksNothingAndSaves) {
     OpenFixture();
-    Form->ConfirmDelete = true;
+    Program->Kept().ConfirmDelete = true;
     Select(Trash, {"Soon binned", "Old binned"});
     {
         ConfirmAnswerer answerer({Reply::YesToAll});
@@ -352,7 +352,7 @@ TEST_F(TaskCommands, EmptyingAnEmptyTrashAsksNothingAndSaves) {
 
 TEST_F(TaskCommands, StopAndStart) {
     OpenFixture();
-    Form->FlashingTrayIcon = true;
+    Program->Kept().FlashingTrayIcon = true;
     Select(Hot, {"A"});
     QTest::keyClick(View(Hot), Qt::Key_Backslash, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(Task("A")->Ended);
@@ -367,7 +367,7 @@ TEST_F(TaskCommands, StopAndStart) {
     EXPECT_TRUE(Form->TrayIcon().IsFlashing());
 
     // A one-time task already overdue that is not to be reminded late stays ended.
-    Form.reset();
+    Close();
     std::vector<TTask> tasks;
     tasks.emplace_back("Overdue silent", "", At(2024, 5, 14, 10));
     tasks.back().DontRemindWhenOvertime = true;
@@ -459,18 +459,18 @@ TEST_F(TaskCommands, AddAppendsTheNewTaskWithTheNextIdAndSaves) {
         SCOPED_TRACE(c.ok);
         bool openWhileShown = false;
         DialogAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
-            openWhileShown = Form->EditorOpen;
+            openWhileShown = IsOpen(OpenDialogs::Kind::Editor);
             editor->findChild<QComboBox*>("cboxName")->setEditText("Call Bob");
             editor->findChild<QPushButton*>(c.ok ? "btnOK" : "btnCancel")->click();
         });
         Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
         QTest::keyClick(View(All), Qt::Key_Insert);
         EXPECT_TRUE(answer.Seen);
         EXPECT_EQ(answer.Title, "Mindlark - New task");
         EXPECT_TRUE(openWhileShown);
-        EXPECT_FALSE(Form->EditorOpen);
-        EXPECT_EQ(Form->Tasks().size(), c.tasks);
+        EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Editor));
+        EXPECT_EQ(Tasks().size(), c.tasks);
         EXPECT_EQ(Names(All).contains("Call Bob"), c.ok);
         EXPECT_EQ(Saved().count("Call Bob"), c.ok ? 1u : 0u);
     }

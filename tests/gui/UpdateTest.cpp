@@ -6,7 +6,7 @@
 #include "EventuallyTrue.h"
 #include "HttpGetter.h"
 #include "HttpServerProcess.h"
-#include "MainFormFixture.h"
+#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsStore.h"
 #include "update/AboutForm.h"
@@ -331,19 +331,18 @@ TEST_F(VersionWindow, CancelDuringDownloadLeavesNoPartialFile) {
 }
 
 // The main window's check at start.
-class AutomaticCheck : public MainFormFixture {
+class AutomaticCheck : public TrayProgramFixture {
 protected:
-    AutomaticCheck() : MainFormFixture(EncodeDateTime(2024, 5, 15, 12)) {}
+    AutomaticCheck() : TrayProgramFixture(EncodeDateTime(2024, 5, 15, 12)) {}
 
     void SetUp() override {
-        MainFormFixture::SetUp();
+        TrayProgramFixture::SetUp();
         ASSERT_TRUE(Server.Started());
         Write({});
-        MainFormServices services{*Settings, Clock, *File, Locale, [] { return true; }};
-        services.WebHost = Server.Url();
-        Form = std::make_unique<TMindlarkMainForm>(services);
+        WebHost = Server.Url();
+        Open();
         Form->show();
-        Check = new AutomaticVersionCheck(*Form);
+        Check = new AutomaticVersionCheck(Form->Update());
     }
 
     // Runs the check and waits for its end; the version window, if it opens, is read and
@@ -368,7 +367,8 @@ TEST_F(AutomaticCheck, YesOpensTheVersionWindowReadyToDownload) {
     DialogAnswerer window("MindlarkDownloadForm", [&](QDialog* dialog) {
         line1 = dialog->findChild<QLabel*>("LMDLabel1")->text();
         offered = !dialog->findChild<QPushButton*>("btnDownload")->isHidden();
-        flagsWhileOpen = Form->VersionCheckOpen && Form->NewerVersionOpen;
+        flagsWhileOpen = IsOpen(OpenDialogs::Kind::VersionCheck) &&
+                         IsOpen(OpenDialogs::Kind::NewerVersion);
         dialog->reject();
     });
     Run();
@@ -382,8 +382,8 @@ TEST_F(AutomaticCheck, YesOpensTheVersionWindowReadyToDownload) {
     EXPECT_EQ(line1, "version 1.1 is available");
     EXPECT_TRUE(offered);
     EXPECT_TRUE(flagsWhileOpen);
-    EXPECT_FALSE(Form->VersionCheckOpen);
-    EXPECT_FALSE(Form->NewerVersionOpen);
+    EXPECT_FALSE(IsOpen(OpenDialogs::Kind::VersionCheck));
+    EXPECT_FALSE(IsOpen(OpenDialogs::Kind::NewerVersion));
     EXPECT_EQ(Entries(Folders.Tmp()), QStringList());
 }
 
@@ -396,7 +396,7 @@ TEST_F(AutomaticCheck, NoDoesNothingMoreAndAMinimizedWindowComesBack) {
     EXPECT_TRUE(question.Seen);
     EXPECT_FALSE(window.Seen);
     EXPECT_FALSE(Form->isMinimized());
-    EXPECT_FALSE(Form->NewerVersionOpen);
+    EXPECT_FALSE(IsOpen(OpenDialogs::Kind::NewerVersion));
     EXPECT_EQ(Entries(Folders.Tmp()), QStringList());
 }
 
@@ -406,7 +406,7 @@ TEST_F(AutomaticCheck, NothingNewerOrAFailureStaysSilent) {
             QFile::remove(Folders.Web() + "/version"); // 404
         else
             Folders.Announce(file);
-        Check = new AutomaticVersionCheck(*Form);
+        Check = new AutomaticVersionCheck(Form->Update());
         ModalAnswerer question(QMessageBox::No, 0);
         Run();
         EXPECT_FALSE(question.Seen);
@@ -418,7 +418,7 @@ TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
     bool versionFlag = false;
     QString versionLine;
     DialogAnswerer version("MindlarkDownloadForm", [&](QDialog* dialog) {
-        versionFlag = Form->VersionCheckOpen;
+        versionFlag = IsOpen(OpenDialogs::Kind::VersionCheck);
         versionLine = dialog->findChild<QLabel*>("LMDLabel1")->text();
         dialog->findChild<QPushButton*>("btnCancel")->click();
     });
@@ -426,11 +426,11 @@ TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
     EXPECT_TRUE(version.Seen);
     EXPECT_TRUE(versionFlag);
     EXPECT_EQ(versionLine, "Press 'C&heck' button...");
-    EXPECT_FALSE(Form->VersionCheckOpen);
+    EXPECT_FALSE(IsOpen(OpenDialogs::Kind::VersionCheck));
 
     bool aboutFlag = false;
     DialogAnswerer about("MindlarkAboutForm", [&](QDialog* dialog) {
-        aboutFlag = Form->AboutOpen;
+        aboutFlag = IsOpen(OpenDialogs::Kind::About);
         dialog->findChild<QPushButton*>("btnOK")->click();
     });
     // A double-click on the logo opens it too.
@@ -438,22 +438,21 @@ TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
     EXPECT_TRUE(about.Seen);
     EXPECT_EQ(about.Title, "Mindlark - About...");
     EXPECT_TRUE(aboutFlag);
-    EXPECT_FALSE(Form->AboutOpen);
+    EXPECT_FALSE(IsOpen(OpenDialogs::Kind::About));
 }
 
 TEST_F(AutomaticCheck, TheMainWindowChecksAtStartOnlyWhenAsked) {
     Folders.Announce("1.1\r\nmindlark-1.1.tar.gz");
     for (int asked : {0, 1}) {
-        Form.reset();
+        Close();
         Settings->WriteRegInteger("Settings\\Startup", "CheckForNewerVersion", asked);
         ModalAnswerer question(QMessageBox::No, asked ? 10000 : 0);
-        MainFormServices services{*Settings, Clock, *File, Locale, [] { return true; }};
-        services.WebHost = Server.Url();
-        Form = std::make_unique<TMindlarkMainForm>(services);
+        WebHost = Server.Url();
+        Open();
         Form->show();
         if (asked) {
             EXPECT_EVENTUALLY(question.Seen);
-            EXPECT_EVENTUALLY(!Form->NewerVersionOpen);
+            EXPECT_EVENTUALLY(!IsOpen(OpenDialogs::Kind::NewerVersion));
         } else {
             EXPECT_EQ(Form->findChild<AutomaticVersionCheck*>(), nullptr);
         }

@@ -3,6 +3,7 @@
 #include "task/Task.h"
 #include "task/TaskCommandServices.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,10 +18,13 @@ public:
         return true;
     }
     bool Shutdown(ShutdownFlags flags) override {
+        if (OnShutdown)
+            OnShutdown();
         Shutdowns.push_back(flags);
         return false;
     }
     std::vector<std::string> Started;
     std::vector<ShutdownFlags> Shutdowns;
     std::string ThrowFor;
+    std::function<void()> OnShutdown;
 };

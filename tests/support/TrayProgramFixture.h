@@ -1,9 +1,15 @@
 #pragma once
 
 #include "FixedClock.h"
+#include "KeptSettings.h"
+#include "MindlarkMainForm.h"
+#include "Scheduler.h"
 #include "SettingsStore.h"
+#include "TaskBook.h"
 #include "TaskFile.h"
-#include "main/MindlarkMainForm.h"
+#include "TrayProgram.h"
+#include "common/OpenDialogs.h"
+#include "reminders/ReminderWindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +24,12 @@ class SoundPlayer;
 class TaskCommandServices;
 class MailTransport;
 
-// A real main window over a temporary data folder, a settings file of its own and a clock
-// that stands at the moment the test gives.
-class MainFormFixture : public testing::Test {
+// The real tray program (task book, reminder windows, scheduler, main window) over a
+// temporary data folder, a settings file of its own and a clock that stands at the moment the
+// test gives.
+class TrayProgramFixture : public testing::Test {
 protected:
-    explicit MainFormFixture(TDateTime now) : Clock(now) {}
+    explicit TrayProgramFixture(TDateTime now) : Clock(now) {}
 
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
@@ -31,7 +38,7 @@ protected:
         File = std::make_unique<TaskFile>(Dir.path());
     }
 
-    void TearDown() override { Form.reset(); }
+    void TearDown() override { Close(); }
 
     // Writes tasks.dat as the program would.
     void Write(const std::vector<TTask>& tasks) {
@@ -42,13 +49,27 @@ protected:
     }
 
     void Open() {
-        MainFormServices services{*Settings, Clock, *File, Locale,
-                                  [this] { return TrayAvailable; }};
+        TrayProgramServices services{*Settings, Clock, *File, Locale,
+                                     [this] { return TrayAvailable; }};
         services.Sounds = Sounds;
         services.Commands = Commands;
         services.Mail = Mail;
-        Form = std::make_unique<TMindlarkMainForm>(services);
+        if (!WebHost.isEmpty())
+            services.WebHost = WebHost;
+        Program = std::make_unique<TrayProgram>(services);
+        Form = &Program->Window();
     }
+
+    // Ends the program as its end does: the task file is saved once more.
+    void Close() {
+        Form = nullptr;
+        Program.reset();
+    }
+
+    TaskBook& Book() const { return Program->Book(); }
+    const TaskList& Tasks() const { return Program->Book().Tasks(); }
+    Scheduler& Tick() const { return Program->Tick(); }
+    bool IsOpen(OpenDialogs::Kind kind) const { return Program->Dialogs().IsOpen(kind); }
 
     QByteArray FileHash() const {
         QFile file(File->FilePath());
@@ -66,5 +87,7 @@ protected:
     SoundPlayer* Sounds = nullptr;
     TaskCommandServices* Commands = nullptr;
     MailTransport* Mail = nullptr;
-    std::unique_ptr<TMindlarkMainForm> Form;
+    QString WebHost; // empty: the built-in one
+    std::unique_ptr<TrayProgram> Program;
+    TMindlarkMainForm* Form = nullptr;
 };

@@ -1,0 +1,258 @@
+// The tick, without any window: a fake view and a fake reminder host under a clock the test
+// moves.
+#include "FakeReminderHost.h"
+#include "FakeSchedulerView.h"
+#include "FakeSoundPlayer.h"
+#include "FakeTaskCommands.h"
+#include "FixedClock.h"
+#include "KeptSettings.h"
+#include "Scheduler.h"
+#include "SettingsStore.h"
+#include "TaskBook.h"
+#include "TaskFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return EncodeDateTime(year, month, day, hour, minute, second);
+}
+
+const TDateTime Now = At(2024, 5, 15, 12);
+const std::string Marker(ShutdownMarker);
+
+TTask Due(const char* name, TDateTime activation) {
+    return TTask(name, "", activation);
+}
+
+class SchedulerTick : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Settings =
+            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
+        File = std::make_unique<TaskFile>(Dir.path());
+    }
+
+    void Open(const std::vector<TTask>& tasks) {
+        TaskList list;
+        for (const TTask& task : tasks)
+            list.push_back(std::make_unique<TTask>(task));
+        ASSERT_TRUE(File->SaveTasks(list));
+        Kept.Read(*Settings);
+        Book = std::make_unique<TaskBook>(*File, Clock);
+        ASSERT_TRUE(Book->Load().ok);
+        Tick = std::make_unique<Scheduler>(Scheduler::Services{
+            *Book, Clock, *Settings, Kept, Host, &Sounds, &Commands});
+        Tick->Attach(View);
+        Tick->Start();
+    }
+
+    QByteArray FileHash() const {
+        QFile file(File->FilePath());
+        return file.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    }
+
+    TTask& Task(size_t index) { return *Book->Tasks()[index]; }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<SettingsStore> Settings;
+    std::unique_ptr<TaskFile> File;
+    FixedClock Clock{Now};
+    KeptSettings Kept;
+    FakeReminderHost Host;
+    FakeSchedulerView View;
+    FakeSoundPlayer Sounds;
+    FakeTaskCommands Commands;
+    std::unique_ptr<TaskBook> Book;
+    std::unique_ptr<Scheduler> Tick;
+};
+
+TEST_F(SchedulerTick, FirstTickAfterTwoSecondsThenTenSecondsAfterEachTick) {
+    Open({});
+    EXPECT_TRUE(Tick->Timer().isActive());
+    EXPECT_TRUE(Tick->Timer().isSingleShot());
+    EXPECT_EQ(Tick->Timer().interval(), 2000);
+    Tick->TimerTimer();
+    EXPECT_TRUE(Tick->Timer().isActive());
+    EXPECT_EQ(Tick->Timer().interval(), 10000);
+}
+
+TEST_F(SchedulerTick, DueTasksFireOnceEachAndHeldOrUnscheduledOnesNever) {
+    std::vector<TTask> tasks = {Due("first", Now - 0.001), Due("second", Now),
+                                Due("later", Now + 0.5), Due("unscheduled", 0.0),
+                                Due("held", Now - 1)};
+    tasks[0].Command = "one";
+    tasks[1].Command = "two";
+    tasks[3].Command = "never";
+    Open(tasks);
+    Task(4).InUse = true;
+    const QByteArray before = FileHash();
+
+    Tick->TimerTimer();
+    EXPECT_EQ(Host.RaisedNames(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Tick->OpenReminders(), 2);
+    EXPECT_EQ(Commands.Started, (std::vector<std::string>{"one", "two"}));
+    EXPECT_NE(FileHash(), before);
+
+    // A reminder holds its task while it is open: no second fire.
+    for (const auto& raised : Host.Raised)
+        raised->InUse = true;
+    Tick->TimerTimer();
+    EXPECT_EQ(Host.Raised.size(), 2u);
+    EXPECT_EQ(Tick->OpenReminders(), 2);
+    Tick->ReminderHandled();
+    EXPECT_EQ(Tick->OpenReminders(), 1);
+}
+
+TEST_F(SchedulerTick, OrderWithinAFire) {
+    // Sound, reminder, count, the task's state on disk, then the command.
+    TTask task = Due("power off", Now);
+    task.Sound = "<< Default >>";
+    task.Command = Marker + "2";
+    Open({task});
+    std::vector<std::string> steps;
+    Host.OnRaise = [&](TTask&) {
+        steps.push_back("reminder after " + std::to_string(Sounds.Played.size()) + " sound");
+        steps.push_back("count " + std::to_string(Tick->OpenReminders()));
+    };
+    const QByteArray before = FileHash();
+    Commands.OnShutdown = [&] { steps.push_back(FileHash() != before ? "saved" : "unsaved"); };
+    Tick->TimerTimer();
+    EXPECT_EQ(steps, (std::vector<std::string>{"reminder after 1 sound", "count 0", "saved"}));
+    EXPECT_EQ(Tick->OpenReminders(), 1);
+}
+
+TEST_F(SchedulerTick, SavesOnlyWhenSomethingFired) {
+    Open({Due("later", Now + 3)});
+    const QByteArray before = FileHash();
+    Tick->TimerTimer();
+    EXPECT_EQ(FileHash(), before);
+}
+
+TEST_F(SchedulerTick, ANewlyHotTaskRebuildsTheHotListAndIsAnnouncedOnce) {
+    Open({Due("soon", Now + 1.5)});
+    Tick->TimerTimer();
+    EXPECT_TRUE(View.Refreshes.empty());
+    EXPECT_EQ(View.NewlyHotCount, 0);
+
+    Clock.Set(Now + 0.75); // within a day of its activation now
+    Tick->TimerTimer();
+    EXPECT_EQ(View.Refreshes, std::vector<ListScope>{ListScope::HotOnly});
+    EXPECT_EQ(View.NewlyHotCount, 1);
+
+    // Listed already: not newly Hot.
+    View.Hot = {Task(0).ID};
+    Tick->TimerTimer();
+    EXPECT_EQ(View.NewlyHotCount, 1);
+    EXPECT_EQ(View.Refreshes.size(), 1u);
+}
+
+TEST_F(SchedulerTick, AFireWithANewlyHotTaskRebuildsBothLists) {
+    Open({Due("now", Now), Due("soon", Now + 0.5)});
+    Tick->TimerTimer();
+    EXPECT_EQ(View.Refreshes, std::vector<ListScope>{ListScope::Both});
+    EXPECT_EQ(View.NewlyHotCount, 1);
+    // Found again after the fire; the fired task is held only once its window is up.
+    EXPECT_EQ(Book->NextTask(), &Task(0));
+}
+
+TEST_F(SchedulerTick, RefreshesTheTooltipInTheFirstMinuteAfterMidnight) {
+    Open({});
+    for (const auto& [time, refreshed] : {std::pair{At(2024, 5, 16, 0, 0, 30), 1},
+                                          std::pair{At(2024, 5, 16, 0, 1, 30), 0}}) {
+        View.TooltipRefreshes = 0;
+        Clock.Set(time);
+        Tick->TimerTimer();
+        EXPECT_EQ(View.TooltipRefreshes, refreshed);
+    }
+}
+
+TEST_F(SchedulerTick, SoundChoices) {
+    const QString wave = Dir.filePath("ring tone.wav");
+    QFile(wave).open(QIODevice::WriteOnly);
+    struct Case {
+        std::string sound;
+        QString favourite;
+        QStringList played;
+    };
+    const Case cases[] = {
+        {"", "", {}},
+        {"<< Default >>", "", {"event"}},
+        {"<< Favourite >>", wave, {"file:" + wave}},
+        {"<< Favourite >>", "", {"event"}},
+        {"\"" + wave.toStdString() + "\"", "", {"file:" + wave}},
+        {wave.toStdString(), "", {"file:" + wave}},
+        {Dir.filePath("missing.wav").toStdString(), "", {"event"}},
+    };
+    for (const Case& c : cases) {
+        Tick.reset();
+        Sounds.Played.clear();
+        Settings->WriteRegString("Settings\\Others", "FavouriteSound", c.favourite);
+        TTask task = Due("ring", Now);
+        task.Sound = c.sound;
+        Open({task});
+        Tick->TimerTimer();
+        EXPECT_EQ(Sounds.Played, c.played) << c.sound;
+    }
+}
+
+TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
+    std::vector<TTask> tasks = {Due("refused", Now), Due("bad shutdown", Now), Due("fine", Now)};
+    tasks[0].Command = "refused";
+    tasks[1].Command = Marker + "soon";
+    tasks[2].Command = "fine";
+    Commands.ThrowFor = "refused";
+    Open(tasks);
+    Tick->TimerTimer();
+    EXPECT_EQ(Commands.Started, std::vector<std::string>{"fine"});
+    EXPECT_TRUE(Commands.Shutdowns.empty());
+    EXPECT_EQ(Tick->OpenReminders(), 3);
+    EXPECT_TRUE(Tick->Timer().isActive());
+    ASSERT_EQ(View.Failures.size(), 2);
+    EXPECT_EQ(View.Failures[0], "Task \"refused\" could not be carried out: the desktop refused");
+    EXPECT_TRUE(View.Failures[1].contains("bad shutdown"));
+}
+
+TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
+    TTask task = Due("power off", Now);
+    task.Command = Marker + "2";
+    Settings->WriteRegInteger("Settings\\Others", "MoveFinishedToTrash", 1);
+    Open({task});
+    Tick->TimerTimer();
+    ASSERT_EQ(Commands.Shutdowns.size(), 1u);
+    EXPECT_TRUE(Commands.Shutdowns[0] == ShutdownFlags{ShutdownFlag::sfPOWEROFF});
+    TaskList saved;
+    ASSERT_TRUE(File->LoadTasks(saved, Now).ok);
+    EXPECT_TRUE(saved[0]->Ended);
+    EXPECT_TRUE(saved[0]->Removed);
+}
+
+TEST_F(SchedulerTick, TasksDeletedWhileTheTickWalksTheListLeaveItAfterwards) {
+    // A save error inside a fire runs a message box, in which the user may delete tasks.
+    Open({Due("first", Now), Due("second", Now), Due("third", Now)});
+    std::weak_ptr<TTask> second = Book->Hold(Task(1).ID);
+    Host.OnRaise = [&](TTask& task) {
+        if (task.Name == "first") {
+            Book->DeleteForGood(Task(1).ID);
+            Book->DeleteForGood(Task(0).ID);
+        }
+    };
+    Tick->TimerTimer();
+    EXPECT_EQ(Host.RaisedNames(), (std::vector<std::string>{"first", "third"}));
+    ASSERT_EQ(Book->Tasks().size(), 1u);
+    EXPECT_EQ(Task(0).Name, "third");
+    EXPECT_TRUE(second.expired());
+}
+
+} // namespace

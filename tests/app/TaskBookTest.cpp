@@ -1,0 +1,146 @@
+// The task book: loading, saving, IDs and the life of records deleted for good.
+#include "FixedClock.h"
+#include "TaskBook.h"
+#include "TaskFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const TDateTime Now = EncodeDateTime(2024, 5, 15, 12);
+
+class TaskBookTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
+
+    void Write(std::initializer_list<const char*> names) {
+        TaskList list;
+        for (const char* name : names)
+            list.push_back(std::make_unique<TTask>(name, "", Now + 1));
+        ASSERT_TRUE(File.SaveTasks(list));
+    }
+
+    QStringList SavedNames() {
+        TaskList saved;
+        EXPECT_TRUE(File.LoadTasks(saved, Now).ok);
+        QStringList names;
+        for (const auto& task : saved)
+            names << QString::fromStdString(task->Name);
+        return names;
+    }
+
+    QTemporaryDir Dir;
+    TaskFile File{Dir.path()};
+    FixedClock Clock{Now};
+    TaskBook Book{File, Clock};
+};
+
+TEST_F(TaskBookTest, NewTasksGetIdsThatAreNeverHandedOutTwice) {
+    Write({"a", "b", "c"});
+    ASSERT_TRUE(Book.Load().ok);
+    EXPECT_EQ(Book.Tasks().back()->ID, 2);
+    Book.DeleteForGood(2);
+    Book.DeleteForGood(1);
+    EXPECT_EQ(Book.Append(std::make_unique<TTask>("d")).ID, 3);
+    EXPECT_EQ(Book.Append(std::make_unique<TTask>("e")).ID, 4);
+    EXPECT_EQ(Book.Find(3)->Name, "d");
+    EXPECT_EQ(Book.Find(1), nullptr);
+}
+
+TEST_F(TaskBookTest, ATaskDeletedForGoodIsFreedWhenItsLastHolderLetsGo) {
+    Write({"kept", "gone"});
+    ASSERT_TRUE(Book.Load().ok);
+    QSignalSpy purged(&Book, &TaskBook::Purged);
+    std::shared_ptr<TTask> shown = Book.Hold(1); // as a reminder window holds it
+    std::weak_ptr<TTask> watch = shown;
+
+    Book.DeleteForGood(1);
+    EXPECT_EQ(purged.count(), 1);
+    EXPECT_EQ(purged.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(Book.Tasks().size(), 1u);
+    EXPECT_FALSE(watch.expired());
+    shown.reset();
+    EXPECT_TRUE(watch.expired());
+    ASSERT_TRUE(Book.Save());
+    EXPECT_EQ(SavedNames(), QStringList{"kept"});
+}
+
+TEST_F(TaskBookTest, ErasingWaitsWhileAWalkIsUnderWay) {
+    Write({"a", "b", "c"});
+    ASSERT_TRUE(Book.Load().ok);
+    std::weak_ptr<TTask> watch = Book.Hold(1);
+    {
+        TaskBook::Walk outer(Book);
+        {
+            TaskBook::Walk inner(Book);
+            Book.DeleteForGood(1);
+        }
+        // Still in place, marked as deleted, so indexes taken before stay valid.
+        ASSERT_EQ(Book.Tasks().size(), 3u);
+        EXPECT_EQ(Book.Tasks()[1]->ID, -10);
+        EXPECT_EQ(Book.Find(1), nullptr);
+    }
+    EXPECT_EQ(Book.Tasks().size(), 2u);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(TaskBookTest, TrashAndRestoreAreAnnounced) {
+    Write({"a"});
+    ASSERT_TRUE(Book.Load().ok);
+    QSignalSpy trashed(&Book, &TaskBook::MovedToTrash);
+    QSignalSpy restored(&Book, &TaskBook::Restored);
+    Book.MoveToTrash(*Book.Find(0));
+    EXPECT_TRUE(Book.Find(0)->Removed);
+    Book.Restore(*Book.Find(0));
+    EXPECT_FALSE(Book.Find(0)->Removed);
+    EXPECT_EQ(trashed.count(), 1);
+    EXPECT_EQ(restored.count(), 1);
+}
+
+TEST_F(TaskBookTest, AFileThatCannotBeReadBlocksEverySave) {
+    // A folder where tasks.dat should be: it exists but cannot be read as a file.
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat"));
+    QSignalSpy failed(&Book, &TaskBook::SaveFailed);
+    EXPECT_FALSE(Book.Load().ok);
+    EXPECT_FALSE(Book.LastLoad().ok);
+    EXPECT_TRUE(Book.SavingBlocked());
+    Book.Append(std::make_unique<TTask>("new"));
+    EXPECT_FALSE(Book.Save());
+    EXPECT_EQ(failed.count(), 0); // blocked, not failed
+    EXPECT_TRUE(QFileInfo(File.FilePath()).isDir());
+}
+
+TEST_F(TaskBookTest, AFailedSaveIsAnnounced) {
+    Write({"a"});
+    ASSERT_TRUE(Book.Load().ok);
+    // The new content cannot be written where it must go first.
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat$"));
+    ASSERT_TRUE(QFile::copy(File.FilePath(), QDir(File.TempPath()).filePath("x")));
+    QSignalSpy failed(&Book, &TaskBook::SaveFailed);
+    EXPECT_FALSE(Book.Save());
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(SavedNames(), QStringList{"a"});
+}
+
+TEST_F(TaskBookTest, TheComingTaskAndHotness) {
+    TaskList list;
+    list.push_back(std::make_unique<TTask>("later", "", Now + 3));
+    list.push_back(std::make_unique<TTask>("sooner", "", Now + 0.5));
+    ASSERT_TRUE(File.SaveTasks(list));
+    ASSERT_TRUE(Book.Load().ok);
+    EXPECT_EQ(Book.FindNextTask()->Name, "sooner");
+    EXPECT_EQ(Book.NextTask(), Book.Find(1));
+    EXPECT_TRUE(Book.IsTaskHot(*Book.Find(1)));
+    EXPECT_FALSE(Book.IsTaskHot(*Book.Find(0)));
+    Book.DeleteForGood(1);
+    EXPECT_EQ(Book.NextTask(), nullptr);
+}
+
+} // namespace
