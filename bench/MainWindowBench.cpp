@@ -2,12 +2,15 @@
 //   BM_RefreshTaskLists   rebuilding the Hot and All lists of 10,000 tasks, including the
 //                         layout and painting the views do after the reset
 //   BM_SchedulerTick      one tick over 100,000 tasks with none due
-//   BM_MainWindowStartUp  building the window over 1,000 tasks until it is exposed
+//   BM_MainWindowStartUp  loading 1,000 tasks and building the window until it is exposed
 #include "BenchTasks.h"
 #include "FixedClock.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "main/MindlarkMainForm.h"
+#include "MindlarkMainForm.h"
+#include "Scheduler.h"
+#include "TaskBook.h"
+#include "TrayProgram.h"
 #include "task/TaskQueries.h"
 #include <QTimer>
 
@@ -49,9 +52,9 @@ struct Folder {
         }
     }
 
-    std::unique_ptr<TMindlarkMainForm> OpenWindow() {
-        return std::make_unique<TMindlarkMainForm>(
-            MainFormServices{settings, clock, file, Locale, [] { return true; }});
+    std::unique_ptr<TrayProgram> OpenProgram() {
+        return std::make_unique<TrayProgram>(
+            TrayProgramServices{settings, clock, file, Locale, [] { return true; }});
     }
 };
 
@@ -70,9 +73,10 @@ protected:
 
 void BM_RefreshTaskLists(benchmark::State& state) {
     static Folder folder(10'000);
-    const auto form = folder.OpenWindow();
+    const auto program = folder.OpenProgram();
+    TMindlarkMainForm* form = &program->Window();
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get())) {
+    if (!QTest::qWaitForWindowExposed(form)) {
         state.SkipWithError("the window was not exposed");
         return;
     }
@@ -91,7 +95,7 @@ void BM_RefreshTaskLists(benchmark::State& state) {
     counter.paints = 0;
 
     for (auto _ : state) {
-        form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+        form->RefreshTaskLists(ListScope::Both);
         // The reset makes the views lay their rows out again (a zero timer) and repaint
         // (a posted update): both belong to the cost of a rebuild.
         QCoreApplication::processEvents();
@@ -113,20 +117,22 @@ BENCHMARK(BM_RefreshTaskLists)
 // already, so each of them is looked up in the Hot list.
 void BM_SchedulerTick(benchmark::State& state) {
     static Folder folder(100'000);
-    const auto form = folder.OpenWindow();
-    form->Timer->stop();
-    for (const auto& task : form->Tasks())
+    const auto program = folder.OpenProgram();
+    TMindlarkMainForm* form = &program->Window();
+    Scheduler& tick = program->Tick();
+    tick.Stop();
+    for (const auto& task : program->Book().Tasks())
         if (task->Activation != 0.0 && task->Activation <= Now)
             task->Activation = Now + 1.0 / 24;
-    form->RefreshTaskLists(TMindlarkMainForm::ListScope::Both);
+    form->RefreshTaskLists(ListScope::Both);
     const int hotRows = form->findChild<QTreeView*>("lvHot")->model()->rowCount();
     for (auto _ : state) {
-        form->TimerTimer();
-        form->Timer->stop();
+        tick.TimerTimer();
+        tick.Stop();
     }
-    if (form->OpenReminders != 0)
+    if (tick.OpenReminders() != 0)
         state.SkipWithError("a task fell due");
-    state.counters["tasks"] = static_cast<double>(form->Tasks().size());
+    state.counters["tasks"] = static_cast<double>(program->Book().Tasks().size());
     state.counters["hot_rows"] = hotRows;
 }
 BENCHMARK(BM_SchedulerTick)
@@ -137,14 +143,14 @@ BENCHMARK(BM_SchedulerTick)
 void BM_MainWindowStartUp(benchmark::State& state) {
     static Folder folder(1'000);
     for (auto _ : state) {
-        auto form = folder.OpenWindow();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get())) {
+        auto program = folder.OpenProgram();
+        program->Window().show();
+        if (!QTest::qWaitForWindowExposed(&program->Window())) {
             state.SkipWithError("the window was not exposed");
             break;
         }
-        state.PauseTiming(); // closing the window saves the tasks: not part of start-up
-        form.reset();
+        state.PauseTiming(); // the end saves the tasks: not part of start-up
+        program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }

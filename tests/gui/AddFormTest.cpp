@@ -52,8 +52,7 @@ protected:
         TrayProgramFixture::SetUp();
         Write({TTask("Call", "Ring Bob", At(2024, 5, 16, 9))});
         Open();
-        if (auto* tick = Form->findChild<QTimer*>("Timer"))
-            tick->stop();
+        Tick().Stop();
     }
 
     void TearDown() override {
@@ -587,8 +586,9 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
 
 TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
     TTask& call = *Tasks()[0];
-    ++Tick().OpenReminders();
-    auto* reminder = new TMsgFrm(*Form, "", "", 0, "", false, call);
+    Tick().ReminderRaised();
+    auto* reminder = new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false,
+                                 Book().Hold(call.ID));
     reminder->show();
     DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
         editor->findChild<QComboBox*>("cboxName")->setEditText("Call Ann");

@@ -1,4 +1,4 @@
-#include "main/AnimatedTrayIcon.h"
+#include "AnimatedTrayIcon.h"
 #include "EventuallyTrue.h"
 #include "common/Icons.h"
 

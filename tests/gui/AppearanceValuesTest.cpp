@@ -1,4 +1,4 @@
-#include "main/AppearanceValues.h"
+#include "AppearanceValues.h"
 
 #include <gtest/gtest.h>
 

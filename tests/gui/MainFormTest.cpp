@@ -10,6 +10,7 @@
 #include "AnimatedTrayIcon.h"
 #include "MindlarkMainForm.h"
 #include "TaskListModel.h"
+#include "reminders/MsgFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -233,34 +234,45 @@ TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {
     QWidget* cycle = Window("Mindlark - Cycle settings");
     Window("Somebody else");
 
-    IsOpen(OpenDialogs::Kind::Editor) = true;
-    IsOpen(OpenDialogs::Kind::Settings) = true;
+    using Kind = OpenDialogs::Kind;
+    auto open = [this](Kind kind, QWidget* window) {
+        return std::make_unique<OpenDialogs::Hold>(Program->Dialogs(), kind, window);
+    };
+    auto editorOpen = open(Kind::Editor, editor);
+    auto cycleOpen = open(Kind::CycleSettings, cycle);
+    auto settingsOpen = open(Kind::Settings, settings);
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == settings);
 
-    IsOpen(OpenDialogs::Kind::Settings) = false;
+    settingsOpen.reset();
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == cycle);
     EXPECT_TRUE(editor->isVisible());
 
-    // A flag whose window cannot be found is passed over.
-    IsOpen(OpenDialogs::Kind::Editor) = false;
-    IsOpen(OpenDialogs::Kind::About) = true;
+    // A dialog whose window is not on screen is passed over.
+    cycleOpen.reset();
+    editorOpen.reset();
+    QWidget* about = Window("Mindlark - About...");
+    about->hide();
+    auto aboutOpen = open(Kind::About, about);
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isMinimized());
 }
 
 TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
+    Write({Single("Due", Now)});
     Open();
     Form->show();
-    Tick().OpenReminders() = 1;
-    QWidget* reminder = Window("Do You remember...");
+    Tick().TimerTimer();
+    EXPECT_EVENTUALLY(Program->Reminders().Windows().size() == 1u);
+    TMsgFrm* reminder = Program->Reminders().Windows().front();
     Window("Somebody else");
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == reminder);
     EXPECT_FALSE(Form->isMinimized());
 
-    Tick().OpenReminders() = 0;
+    reminder->BitBtn1Click();
+    EXPECT_EVENTUALLY(Tick().OpenReminders() == 0);
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isMinimized());
     // Without MinimizeToTray it stays on the taskbar; the show command leaves it there.
@@ -284,7 +296,7 @@ TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
     QMenu* menu = Form->TrayMenu();
     auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
     for (int reminders : {0, 1}) {
-        Tick().OpenReminders() = reminders;
+        SetOpenReminders(reminders);
         emit menu->aboutToShow();
         for (const char* name : {"MnuItmSettings", "MnuItmCheckVersion", "MnuItmAbout"})
             EXPECT_EQ(item(name)->isEnabled(), reminders == 0) << name;
@@ -293,8 +305,8 @@ TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
         // The tool bar's own buttons are not touched.
         EXPECT_TRUE(Form->Action("ActionSettings")->isEnabled());
     }
-    Tick().OpenReminders() = 0;
-    IsOpen(OpenDialogs::Kind::Editor) = true;
+    SetOpenReminders(0);
+    OpenDialogs::Hold editorOpen(Program->Dialogs(), OpenDialogs::Kind::Editor, nullptr);
     emit menu->aboutToShow();
     EXPECT_FALSE(item("MnuItmAbout")->isEnabled());
     EXPECT_EQ(menu->defaultAction(), item("MnuItmShow"));
@@ -318,7 +330,7 @@ TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists) {
     for (const Case& c : cases) {
         Settings->WriteRegInteger("Settings\\Tray", "MinimizeToTray", c.minimizeToTray);
         TrayAvailable = c.tray;
-        Tick().OpenReminders() = c.reminders;
+        SetOpenReminders(c.reminders);
         Form->showNormal();
         EXPECT_EVENTUALLY(Form->isVisible() && !Form->isMinimized());
         Form->showMinimized();
@@ -363,7 +375,7 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
 TEST_F(MainForm, EndingSavesTheFileWithoutTasksDeletedForGood) {
     WriteFixture();
     Open();
-    Tasks()[1]->ID = -10;
+    Book().DeleteForGood(Tasks()[1]->ID);
     Close();
 
     TaskList reloaded;

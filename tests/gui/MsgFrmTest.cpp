@@ -10,7 +10,7 @@
 #include "SettingsStore.h"
 #include "TaskFile.h"
 #include "MindlarkMainForm.h"
-#include "ReminderClosedEvent.h"
+#include "reminders/ReminderWindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -41,26 +41,18 @@ TDateTime PlusMs(TDateTime value, int64_t ms) {
 constexpr int64_t Minute = 60'000;
 constexpr int64_t Hour = 60 * Minute;
 constexpr int64_t Day = 24 * Hour;
-constexpr int NoEdit = ReminderClosedEvent::NoTaskToEdit;
+constexpr int NoEdit = ReminderContext::NoTaskToEdit;
 
 // Wednesday 15 May 2024, noon.
 const TDateTime Now = At(2024, 5, 15, 12);
 
-// Records the WParam of every reminder-closed message the main window receives.
+// Records the first value of every answer a reminder window reports, as the main window
+// receives them.
 class ClosedMessages : public QObject {
 public:
     std::vector<int> WParams;
-    // Keeps the messages from the main window, which would save the task file for each.
+    // Keeps the answers from the main window, which would save the task file for each.
     bool Swallow = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == ReminderClosedEvent::EventType) {
-            WParams.push_back(static_cast<ReminderClosedEvent*>(event)->WParam);
-            return Swallow;
-        }
-        return false;
-    }
 };
 
 class MsgFrm : public TrayProgramFixture {
@@ -74,9 +66,9 @@ protected:
                TTask("Standup", "", At(2024, 5, 15, 9, 30), 0.0, false, "", 1, 1, 1, 1)});
         Open();
         // The scheduler stays out of the way: the tests raise the windows themselves.
-        if (auto* tick = Form->findChild<QTimer*>("Timer"))
-            tick->stop();
-        Form->installEventFilter(&Messages);
+        Tick().Stop();
+        QObject::connect(&Program->Reminders(), &ReminderWindowHost::Closed, &Messages,
+                         [this](int editRequest, int) { Messages.WParams.push_back(editRequest); });
     }
 
     void TearDown() override { TrayProgramFixture::TearDown(); }
@@ -86,8 +78,8 @@ protected:
 
     // Raises the reminder of a fired task, as the reminder thread does.
     TMsgFrm* Raise(TTask& task, bool show = true) {
-        ++Tick().OpenReminders();
-        auto* window = new TMsgFrm(*Form, "", "", 0, "", false, task);
+        Tick().ReminderRaised();
+        auto* window = new TMsgFrm(Context(), "", "", 0, "", false, Book().Hold(task.ID));
         if (show && !task.NoWindow)
             window->show();
         return window;
@@ -97,6 +89,21 @@ protected:
     void Settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The context the reminder host gives; a swallowed answer reaches only the record.
+    ReminderContext Context() {
+        ReminderContext context = Program->Reminders().Context();
+        auto forward = context.Closed;
+        context.Closed = [this, forward](int editRequest, int lParam) {
+            if (!Messages.Swallow)
+                forward(editRequest, lParam);
+            else
+                QMetaObject::invokeMethod(
+                    &Messages, [this, editRequest] { Messages.WParams.push_back(editRequest); },
+                    Qt::QueuedConnection);
+        };
+        return context;
     }
 
     qsizetype LiveWindows() { return Form->findChildren<TMsgFrm*>().size(); }
@@ -189,7 +196,6 @@ TEST_F(MsgFrm, AcceptingASingleTaskEndsItAndMayMoveItToTheTrash) {
         Settings->WriteRegInteger(Keys::MoveFinishedToTrash, moveToTrash ? 1 : 0);
         Single() = TTask("Call", "", Now);
         Single().ID = 0;
-        Tick().OpenReminders() = 0;
         Messages.WParams.clear();
 
         Raise(Single())->findChild<QToolButton*>("BitBtn1")->click();
@@ -337,7 +343,6 @@ TEST_F(MsgFrm, PostponementOfARepeatingTaskEndsAtItsNextOccurrence) {
 
 TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
     Single().ID = 42;
-    Tick().OpenReminders() = 0;
     TMsgFrm* w = Raise(Single());
 
     // A refused text drops the request with it.
@@ -423,9 +428,9 @@ TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
 TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
     Settings->WriteRegString("Settings\\SMS", "SenderAddress", "me@example.invalid");
     Single().SendSMS = true;
-    ++Tick().OpenReminders();
-    auto* w = new TMsgFrm(*Form, "48600100200@sms.example.invalid", "mindlark.example.invalid",
-                          2525, "127.0.0.1", true, Single());
+    Tick().ReminderRaised();
+    auto* w = new TMsgFrm(Context(), "48600100200@sms.example.invalid", "mindlark.example.invalid",
+                          2525, "127.0.0.1", true, Book().Hold(Single().ID));
     w->show();
     EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
     const FakeMailTransport::Sent mail = FakeMail.Mails().at(0);

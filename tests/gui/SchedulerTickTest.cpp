@@ -1,48 +1,23 @@
-// The scheduler tick of the main window, under a clock the test moves.
+// What the tick changes in the window: the reminder windows, the flashing tray icon and the
+// status bar, under a clock the test moves.
 #include "EventuallyTrue.h"
-#include "FakeSoundPlayer.h"
 #include "FakeTaskCommands.h"
 #include "TrayProgramFixture.h"
-#include "SettingsStore.h"
-#include "TaskFile.h"
 #include "AnimatedTrayIcon.h"
-#include "MindlarkMainForm.h"
 #include "reminders/MsgFrm.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QStatusBar>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeView>
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return EncodeDateTime(year, month, day, hour, minute, second);
-}
+const TDateTime Now = EncodeDateTime(2024, 5, 15, 12);
 
-const TDateTime Now = At(2024, 5, 15, 12);
-const std::string Marker(ShutdownMarker);
-
-TTask Due(const char* name, TDateTime activation) {
-    TTask task(name, "", activation);
-    return task;
-}
-
-class SchedulerTick : public TrayProgramFixture {
+class TickInTheWindow : public TrayProgramFixture {
 protected:
-    SchedulerTick() : TrayProgramFixture(Now) {
-        Sounds = &FakeSounds;
-        Commands = &FakeCommands;
-    }
-
-    void Open(const std::vector<TTask>& tasks) {
-        Write(tasks);
-        TrayProgramFixture::Open();
-    }
+    TickInTheWindow() : TrayProgramFixture(Now) { Commands = &FakeCommands; }
 
     QStringList HotNames() {
         QStringList names;
@@ -52,136 +27,50 @@ protected:
         return names;
     }
 
-    FakeSoundPlayer FakeSounds;
     FakeTaskCommands FakeCommands;
 };
 
-TEST_F(SchedulerTick, FirstTickAfterTwoSecondsThenTenSecondsAfterEachTick) {
-    Open({});
-    EXPECT_TRUE(Tick().Timer().isActive());
-    EXPECT_TRUE(Tick().Timer().isSingleShot());
-    EXPECT_EQ(Tick().Timer().interval(), 2000);
-    Tick().TimerTimer();
-    EXPECT_TRUE(Tick().Timer().isActive());
-    EXPECT_EQ(Tick().Timer().interval(), 10000);
-}
-
-TEST_F(SchedulerTick, DueTasksFireOnceEachAndHeldOrUnscheduledOnesNever) {
-    std::vector<TTask> tasks = {Due("first", Now - 0.001), Due("second", Now),
-                                Due("later", Now + 0.5), Due("unscheduled", 0.0),
-                                Due("held", Now - 1)};
-    tasks[0].Command = "one";
-    tasks[1].Command = "two";
-    tasks[3].Command = "never";
-    Open(tasks);
-    Tasks()[4]->InUse = true;
-    const QByteArray before = FileHash();
-
+TEST_F(TickInTheWindow, RemindersAppearOnceTheTickIsOverAndHoldTheirTasks) {
+    Write({TTask("first", "", Now - 0.001), TTask("second", "", Now)});
+    Open();
     Tick().TimerTimer();
     EXPECT_EQ(Tick().OpenReminders(), 2);
-    EXPECT_EQ(Form->ReminderThreads().size(), 2u);
-    EXPECT_EQ(FakeCommands.Started, (std::vector<std::string>{"one", "two"}));
-    EXPECT_NE(FileHash(), before);
+    EXPECT_TRUE(Form->findChildren<TMsgFrm*>().isEmpty());
 
-    // The windows come up once the tick is over, and hold their tasks.
     EXPECT_EVENTUALLY(Tasks()[0]->InUse && Tasks()[1]->InUse);
     EXPECT_EQ(Form->findChildren<TMsgFrm*>().size(), 2);
+    EXPECT_EQ(Program->Reminders().Windows().size(), 2u);
     Tick().TimerTimer();
     EXPECT_EQ(Tick().OpenReminders(), 2);
 }
 
-TEST_F(SchedulerTick, SavesOnlyWhenSomethingFired) {
-    Open({Due("later", Now + 3)});
-    const QByteArray before = FileHash();
-    Tick().TimerTimer();
-    EXPECT_EQ(FileHash(), before);
-}
-
-TEST_F(SchedulerTick, ANewlyHotTaskRebuildsTheHotListAndStartsFlashingOnce) {
-    Settings->WriteRegInteger("Settings\\Tray", "FlashingTrayIcon", 1);
-    Open({Due("soon", Now + 1.5)});
-    EXPECT_TRUE(HotNames().isEmpty());
-    Tick().TimerTimer();
-    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
-
-    Clock.Set(Now + 0.75); // within a day of its activation now
-    Tick().TimerTimer();
-    EXPECT_EQ(HotNames(), QStringList{"soon"});
-    EXPECT_TRUE(Form->TrayIcon().IsFlashing());
-
-    // Listed already: not newly Hot, so the flashing is not started again.
-    Form->StopFlashing();
-    Tick().TimerTimer();
-    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
-}
-
-TEST_F(SchedulerTick, RefreshesTheTooltipInTheFirstMinuteAfterMidnight) {
-    Open({});
-    for (const auto& [time, refreshed] : {std::pair{At(2024, 5, 16, 0, 0, 30), true},
-                                          std::pair{At(2024, 5, 16, 0, 1, 30), false}}) {
-        Clock.Set(time);
-        Form->TrayIcon().SetHint("stale");
-        Tick().TimerTimer();
-        EXPECT_EQ(Form->TrayIcon().Hint() != "stale", refreshed);
-    }
-}
-
-TEST_F(SchedulerTick, SoundChoices) {
-    const QString wave = Dir.filePath("ring tone.wav");
-    QFile(wave).open(QIODevice::WriteOnly);
-    struct Case {
-        std::string sound;
-        QString favourite;
-        QStringList played;
-    };
-    const Case cases[] = {
-        {"", "", {}},
-        {"<< Default >>", "", {"event"}},
-        {"<< Favourite >>", wave, {"file:" + wave}},
-        {"<< Favourite >>", "", {"event"}},
-        {"\"" + wave.toStdString() + "\"", "", {"file:" + wave}},
-        {wave.toStdString(), "", {"file:" + wave}},
-        {Dir.filePath("missing.wav").toStdString(), "", {"event"}},
-    };
-    for (const Case& c : cases) {
+TEST_F(TickInTheWindow, ANewlyHotTaskReachesTheHotListAndFlashesWhenThatIsWanted) {
+    for (bool flashing : {false, true}) {
         Close();
-        FakeSounds.Played.clear();
-        Settings->WriteRegString("Settings\\Others", "FavouriteSound", c.favourite);
-        TTask task = Due("ring", Now);
-        task.Sound = c.sound;
-        Open({task});
+        Clock.Set(Now);
+        Settings->WriteRegInteger("Settings\\Tray", "FlashingTrayIcon", flashing ? 1 : 0);
+        Write({TTask("soon", "", Now + 1.5)});
+        Open();
+        EXPECT_TRUE(HotNames().isEmpty());
+        Clock.Set(Now + 0.75); // within a day of its activation now
         Tick().TimerTimer();
-        EXPECT_EQ(FakeSounds.Played, c.played) << c.sound;
+        EXPECT_EQ(HotNames(), QStringList{"soon"});
+        EXPECT_EQ(Form->TrayIcon().IsFlashing(), flashing);
+
+        // Listed already: not newly Hot, so the flashing is not started again.
+        Form->StopFlashing();
+        Tick().TimerTimer();
+        EXPECT_FALSE(Form->TrayIcon().IsFlashing());
     }
 }
 
-TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
-    std::vector<TTask> tasks = {Due("refused", Now), Due("bad shutdown", Now), Due("fine", Now)};
-    tasks[0].Command = "refused";
-    tasks[1].Command = Marker + "soon";
-    tasks[2].Command = "fine";
-    FakeCommands.ThrowFor = "refused";
-    Open(tasks);
+TEST_F(TickInTheWindow, AFailureShowsInTheStatusBar) {
+    TTask task("bad shutdown", "", Now);
+    task.Command = std::string(ShutdownMarker) + "soon";
+    Write({task});
+    Open();
     Tick().TimerTimer();
-    EXPECT_EQ(FakeCommands.Started, std::vector<std::string>{"fine"});
-    EXPECT_TRUE(FakeCommands.Shutdowns.empty());
-    EXPECT_EQ(Tick().OpenReminders(), 3);
-    EXPECT_TRUE(Tick().Timer().isActive());
     EXPECT_TRUE(Form->statusBar()->currentMessage().contains("bad shutdown"));
-}
-
-TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
-    TTask task = Due("power off", Now);
-    task.Command = Marker + "2";
-    Settings->WriteRegInteger("Settings\\Others", "MoveFinishedToTrash", 1);
-    Open({task});
-    Tick().TimerTimer();
-    ASSERT_EQ(FakeCommands.Shutdowns.size(), 1u);
-    EXPECT_TRUE(FakeCommands.Shutdowns[0] == ShutdownFlags{ShutdownFlag::sfPOWEROFF});
-    TaskList saved;
-    ASSERT_TRUE(File->LoadTasks(saved, Now).ok);
-    EXPECT_TRUE(saved[0]->Ended);
-    EXPECT_TRUE(saved[0]->Removed);
 }
 
 } // namespace

@@ -265,15 +265,18 @@ TEST_F(TaskCommands, ShiftDelDeletesForGood) {
     OpenFixture();
     Program->Kept().ConfirmDelete = true;
     Select(Hot, {"B"});
+    const std::weak_ptr<TTask> b = Book().Hold(Task("B")->ID);
     ConfirmAnswerer answerer({Reply::Yes});
     QTest::keyClick(View(Hot), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(answerer.Questions,
               QStringList({"Are You sure You want to remove (not moving to Trash) the following "
                            "task: | B"}));
     EXPECT_TRUE(answerer.ForGoodPicture);
-    EXPECT_EQ(Task("B")->ID, -10);
     for (Tab tab : {Hot, All, Trash})
         EXPECT_FALSE(Names(tab).contains("B")) << tab;
+    // Out of the book, out of every list, and so freed.
+    EXPECT_EQ(Task("B"), nullptr);
+    EXPECT_TRUE(b.expired());
     EXPECT_EQ(Saved().count("B"), 0u);
     EXPECT_EQ(Saved().count("A"), 1u);
 }
@@ -446,16 +449,16 @@ TEST_F(TaskCommands, SelectionKeysFollowTheFocusedList) {
 
 TEST_F(TaskCommands, AddAppendsTheNewTaskWithTheNextIdAndSaves) {
     OpenFixture();
-    // A task deleted for good still counts for the next ID.
+    // The ID of a task deleted for good is not handed out again.
     Select(All, {"Far"});
     QTest::keyClick(View(All), Qt::Key_Delete, Qt::ShiftModifier);
-    ASSERT_EQ(Task("Far")->ID, -10);
+    ASSERT_EQ(Task("Far"), nullptr);
 
     struct Case {
         bool ok;
         size_t tasks;
     };
-    for (const Case c : {Case{false, 7}, Case{true, 8}}) {
+    for (const Case c : {Case{false, 6}, Case{true, 7}}) {
         SCOPED_TRACE(c.ok);
         bool openWhileShown = false;
         DialogAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {

@@ -1,4 +1,4 @@
-#include "main/TaskListModel.h"
+#include "TaskListModel.h"
 
 #include "DateTimeConversion.h"
 #include "task/TaskList.h"
@@ -40,10 +40,10 @@ QString Date(TDateTime value) {
 }
 
 TEST(TaskListModel, ActivationCellUsesShortDateTimeAndDayName) {
-    TTask task = SingleTask();
-    task.Snoozed = true;
+    auto task = std::make_shared<TTask>(SingleTask());
+    task->Snoozed = true;
     TaskListModel model(Kind::HotOrAll, German);
-    model.Reset({&task});
+    model.Reset({task});
     EXPECT_EQ(Cell(model, 0, TaskListModel::FourthColumn),
               QStringLiteral("30.04.02 13:00 * (Tue)"));
 }
@@ -60,10 +60,10 @@ class TaskListCells : public testing::TestWithParam<CellCase> {};
 
 TEST_P(TaskListCells, ShowText) {
     const CellCase& c = GetParam();
-    TTask task = SingleTask();
-    c.change(task);
+    auto task = std::make_shared<TTask>(SingleTask());
+    c.change(*task);
     TaskListModel model(c.kind, German);
-    model.Reset({&task});
+    model.Reset({task});
     EXPECT_EQ(Cell(model, 0, c.column), c.expected) << c.what;
 }
 
@@ -141,7 +141,8 @@ TEST(TaskListModel, RolesCarryIdAndStateAndRowsAreNotEditable) {
     EveryTwoHours(ended);
     ended.Ended = true;
     TaskListModel model(Kind::HotOrAll, German);
-    model.Reset({&single, &cycle, &ended});
+    model.Reset({std::make_shared<TTask>(single), std::make_shared<TTask>(cycle),
+                 std::make_shared<TTask>(ended)});
 
     const auto role = [&](int row, int role) { return model.data(model.index(row, 2), role); };
     EXPECT_EQ(role(0, TaskListModel::TaskIdRole).toInt(), 7);
@@ -170,11 +171,11 @@ bool HasInk(const QPixmap& picture, const QRect& area) {
 }
 
 TEST(TaskListModel, RowPictureShowsStateLeftOfType) {
-    TTask typed = SingleTask(1);
-    TTask untyped = SingleTask(2);
-    untyped.Type = 99;
+    auto typed = std::make_shared<TTask>(SingleTask(1));
+    auto untyped = std::make_shared<TTask>(SingleTask(2));
+    untyped->Type = 99;
     TaskListModel model(Kind::HotOrAll, German);
-    model.Reset({&typed, &untyped});
+    model.Reset({typed, untyped});
 
     const auto picture = [&](int row) {
         return model.data(model.index(row, 0), Qt::DecorationRole).value<QPixmap>();
@@ -208,10 +209,10 @@ protected:
         for (int32_t id = 1; id <= 6; ++id)
             tasks.push_back(std::make_unique<TTask>(SingleTask(id)));
     }
-    std::vector<TTask*> Pointers(std::initializer_list<int> indexes) {
-        std::vector<TTask*> result;
+    std::vector<std::shared_ptr<TTask>> Pointers(std::initializer_list<int> indexes) {
+        std::vector<std::shared_ptr<TTask>> result;
         for (int i : indexes)
-            result.push_back(tasks[i].get());
+            result.push_back(tasks[i]);
         return result;
     }
     static QList<int32_t> Ids(const TaskListModel& model) {
@@ -234,8 +235,8 @@ TEST_F(TaskListRows, ResetAppendAndRemoveKeepOrder) {
     EXPECT_EQ(model.TaskAt(4), nullptr);
     EXPECT_EQ(model.IdAt(-1), -1);
 
-    model.Append(tasks[4].get());
-    model.Append(tasks[5].get());
+    model.Append(tasks[4]);
+    model.Append(tasks[5]);
     EXPECT_EQ(Ids(model), QList<int32_t>({1, 2, 3, 4, 5, 6}));
 
     // Two separate runs of rows and an ID without a row.
@@ -250,7 +251,7 @@ TEST_F(TaskListRows, ResetAppendAndRemoveKeepOrder) {
 
 TEST_F(TaskListRows, RowKeepsTheIdItWasAddedWith) {
     TaskListModel model(Kind::Trash, German);
-    model.Append(tasks[0].get());
+    model.Append(tasks[0]);
     tasks[0]->ID = -10; // deleted for good while its row is still shown
     EXPECT_EQ(model.IdAt(0), 1);
     EXPECT_EQ(model.data(model.index(0, 0), TaskListModel::TaskIdRole).toInt(), 1);
@@ -258,11 +259,22 @@ TEST_F(TaskListRows, RowKeepsTheIdItWasAddedWith) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST_F(TaskListRows, ARowHoldsItsRecordUntilItGoes) {
+    TaskListModel model(Kind::Trash, German);
+    std::weak_ptr<TTask> watch = tasks[0];
+    model.Append(tasks[0]);
+    tasks[0].reset(); // the book lets go: the row still shows the task
+    EXPECT_EQ(Cell(model, 0, 0), QStringLiteral("Dentist"));
+    EXPECT_FALSE(watch.expired());
+    model.RemoveTaskRows({1});
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(TaskListRows, ModelStaysConsistentThroughChanges) {
     TaskListModel model(Kind::HotOrAll, German);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.Reset(Pointers({0, 1, 2}));
-    model.Append(tasks[3].get());
+    model.Append(tasks[3]);
     model.RemoveTaskRows({1, 4});
     model.SetLargeIcons(true);
     model.Reset(Pointers({5, 4, 3, 2}));

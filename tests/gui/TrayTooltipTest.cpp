@@ -1,4 +1,4 @@
-#include "main/TrayTooltip.h"
+#include "TrayTooltip.h"
 
 #include "DateTimeConversion.h"
 

@@ -70,6 +70,13 @@ protected:
     const TaskList& Tasks() const { return Program->Book().Tasks(); }
     Scheduler& Tick() const { return Program->Tick(); }
     bool IsOpen(OpenDialogs::Kind kind) const { return Program->Dialogs().IsOpen(kind); }
+    // As if that many reminders had been raised and not answered yet.
+    void SetOpenReminders(int count) {
+        while (Tick().OpenReminders() < count)
+            Tick().ReminderRaised();
+        while (Tick().OpenReminders() > count)
+            Tick().ReminderHandled();
+    }
 
     QByteArray FileHash() const {
         QFile file(File->FilePath());
