@@ -17,6 +17,7 @@ enum class TCountUnit { Day, Hour, Minute, Week, Month, Year };
 // How the count before the first blank is read.
 enum class TCountSyntax {
     // An optional sign and decimal digits that fit 32 bits; anything else is not a number.
+    // A leading '+' is skipped first, so "+-5" reads as -5.
     Signed,
     // Decimal digits only, at most INT32_MAX; a text that does not start with a digit is
     // not understood at all.
@@ -85,6 +86,3 @@ std::string CountAndUnitText(int32_t count, TCountUnit unit);
 
 // The length of a unit in milliseconds. Months and years have no fixed length: 0.
 int64_t UnitMs(TCountUnit unit);
-
-// A strict signed decimal integer that fits 32 bits: an optional sign and digits only.
-std::optional<int32_t> ParseDecimalInt(std::string_view text);

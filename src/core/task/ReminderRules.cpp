@@ -62,7 +62,7 @@ TReminderAnswer AnswerReminder(TTask& task, std::string_view snooze, bool rememb
     return answer;
 }
 
-void EndCycle(TTask& task) {
+void EndTaskCycle(TTask& task) {
     task.Snoozed = false;
     task.Ended = true;
     task.InUse = false;

@@ -47,7 +47,7 @@ struct TReminderAnswer {
 TReminderAnswer AnswerReminder(TTask& task, std::string_view snooze, bool remember, TDateTime now);
 
 // "End this task": the task ends, postponed or not, and its reminder lets go of it.
-void EndCycle(TTask& task);
+void EndTaskCycle(TTask& task);
 
 // An SMS sent as the reminder opened closes the occurrence at once: a repeating task moves on
 // to its next occurrence, a single one ends. The open reminder keeps holding the task (InUse)

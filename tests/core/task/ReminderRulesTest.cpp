@@ -219,7 +219,7 @@ TEST(ReminderAnswer, OtherAnswersCloseTheOccurrence) {
         // "End this task" ends even a repeating task and leaves its times alone.
         {"end cycle",
          ConfirmedHourly(true),
-         [](TTask& task) { EndCycle(task); },
+         [](TTask& task) { EndTaskCycle(task); },
          {EarlierPostponement, HourlyFired, true, false, "5 minutes", false}},
         // An immediate SMS closes the occurrence while the window keeps holding the task; a
         // repeating task moves on without confirming.
