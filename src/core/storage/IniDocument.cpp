@@ -1,22 +1,8 @@
 #include "IniDocument.h"
 
+#include "storage/TextTrim.h"
+
 #include <cstring>
-
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 std::optional<std::string_view> IniDocument::KeyList::Find(std::string_view key) const {
     for (const Entry& e : FEntries)
@@ -46,7 +32,7 @@ bool IniDocument::NextLine(std::string_view& line) {
 bool IniDocument::IsSectionLine(std::string_view trimmed, std::string_view& name) {
     if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']')
         return false;
-    name = Trim(trimmed.substr(1, trimmed.size() - 2));
+    name = TrimText(trimmed.substr(1, trimmed.size() - 2), TTrimSet::Blanks);
     return true;
 }
 
@@ -56,7 +42,7 @@ size_t IniDocument::SectionStartAfter(std::string_view text, size_t from) {
         const size_t start = lineFeed + 1;
         const size_t end = text.find_first_of("\r\n", start);
         std::string_view name;
-        if (IsSectionLine(Trim(text.substr(start, end - start)), name))
+        if (IsSectionLine(TrimText(text.substr(start, end - start), TTrimSet::Blanks), name))
             return start;
     }
     return std::string_view::npos;
@@ -67,10 +53,10 @@ bool IniDocument::SplitKeyLine(std::string_view line, std::string_view& key,
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos)
         return false;
-    key = Trim(line.substr(0, eq));
+    key = TrimText(line.substr(0, eq), TTrimSet::Blanks);
     if (!key.empty() && key.front() == ';')
         return false;
-    value = Trim(line.substr(eq + 1));
+    value = TrimText(line.substr(eq + 1), TTrimSet::Blanks);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -83,13 +69,13 @@ bool IniDocument::NextSection() {
     while (!FAtSection) {
         if (!NextLine(line))
             return false;
-        FAtSection = IsSectionLine(Trim(line), FPendingName);
+        FAtSection = IsSectionLine(TrimText(line, TTrimSet::Blanks), FPendingName);
     }
     FAtSection = false;
     FSectionName = FPendingName;
     FKeys.Clear();
     while (NextLine(line)) {
-        const std::string_view trimmed = Trim(line);
+        const std::string_view trimmed = TrimText(line, TTrimSet::Blanks);
         if (trimmed.empty() || trimmed.front() == ';')
             continue;
         if (IsSectionLine(trimmed, FPendingName)) {

@@ -1,18 +1,8 @@
 #include "storage/VersionFile.h"
 
+#include "storage/TextTrim.h"
+
 #include <algorithm>
-
-namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
 
 VersionFileContent ParseVersionFile(std::string_view bytes) {
     bytes = bytes.substr(0, std::min(bytes.size(), VersionFileReadLimit));
@@ -29,7 +19,7 @@ VersionFileContent ParseVersionFile(std::string_view bytes) {
 
     std::string_view rest = bytes.substr(lineFeed + 1);
     rest = rest.substr(0, std::min(rest.find_first_of("\r\n"), rest.size()));
-    content.FileName = std::string(TrimBlanks(rest));
+    content.FileName = std::string(TrimText(rest, TTrimSet::Blanks));
     content.FileNameSafe = IsPlainFileName(content.FileName);
     return content;
 }

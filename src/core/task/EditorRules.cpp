@@ -1,92 +1,38 @@
 #include "EditorRules.h"
 
+#include "CountAndUnit.h"
 #include "ShutdownRequest.h"
 
 #include <algorithm>
-#include <charconv>
-
-namespace {
-
-std::string_view Trim(std::string_view text) {
-    // Blanks and control characters, as the editor's boxes may carry them.
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
-std::optional<int32_t> ParseDecimalInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 THotLeadTime ReadHotLeadTime(std::string_view text) {
+    using Status = TCountAndUnit::Status;
     THotLeadTime result;
-    text = Trim(text);
-    if (text.empty())
+    const TCountAndUnit read = ReadCountAndUnit(text, HotLeadTimeRules);
+    result.Count = read.CountText;
+    switch (read.Result) {
+    case Status::Empty:
         return result;
-    const size_t space = text.find(' ');
-    if (space == std::string_view::npos) {
+    case Status::Unrecognized:
+    case Status::UnknownUnit:
         result.Result = THotLeadTime::Status::Unknown;
         return result;
-    }
-    result.Count = std::string(text.substr(0, space));
-    const std::optional<int32_t> count = ParseDecimalInt(result.Count);
-    if (!count) {
+    case Status::NotANumber:
         result.Result = THotLeadTime::Status::NotANumber;
         return result;
+    case Status::Ok:
+        break;
     }
-    double unit = 0.0;
-    const char* word = nullptr;
-    switch (space + 1 < text.size() ? Lower(text[space + 1]) : '\0') {
-    case 'd':
-        unit = 1.0;
-        word = " day";
-        break;
-    case 'h':
-        unit = 1.0 / 24.0;
-        word = " hour";
-        break;
-    case 'm':
-        unit = 1.0 / 1440.0;
-        word = " minute";
-        break;
-    case 'w':
-        unit = 7.0;
-        word = " week";
-        break;
-    default:
-        result.Result = THotLeadTime::Status::Unknown;
-        return result;
-    }
-    result.ToHot = *count * unit;
-    result.ToHotDesc = std::to_string(*count) + word + (*count > 1 ? "s" : "");
+    result.ToHot = read.Count * (static_cast<double>(UnitMs(read.Unit)) / MsPerDay);
+    result.ToHotDesc = read.Text();
     return result;
 }
 
 std::optional<TDateTime> ApplyDefaultPeriod(TDateTime base, std::string_view period) {
-    const size_t space = period.find(' ');
-    if (space == std::string_view::npos)
+    const TCountAndUnit read = ReadCountAndUnit(period, PeriodStepRules);
+    const bool known = read.Result == TCountAndUnit::Status::Ok;
+    if (!known && read.Result != TCountAndUnit::Status::UnknownUnit)
         return std::nullopt;
-    const std::optional<int32_t> count = ParseDecimalInt(period.substr(0, space));
-    if (!count)
-        return std::nullopt;
-    const char unit = space + 1 < period.size() ? period[space + 1] : '\0';
     const int64_t ms = DateTimeToMs(base);
     int64_t days = ms >= 0 ? ms / MsPerDay : -((-ms + MsPerDay - 1) / MsPerDay);
     const int64_t timeOfDay = ms - days * MsPerDay;
@@ -94,26 +40,31 @@ std::optional<TDateTime> ApplyDefaultPeriod(TDateTime base, std::string_view per
     int month = 0;
     int day = 0;
     DateFromDays(days, year, month, day);
-    switch (unit) {
-    case 'd':
-        days += *count;
-        break;
-    case 'w':
-        days += 7 * static_cast<int64_t>(*count);
-        break;
-    case 'm':
-    case 'y': {
-        int64_t months = year * 12 + (month - 1);
-        months += unit == 'm' ? *count : 12 * static_cast<int64_t>(*count);
-        // Floor division keeps the month within 1 to 12 for a negative count too.
-        year = months >= 0 ? months / 12 : -((-months + 11) / 12);
-        month = static_cast<int>(months - year * 12) + 1;
-        day = std::min(day, DaysInMonth(year, month));
-        days = DaysFromDate(year, month, day);
-        break;
-    }
-    default:
-        break;
+    // Any other letter keeps the date.
+    if (known) {
+        const int32_t count = read.Count;
+        switch (read.Unit) {
+        case TCountUnit::Day:
+            days += count;
+            break;
+        case TCountUnit::Week:
+            days += 7 * static_cast<int64_t>(count);
+            break;
+        case TCountUnit::Month:
+        case TCountUnit::Year: {
+            int64_t months = year * 12 + (month - 1);
+            months += read.Unit == TCountUnit::Month ? count : 12 * static_cast<int64_t>(count);
+            // Floor division keeps the month within 1 to 12 for a negative count too.
+            year = months >= 0 ? months / 12 : -((-months + 11) / 12);
+            month = static_cast<int>(months - year * 12) + 1;
+            day = std::min(day, DaysInMonth(year, month));
+            days = DaysFromDate(year, month, day);
+            break;
+        }
+        case TCountUnit::Hour:
+        case TCountUnit::Minute:
+            break;
+        }
     }
     return MsToDateTime(days * MsPerDay + timeOfDay);
 }

@@ -39,9 +39,6 @@ THotLeadTime ReadHotLeadTime(std::string_view text);
 // a whole decimal number or the text has no space.
 std::optional<TDateTime> ApplyDefaultPeriod(TDateTime base, std::string_view period);
 
-// A strict signed decimal integer that fits 32 bits: an optional sign and digits only.
-std::optional<int32_t> ParseDecimalInt(std::string_view text);
-
 // The command box's text for a shutdown request: the marker, the kind's words for the kind
 // in the low four bits (1, 2, 4, 8; nothing for any other value), "(force) " when `force`,
 // and three closing bullets.

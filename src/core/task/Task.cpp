@@ -1,6 +1,7 @@
 #include "Task.h"
 
 #include "CycleArithmetic.h"
+#include "ReminderRules.h"
 #include "ShutdownRequest.h"
 #include "TaskCommandServices.h"
 
@@ -52,16 +53,8 @@ std::string TTask::CycleDescription() const {
 bool TTask::PrepareCommand(bool moveToTrash, TDateTime now) {
     if (Command.empty())
         return false;
-    if (IsShutdownRequest(Command)) {
-        if (CycleMode == 0) {
-            Ended = true;
-            Removed = moveToTrash;
-        } else {
-            ComputeActivation(now);
-            if (Accepted != -1.0)
-                Accepted = Activation;
-        }
-    }
+    if (IsShutdownRequest(Command) && AcceptOccurrence(*this, now))
+        Removed = moveToTrash;
     return true;
 }
 

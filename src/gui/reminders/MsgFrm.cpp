@@ -11,6 +11,7 @@
 #include "Clock.h"
 #include "TaskBook.h"
 #include "storage/SmsText.h"
+#include "task/ReminderRules.h"
 #include "task/Task.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -51,57 +51,10 @@ const QStringList SnoozeItems = {"5 minutes", "10 minutes", "15 minutes", "30 mi
                                  "1 hour",    "2 hours",    "4 hours",    "8 hours",
                                  "12 hours",  "1 day",      "2 days",     "1 week"};
 
-bool IsBlankOrControl(QChar c) {
-    return c.unicode() <= 0x20 || c.category() == QChar::Other_Control;
-}
-
-QString TrimBlanksAndControls(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsBlankOrControl(text[first]))
-        ++first;
-    while (last > first && IsBlankOrControl(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
-}
-
-bool IsDecimalDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// Only decimal digits, and a value that fits the count.
-std::optional<int> StrictDecimal(const QString& text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    long long value = 0;
-    for (QChar c : text) {
-        if (!IsDecimalDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > INT_MAX)
-            return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
-
-struct SnoozeUnit {
-    int64_t ms;
-    const char* word;
-};
-
-std::optional<SnoozeUnit> UnitOf(QChar letter) {
-    switch (letter.toLower().unicode()) {
-    case u'd':
-        return SnoozeUnit{MsPerDay, " day"};
-    case u'h':
-        return SnoozeUnit{MsPerDay / 24, " hour"};
-    case u'm':
-        return SnoozeUnit{MsPerDay / 1440, " minute"};
-    case u'w':
-        return SnoozeUnit{7 * MsPerDay, " week"};
-    default:
-        return std::nullopt;
-    }
+// Moves a task its answer finished to the Trash, when the user wants finished tasks there.
+void MoveFinishedToTrash(const ReminderContext& context, TTask& task) {
+    if (context.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0)
+        context.Book.MoveToTrash(task);
 }
 
 QString FormatWithDay(TDateTime value, const QLocale& locale) {
@@ -268,11 +221,8 @@ TDateTime TMsgFrm::Now() const {
 
 void TMsgFrm::FormCreate() {
     if (FTask.NoWindow) {
-        FTask.InUse = false;
-        FTask.SnoozeDesc.clear();
-        FTask.Snoozed = false;
-        AcceptOccurrence();
-        SnoozeCheck();
+        if (AcceptWithoutWindow(FTask, Now()))
+            MoveFinishedToTrash(FContext, FTask);
         // With a wait of a minute or more such a task sends nothing: nobody would answer.
         if (FTask.SendSMS && FTask.WaitForSMS == 0) {
             Timer1->setInterval(0);
@@ -317,35 +267,9 @@ void TMsgFrm::SnoozeChange(const QString& text) {
     CheckBox1->setEnabled(!text.isEmpty());
 }
 
-void TMsgFrm::AcceptOccurrence() {
-    if (FTask.CycleMode == 0) {
-        FTask.Ended = true;
-        if (FContext.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0)
-            FContext.Book.MoveToTrash(FTask);
-    } else {
-        FTask.ComputeActivation(Now());
-        if (FTask.Accepted != -1.0)
-            FTask.Accepted = FTask.Activation;
-    }
-}
-
 // A postponement is kept only while it comes before the task's regular course.
 void TMsgFrm::SnoozeCheck() {
-    const TDateTime now = Now();
-    if (!FTask.Snoozed) {
-        FTask.ComputeActivation(now);
-        return;
-    }
-    const TDateTime postponed = FTask.Activation;
-    const TDateTime regular = FTask.ComputeActivation(now);
-    if (FTask.CycleMode == 0) {
-        if (postponed > regular)
-            FTask.Activation = postponed;
-    } else if (postponed < regular) {
-        FTask.Activation = postponed;
-    } else {
-        FTask.Snoozed = false;
-    }
+    KeepEarlierPostponement(FTask, Now());
 }
 
 void TMsgFrm::RefusePostponement() {
@@ -358,42 +282,27 @@ void TMsgFrm::RefusePostponement() {
 void TMsgFrm::BitBtn1Click() {
     if (FClosing)
         return;
-    const QString text = TrimBlanksAndControls(Snooze->currentText());
-    FTask.SnoozeDesc.clear();
-    FTask.Snoozed = false;
-    if (!text.isEmpty()) {
-        const qsizetype blank = text.indexOf(u' ');
-        if (!IsDecimalDigit(text[0]) || blank < 0) {
-            RefusePostponement();
-            return;
-        }
-        const QString countText = text.left(blank);
-        const std::optional<int> count = StrictDecimal(countText);
-        if (!count) {
-            QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
-                                  QString("'%1' is not a valid integer value").arg(countText),
-                                  QMessageBox::Ok);
-            Snooze->setFocus();
-            FEditRequest = ReminderContext::NoTaskToEdit;
-            return;
-        }
-        // Only the unit's first letter counts: "5 min", "5 months" and "5 m" are all minutes.
-        const std::optional<SnoozeUnit> unit = UnitOf(text[blank + 1]);
-        if (!unit) {
-            RefusePostponement();
-            return;
-        }
-        const int n = *count;
-        const QString desc = QString::number(n) + unit->word + (n > 1 ? "s" : "");
-        FTask.Activation = MsToDateTime(DateTimeToMs(Now()) + n * unit->ms);
-        FTask.Snoozed = true;
-        if (CheckBox1->isChecked())
-            FTask.SnoozeDesc = desc.toStdString();
-    } else {
-        AcceptOccurrence();
+    const TReminderAnswer answer =
+        AnswerReminder(FTask, Snooze->currentText().toStdString(), CheckBox1->isChecked(), Now());
+    switch (answer.Result) {
+    case TReminderAnswer::Outcome::NotUnderstood:
+        RefusePostponement();
+        return;
+    case TReminderAnswer::Outcome::NotANumber:
+        QMessageBox::critical(
+            this, QString::fromUtf8(ApplicationTitle),
+            QString("'%1' is not a valid integer value").arg(QString::fromStdString(answer.Count)),
+            QMessageBox::Ok);
+        Snooze->setFocus();
+        FEditRequest = ReminderContext::NoTaskToEdit;
+        return;
+    case TReminderAnswer::Outcome::Accepted:
+        if (answer.Finished)
+            MoveFinishedToTrash(FContext, FTask);
+        break;
+    case TReminderAnswer::Outcome::Postponed:
+        break;
     }
-    FTask.InUse = false;
-    SnoozeCheck();
     CloseWindow(FEditRequest);
 }
 
@@ -407,9 +316,7 @@ void TMsgFrm::EditTaskClick() {
 void TMsgFrm::EndCycleClick() {
     if (FClosing)
         return;
-    FTask.Snoozed = false;
-    FTask.Ended = true;
-    FTask.InUse = false;
+    EndTaskCycle(FTask);
     CloseWindow(ReminderContext::NoTaskToEdit);
 }
 
@@ -425,11 +332,7 @@ void TMsgFrm::SmsStep() {
     if (immediate) {
         // Sent as the window opened: the occurrence is closed now, while the window stays
         // open and keeps the task from firing again.
-        if (FTask.CycleMode != 0)
-            FTask.ComputeActivation(Now());
-        else
-            FTask.Ended = true;
-        FTask.InUse = true;
+        CloseOccurrenceForImmediateSms(FTask, Now());
     }
 
     MailTransport* transport = FContext.Mail;

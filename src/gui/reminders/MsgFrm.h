@@ -68,7 +68,6 @@ private:
     void FormShow();
     void SnoozeChange(const QString& text);
     void SnoozeCheck();
-    void AcceptOccurrence();
     void RefusePostponement();
     void SmsStep();
     void CloseWindow(int editRequest);
