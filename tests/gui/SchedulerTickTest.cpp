@@ -3,6 +3,7 @@
 #include "FakeSoundPlayer.h"
 #include "FakeTaskCommands.h"
 #include "MainFormFixture.h"
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
 #include "main/AnimatedTrayIcon.h"
@@ -98,7 +99,7 @@ TEST_F(SchedulerTick, SavesOnlyWhenSomethingFired) {
 }
 
 TEST_F(SchedulerTick, ANewlyHotTaskRebuildsTheHotListAndStartsFlashingOnce) {
-    Settings->WriteRegInteger("Settings\\Tray", "FlashingTrayIcon", 1);
+    Settings->WriteRegInteger(Keys::FlashingTrayIcon, 1);
     Open({Due("soon", Now + 1.5)});
     EXPECT_TRUE(HotNames().isEmpty());
     Form->TimerTimer();
@@ -146,7 +147,7 @@ TEST_F(SchedulerTick, SoundChoices) {
     for (const Case& c : cases) {
         Form.reset();
         FakeSounds.Played.clear();
-        Settings->WriteRegString("Settings\\Others", "FavouriteSound", c.favourite);
+        Settings->WriteRegString(Keys::FavouriteSound, c.favourite);
         TTask task = Due("ring", Now);
         task.Sound = c.sound;
         Open({task});
@@ -173,7 +174,7 @@ TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
 TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
     TTask task = Due("power off", Now);
     task.Command = Marker + "2";
-    Settings->WriteRegInteger("Settings\\Others", "MoveFinishedToTrash", 1);
+    Settings->WriteRegInteger(Keys::MoveFinishedToTrash, 1);
     Open({task});
     Form->TimerTimer();
     ASSERT_EQ(FakeCommands.Shutdowns.size(), 1u);

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 TConfirmationF::TConfirmationF(SettingsStore& store, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Confirmation"), parent) {
+    : TSettingsFrame(store, Keys::ConfirmationGroup, parent) {
     setObjectName(QStringLiteral("FConfirmation"));
     LMDCheckBox2 = Tagged(new QCheckBox("confirm task deletion", this), 0);
     LMDCheckBox2->setObjectName("LMDCheckBox2");
@@ -17,11 +17,11 @@ TConfirmationF::TConfirmationF(SettingsStore& store, QWidget* parent)
 }
 
 void TConfirmationF::LoadSettings() {
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("ConfirmDelete") != 0);
-    LMDCheckBox1->setChecked(FSettings.ReadInteger("ConfirmExit") != 0);
+    LMDCheckBox2->setChecked(FSettings.ReadInteger(Keys::ConfirmDelete) != 0);
+    LMDCheckBox1->setChecked(FSettings.ReadInteger(Keys::ConfirmExit) != 0);
 }
 
 bool TConfirmationF::SaveSettings() {
-    return Put("ConfirmDelete", LMDCheckBox2->isChecked() ? 1 : 0) &&
-           Put("ConfirmExit", LMDCheckBox1->isChecked() ? 1 : 0);
+    return Put(Keys::ConfirmDelete, LMDCheckBox2->isChecked() ? 1 : 0) &&
+           Put(Keys::ConfirmExit, LMDCheckBox1->isChecked() ? 1 : 0);
 }

@@ -33,8 +33,7 @@ QString ChooseWithFileDialog(QWidget* parent, const QString& current) {
 } // namespace
 
 TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Others"), parent),
-      ChooseSoundFile(&ChooseWithFileDialog) {
+    : TSettingsFrame(store, Keys::OthersGroup, parent), ChooseSoundFile(&ChooseWithFileDialog) {
     setObjectName(QStringLiteral("FOthers"));
     LMDCheckBox2 = Tagged(new QCheckBox("animated windows", this), 0);
     LMDCheckBox2->setObjectName("LMDCheckBox2");
@@ -79,10 +78,10 @@ void TOthersF::BrowseSound() {
 }
 
 void TOthersF::LoadSettings() {
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("AnimatedWindows") != 0);
-    LMDCheckBox4->setChecked(FSettings.ReadInteger("MoveFinishedToTrash") != 0);
-    LMDFileOpenEdit1->setText(FSettings.ReadString("FavouriteSound"));
-    const QString period = FSettings.ReadString("DefTaskPeriod");
+    LMDCheckBox2->setChecked(FSettings.ReadInteger(Keys::AnimatedWindows) != 0);
+    LMDCheckBox4->setChecked(FSettings.ReadInteger(Keys::MoveFinishedToTrash) != 0);
+    LMDFileOpenEdit1->setText(FSettings.ReadString(Keys::FavouriteSound));
+    const QString period = FSettings.ReadString(Keys::DefTaskPeriod);
     if (period.isEmpty())
         cboxPeriod->setCurrentIndex(0);
     else
@@ -90,9 +89,9 @@ void TOthersF::LoadSettings() {
 }
 
 bool TOthersF::SaveSettings() {
-    if (!Put("AnimatedWindows", LMDCheckBox2->isChecked() ? 1 : 0) ||
-        !Put("MoveFinishedToTrash", LMDCheckBox4->isChecked() ? 1 : 0) ||
-        !Put("FavouriteSound", LMDFileOpenEdit1->text()))
+    if (!Put(Keys::AnimatedWindows, LMDCheckBox2->isChecked() ? 1 : 0) ||
+        !Put(Keys::MoveFinishedToTrash, LMDCheckBox4->isChecked() ? 1 : 0) ||
+        !Put(Keys::FavouriteSound, LMDFileOpenEdit1->text()))
         return false;
 
     const TDefaultPeriod period =
@@ -112,5 +111,5 @@ bool TOthersF::SaveSettings() {
         box.exec();
     }
     cboxPeriod->setEditText(QString::fromUtf8(period.Text));
-    return Put("DefTaskPeriod", QString::fromUtf8(period.Stored));
+    return Put(Keys::DefTaskPeriod, QString::fromUtf8(period.Stored));
 }

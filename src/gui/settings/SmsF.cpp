@@ -39,7 +39,7 @@ std::string Utf8(const QString& text) {
 } // namespace
 
 TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("SMS"), parent) {
+    : TSettingsFrame(store, Keys::SMSGroup, parent) {
     setObjectName(QStringLiteral("FSms"));
     edCountry = Tagged(DigitsEdit("edCountry", "\\d{0,2}", this), 0);
     edCountry->setMaxLength(2);
@@ -104,28 +104,28 @@ void TSmsF::ReadGateways(const QString& path) {
 }
 
 void TSmsF::LoadSettings() {
-    edCountry->setText(FSettings.ReadString("CountryCode"));
-    edPhoneNo->setText(FSettings.ReadString("PhoneNumber"));
+    edCountry->setText(FSettings.ReadString(Keys::CountryCode));
+    edPhoneNo->setText(FSettings.ReadString(Keys::PhoneNumber));
     cboxGateways->setCurrentIndex(
-        cboxGateways->findText(FSettings.ReadString("SMSGateway"), Qt::MatchExactly));
-    cboxUseSMTP->setChecked(FSettings.ReadInteger("UseSMTP") != 0);
+        cboxGateways->findText(FSettings.ReadString(Keys::SMSGateway), Qt::MatchExactly));
+    cboxUseSMTP->setChecked(FSettings.ReadInteger(Keys::UseSMTP) != 0);
     cboxUseSMTPChange();
-    edServerIP->setText(FSettings.ReadString("ServerIP"));
-    edPort->setText(FSettings.ReadString("Port"));
-    edUserID->setText(FSettings.ReadString("UserID"));
-    edSender->setText(FSettings.ReadString("SenderAddress"));
+    edServerIP->setText(FSettings.ReadString(Keys::ServerIP));
+    edPort->setText(FSettings.ReadString(Keys::Port));
+    edUserID->setText(FSettings.ReadString(Keys::UserID));
+    edSender->setText(FSettings.ReadString(Keys::SenderAddress));
     // Refreshed on every opening, so a gateway gone from SMS.dat stops being used.
-    FSettings.WriteString("SMSAddress", ComposeSmsAddress());
+    FSettings.WriteString(Keys::SMSAddress, ComposeSmsAddress());
 }
 
 bool TSmsF::SaveSettings() {
-    return Put("CountryCode", edCountry->text()) && Put("PhoneNumber", edPhoneNo->text()) &&
-           Put("SMSGateway",
+    return Put(Keys::CountryCode, edCountry->text()) && Put(Keys::PhoneNumber, edPhoneNo->text()) &&
+           Put(Keys::SMSGateway,
                cboxGateways->currentIndex() < 0 ? QString() : cboxGateways->currentText()) &&
-           Put("UseSMTP", cboxUseSMTP->isChecked() ? 1 : 0) &&
-           Put("ServerIP", edServerIP->text()) && Put("Port", edPort->text()) &&
-           Put("UserID", edUserID->text()) && Put("SenderAddress", edSender->text()) &&
-           Put("SMSAddress", ComposeSmsAddress());
+           Put(Keys::UseSMTP, cboxUseSMTP->isChecked() ? 1 : 0) &&
+           Put(Keys::ServerIP, edServerIP->text()) && Put(Keys::Port, edPort->text()) &&
+           Put(Keys::UserID, edUserID->text()) && Put(Keys::SenderAddress, edSender->text()) &&
+           Put(Keys::SMSAddress, ComposeSmsAddress());
 }
 
 QString TSmsF::ComposeSmsAddress() const {

@@ -17,7 +17,7 @@ template <typename W> W* Named(W* widget, const char* name) {
 } // namespace
 
 TStartupF::TStartupF(SettingsStore& store, SessionAutostart* autostart, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Startup"), parent),
+    : TSettingsFrame(store, Keys::StartupGroup, parent),
       ProgramPath(QCoreApplication::applicationFilePath()), FAutostart(autostart) {
     setObjectName(QStringLiteral("FStartup"));
     LMDCheckBox2 = Tagged(Named(new QCheckBox("load on Windows startup", this), "LMDCheckBox2"), 0);
@@ -43,11 +43,11 @@ TStartupF::TStartupF(SettingsStore& store, SessionAutostart* autostart, QWidget*
 }
 
 void TStartupF::LoadSettings() {
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("LoadOnStartup") != 0);
-    LMDCheckBox3->setChecked(FSettings.ReadInteger("RunMinimized") != 0);
-    LMDCheckBox4->setChecked(FSettings.ReadInteger("CheckForNewerVersion") != 0);
-    LMDCheckBox5->setChecked(FSettings.ReadInteger("ShowInfoWnd") != 0);
-    LMDRadioButton6->setChecked(FSettings.ReadInteger("ShowInfoWndOnHoliday") != 0);
+    LMDCheckBox2->setChecked(FSettings.ReadInteger(Keys::LoadOnStartup) != 0);
+    LMDCheckBox3->setChecked(FSettings.ReadInteger(Keys::RunMinimized) != 0);
+    LMDCheckBox4->setChecked(FSettings.ReadInteger(Keys::CheckForNewerVersion) != 0);
+    LMDCheckBox5->setChecked(FSettings.ReadInteger(Keys::ShowInfoWnd) != 0);
+    LMDRadioButton6->setChecked(FSettings.ReadInteger(Keys::ShowInfoWndOnHoliday) != 0);
     LMDCheckBox5Click();
 }
 
@@ -60,7 +60,7 @@ void TStartupF::LMDCheckBox5Click() {
 }
 
 bool TStartupF::SaveSettings() {
-    if (!Put("LoadOnStartup", LMDCheckBox2->isChecked() ? 1 : 0))
+    if (!Put(Keys::LoadOnStartup, LMDCheckBox2->isChecked() ? 1 : 0))
         return false;
     if (FAutostart != nullptr) {
         if (LMDCheckBox2->isChecked()) {
@@ -76,8 +76,8 @@ bool TStartupF::SaveSettings() {
             FAutostart->Unregister();
         }
     }
-    return Put("RunMinimized", LMDCheckBox3->isChecked() ? 1 : 0) &&
-           Put("CheckForNewerVersion", LMDCheckBox4->isChecked() ? 1 : 0) &&
-           Put("ShowInfoWnd", LMDCheckBox5->isChecked() ? 1 : 0) &&
-           Put("ShowInfoWndOnHoliday", LMDRadioButton6->isChecked() ? 1 : 0);
+    return Put(Keys::RunMinimized, LMDCheckBox3->isChecked() ? 1 : 0) &&
+           Put(Keys::CheckForNewerVersion, LMDCheckBox4->isChecked() ? 1 : 0) &&
+           Put(Keys::ShowInfoWnd, LMDCheckBox5->isChecked() ? 1 : 0) &&
+           Put(Keys::ShowInfoWndOnHoliday, LMDRadioButton6->isChecked() ? 1 : 0);
 }

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 TTrayF::TTrayF(SettingsStore& store, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Tray"), parent) {
+    : TSettingsFrame(store, Keys::TrayGroup, parent) {
     setObjectName(QStringLiteral("FTray"));
     LMDCheckBox1 = Tagged(new QCheckBox("enhanced tray tooltip", this), 0);
     LMDCheckBox1->setObjectName("LMDCheckBox1");
@@ -24,15 +24,15 @@ TTrayF::TTrayF(SettingsStore& store, QWidget* parent)
 }
 
 void TTrayF::LoadSettings() {
-    LMDCheckBox1->setChecked(FSettings.ReadInteger("EnhancedTooltip") != 0);
-    LMDCheckBox5->setChecked(FSettings.ReadInteger("MinimizeToTray") != 0);
-    LMDCheckBox3->setChecked(FSettings.ReadInteger("FlashingTrayIcon") != 0);
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("HideToTrayOnClose") != 0);
+    LMDCheckBox1->setChecked(FSettings.ReadInteger(Keys::EnhancedTooltip) != 0);
+    LMDCheckBox5->setChecked(FSettings.ReadInteger(Keys::MinimizeToTray) != 0);
+    LMDCheckBox3->setChecked(FSettings.ReadInteger(Keys::FlashingTrayIcon) != 0);
+    LMDCheckBox2->setChecked(FSettings.ReadInteger(Keys::HideToTrayOnClose) != 0);
 }
 
 bool TTrayF::SaveSettings() {
-    return Put("EnhancedTooltip", LMDCheckBox1->isChecked() ? 1 : 0) &&
-           Put("MinimizeToTray", LMDCheckBox5->isChecked() ? 1 : 0) &&
-           Put("FlashingTrayIcon", LMDCheckBox3->isChecked() ? 1 : 0) &&
-           Put("HideToTrayOnClose", LMDCheckBox2->isChecked() ? 1 : 0);
+    return Put(Keys::EnhancedTooltip, LMDCheckBox1->isChecked() ? 1 : 0) &&
+           Put(Keys::MinimizeToTray, LMDCheckBox5->isChecked() ? 1 : 0) &&
+           Put(Keys::FlashingTrayIcon, LMDCheckBox3->isChecked() ? 1 : 0) &&
+           Put(Keys::HideToTrayOnClose, LMDCheckBox2->isChecked() ? 1 : 0);
 }
