@@ -135,7 +135,7 @@ TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
     for (const auto& c : cases) {
         period->setEditText(c.typed);
         ModalAnswerer warning(QMessageBox::Ok, c.warns ? 10000 : 0);
-        EXPECT_TRUE(Form->btnApplyClick()) << c.typed;
+        EXPECT_TRUE(Form->applyButtonClicked()) << c.typed;
         EXPECT_EQ(warning.Seen, c.warns) << c.typed;
         if (c.warns) {
             EXPECT_EQ(warning.Text,
@@ -149,7 +149,7 @@ TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
     period->setCurrentIndex(3);
     period->setCurrentIndex(0); // "· uncontinous ·" chosen from the list
     Store.WriteRegString(Keys::DefTaskPeriod, "1 week");
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Stored(Keys::DefTaskPeriod), "");
 }
 
@@ -210,7 +210,7 @@ TEST_F(SettingsForm, ComposeSmsAddressFollowsTheGatewaysRules) {
     }
     gateways->setCurrentIndex(1);
     phone->setText("600100200");
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Stored(Keys::SMSGateway), "sms.example.com");
     EXPECT_EQ(Stored(Keys::SMSAddress), "+48600100200.sms@sms.example.com");
 }
@@ -234,7 +234,7 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
     Open();
     In<QLineEdit>(Form.get(), "edServerIP")->setText("smtp.example.com");
     In<QLineEdit>(Form.get(), "edSender")->setText("ann@example.com");
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Stored(Keys::ServerIP), "smtp.example.com");
     EXPECT_EQ(Stored(Keys::SenderAddress), "ann@example.com");
 
@@ -254,7 +254,7 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
     In<QLineEdit>(Form.get(), "edServerIP")->setText("10.0.0.1");
     In<QLineEdit>(Form.get(), "edPort")->setText("70000");
     ModalAnswerer refusal(QMessageBox::Ok);
-    EXPECT_FALSE(Form->btnApplyClick());
+    EXPECT_FALSE(Form->applyButtonClicked());
     EXPECT_TRUE(refusal.Text.contains("70000"));
 }
 
@@ -265,7 +265,7 @@ TEST_F(SettingsForm, LoadOnStartupRegistersAndUnregistersTheProgram) {
     // Off: the entry is removed (a missing one is no error), and nothing is said.
     {
         ModalAnswerer none(QMessageBox::Ok, 0);
-        EXPECT_TRUE(Form->btnApplyClick());
+        EXPECT_TRUE(Form->applyButtonClicked());
         EXPECT_FALSE(none.Seen);
     }
     EXPECT_EQ(Autostart.Calls, QStringList({"Unregister"}));
@@ -274,23 +274,23 @@ TEST_F(SettingsForm, LoadOnStartupRegistersAndUnregistersTheProgram) {
     Form->FStartup->ProgramPath = program;
     startup->setChecked(true);
     Autostart.Calls.clear();
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1);
     EXPECT_EQ(Autostart.Calls, QStringList({"Register " + program}));
 
     // The entry already starts this program: it is left as it is.
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Autostart.Calls.size(), 1);
 
     // An entry that starts another copy is rewritten.
     Autostart.Program = "/opt/old/mindlark";
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Autostart.Calls.last(), "Register " + program);
     EXPECT_EQ(Autostart.RegisteredProgram(), program);
 
     startup->setChecked(false);
     Autostart.Calls.clear();
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 0);
     EXPECT_EQ(Autostart.Calls, QStringList({"Unregister"}));
     EXPECT_EQ(Autostart.RegisteredProgram(), "");
