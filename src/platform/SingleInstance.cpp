@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "FileOperations.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,10 +10,6 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcInstance, "mindlark.instance", QtCriticalMsg)
 
@@ -29,14 +27,6 @@ constexpr qint64 kMaxRequestLength = 64;
 
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 
-QString UserId() {
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERNAME");
-#endif
-}
-
 QString ChooseRuntimeFolder(const QString& given) {
     if (!given.isEmpty())
         return given;
@@ -46,7 +36,7 @@ QString ChooseRuntimeFolder(const QString& given) {
 
 QString UserPath(const QString& runtimeFolder, const QString& name, QLatin1String suffix) {
     return QDir(ChooseRuntimeFolder(runtimeFolder))
-        .filePath(name + QLatin1Char('-') + UserId() + suffix);
+        .filePath(name + QLatin1Char('-') + FileOperations::CurrentUserId() + suffix);
 }
 
 } // namespace

@@ -1,29 +1,37 @@
 #include "TSettings.h"
 
-#include "SettingsKeys.h"
 #include "SettingsStore.h"
 
-TSettings::TSettings(SettingsStore& store, const QString& group)
-    : FStore(store), FGroup(group), FSubkey(QStringLiteral("Settings\\") + group) {}
+namespace {
 
-QString TSettings::ReadString(const QString& name) const {
-    return FStore.ReadRegString(FSubkey, name, QString());
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int TSettings::ReadInteger(const QString& name) const {
-    return FStore.ReadRegInteger(FSubkey, name, 0);
+} // namespace
+
+TSettings::TSettings(SettingsStore& store, std::string_view subkey)
+    : FStore(store), FSubkey(subkey) {}
+
+QString TSettings::ReadString(const SettingKey& key) const {
+    if (!Holds(key))
+        return key.type == SettingType::Integer ? QString::number(key.defaultInteger)
+                                                : FromView(key.defaultText);
+    return FStore.ReadRegString(key);
 }
 
-bool TSettings::WriteString(const QString& name, const QString& value) {
-    return FStore.WriteRegString(FSubkey, name, value);
+int TSettings::ReadInteger(const SettingKey& key) const {
+    return Holds(key) ? FStore.ReadRegInteger(key) : key.defaultInteger;
 }
 
-bool TSettings::WriteInteger(const QString& name, int value) {
-    return FStore.WriteRegInteger(FSubkey, name, value);
+bool TSettings::WriteString(const SettingKey& key, const QString& value) {
+    return Holds(key) && FStore.WriteRegString(key, value);
+}
+
+bool TSettings::WriteInteger(const SettingKey& key, int value) {
+    return Holds(key) && FStore.WriteRegInteger(key, value);
 }
 
 QString TSettings::KeyPath() const {
-    return QString::fromUtf8(Keys::SettingsRoot.data(),
-                             static_cast<qsizetype>(Keys::SettingsRoot.size())) +
-           FSubkey;
+    return FromView(Keys::SettingsRoot) + FromView(FSubkey);
 }

@@ -1,28 +1,36 @@
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QString>
+
+#include <string_view>
 
 class SettingsStore;
 
-// One group of the settings dialog ("Startup", "Confirmation", "SMS", "Tray" or "Others"),
-// kept under "Settings\\<group>". A missing value reads as "" or 0, and so does a value
-// that is not a number when read as one.
+// One group of the settings dialog, kept under one of the key table's group subkeys
+// ("Settings\\Startup", "Settings\\Confirmation", "Settings\\SMS", "Settings\\Tray" or
+// "Settings\\Others"). It reads and writes the table's keys of that group: a missing value,
+// or one that is not a number when read as one, reads as the key's default. A key of
+// another group is refused: it reads as its default and is not written.
 class TSettings {
 public:
-    TSettings(SettingsStore& store, const QString& group);
+    // `subkey` is the group's subkey in the key table, e.g. Keys::TrayGroup.
+    TSettings(SettingsStore& store, std::string_view subkey);
 
-    QString ReadString(const QString& name) const;
-    int ReadInteger(const QString& name) const;
-    // False when the store could not be written.
-    bool WriteString(const QString& name, const QString& value);
-    bool WriteInteger(const QString& name, int value);
+    QString ReadString(const SettingKey& key) const;
+    int ReadInteger(const SettingKey& key) const;
+    // False when the store could not be written, or the key is not of this group.
+    bool WriteString(const SettingKey& key, const QString& value);
+    bool WriteInteger(const SettingKey& key, int value);
+
+    // Whether `key` lives in this group.
+    bool Holds(const SettingKey& key) const { return key.subkey == FSubkey; }
 
     // "SOFTWARE\\Quillon's Software\\Mindlark\\Settings\\<group>".
     QString KeyPath() const;
-    const QString& Group() const { return FGroup; }
 
 private:
     SettingsStore& FStore;
-    QString FGroup;
-    QString FSubkey;
+    std::string_view FSubkey;
 };

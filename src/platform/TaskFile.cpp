@@ -1,5 +1,6 @@
 #include "TaskFile.h"
 
+#include "FileOperations.h"
 #include "storage/TaskFileFormat.h"
 
 #include <QByteArray>
@@ -9,45 +10,12 @@
 #include <QLoggingCategory>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcStorage, "mindlark.storage", QtCriticalMsg)
 
 namespace {
-
-bool SyncToDisk(int fd) {
-#ifdef Q_OS_WIN
-    return ::_commit(fd) == 0;
-#else
-    return ::fsync(fd) == 0;
-#endif
-}
-
-// Makes a finished rename durable. Windows has no directory handles to sync; there the
-// rename (MoveFileEx with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) is enough.
-void SyncFolder(const QString& folder) {
-#ifndef Q_OS_WIN
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (::fsync(fd) != 0)
-        qCWarning(lcStorage) << "cannot sync folder" << folder << std::strerror(errno);
-    ::close(fd);
-#else
-    Q_UNUSED(folder);
-#endif
-}
 
 // tasks.dat.bak := tasks.dat. tasks.dat is only ever replaced by a rename, never written
 // in place, so a hard link keeps the old content as safely as a copy does.
@@ -55,47 +23,11 @@ void RefreshBackup(const QString& file, const QString& backup) {
     if (!QFile::exists(file))
         return;
     QFile::remove(backup);
-#ifndef Q_OS_WIN
-    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(backup).constData()) == 0)
+    if (FileOperations::HardLink(file, backup))
         return;
-#endif
     if (!QFile::copy(file, backup))
         qCWarning(lcStorage) << "cannot refresh" << backup;
 }
-
-// A read-only mapping of a whole file; `data` stays null where mapping is not possible
-// (the caller then reads the file instead).
-struct MappedFile {
-    const char* data = nullptr;
-    size_t size = 0;
-
-    MappedFile(int fd, qint64 length) {
-#ifndef Q_OS_WIN
-        if (fd < 0 || length <= 0)
-            return;
-        int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-        flags |= MAP_POPULATE;
-#endif
-        void* p = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, flags, fd, 0);
-        if (p == MAP_FAILED)
-            return;
-        data = static_cast<const char*>(p);
-        size = static_cast<size_t>(length);
-#else
-        Q_UNUSED(fd);
-        Q_UNUSED(length);
-#endif
-    }
-    ~MappedFile() {
-#ifndef Q_OS_WIN
-        if (data)
-            ::munmap(const_cast<char*>(data), size);
-#endif
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-};
 
 } // namespace
 
@@ -140,7 +72,7 @@ TaskFile::LoadResult TaskFile::LoadTasks(TaskList& tasks, TDateTime now) {
     const qint64 size = file.size();
     std::string_view bytes;
     QByteArray buffer;
-    MappedFile mapping(file.handle(), size);
+    FileOperations::MappedFile mapping(file.handle(), size);
     if (mapping.data) {
         bytes = std::string_view(mapping.data, mapping.size);
     } else if (size > 0) {
@@ -211,7 +143,7 @@ bool TaskFile::SaveTasks(const TaskList& tasks) {
     } catch (const std::bad_alloc&) {
         return failWithTemp(QStringLiteral("Out of memory while writing the task file"));
     }
-    if (!SyncToDisk(temp.handle()))
+    if (!FileOperations::SyncToDisk(temp.handle()))
         return failWithTemp(QStringLiteral("Cannot sync %1: %2")
                                 .arg(tempPath, QString::fromLocal8Bit(std::strerror(errno))));
     temp.close();
@@ -219,15 +151,13 @@ bool TaskFile::SaveTasks(const TaskList& tasks) {
         return failWithTemp(
             QStringLiteral("Cannot close %1: %2").arg(tempPath, temp.errorString()));
 
-    // rename() replaces tasks.dat in one step: a crash leaves the old or the new file.
-    // (On Windows this would be MoveFileExW with MOVEFILE_REPLACE_EXISTING.)
-    const QByteArray from = QFile::encodeName(tempPath);
-    const QByteArray to = QFile::encodeName(FilePath());
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    // tasks.dat is replaced in one step: a crash leaves the old or the new file.
+    QString reason;
+    if (!FileOperations::ReplaceFile(tempPath, FilePath(), &reason)) {
         QFile::remove(tempPath);
         return Fail(QStringLiteral("Cannot replace %1: %2").arg(FilePath(), reason));
     }
-    SyncFolder(FFolder);
+    if (!FileOperations::SyncFolder(FFolder))
+        qCWarning(lcStorage) << "cannot sync folder" << FFolder << std::strerror(errno);
     return true;
 }

@@ -198,7 +198,7 @@ TEST_F(SchedulerTick, SoundChoices) {
     for (const Case& c : cases) {
         Tick.reset();
         Sounds.Played.clear();
-        Settings->WriteRegString("Settings\\Others", "FavouriteSound", c.favourite);
+        Settings->WriteRegString(Keys::FavouriteSound, c.favourite);
         TTask task = Due("ring", Now);
         task.Sound = c.sound;
         Open({task});
@@ -227,7 +227,7 @@ TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
 TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
     TTask task = Due("power off", Now);
     task.Command = Marker + "2";
-    Settings->WriteRegInteger("Settings\\Others", "MoveFinishedToTrash", 1);
+    Settings->WriteRegInteger(Keys::MoveFinishedToTrash, 1);
     Open({task});
     Tick->TimerTimer();
     ASSERT_EQ(Commands.Shutdowns.size(), 1u);

@@ -2,7 +2,9 @@
 // writes them, the next start brings them back.
 #include "DialogAnswerer.h"
 #include "TrayProgramFixture.h"
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "StoredSetting.h"
 #include "CoolBand.h"
 #include "MainWindowAppearance.h"
 #include "MindlarkMainForm.h"
@@ -85,15 +87,15 @@ TEST_F(Appearance, AFirstStartShowsTheLaidOutDefaults) {
 
     // Closing writes the same defaults back.
     Form->close();
-    EXPECT_EQ(Settings->ReadRegString("Common", "ActivePage", ""), "All");
-    EXPECT_EQ(Settings->ReadRegString("Common\\Trash", "BgColor", ""), "clWindow");
-    EXPECT_EQ(Settings->ReadRegString("Common\\Hot", "Style", ""), "3");
-    EXPECT_EQ(Settings->ReadRegString("Common\\All", "Grid lines", ""), "1");
-    EXPECT_EQ(Settings->ReadRegString("Common\\Trash", "Text", ""), "100");
-    EXPECT_EQ(Settings->ReadRegString("Common", "Band0", ""), "Task");
-    EXPECT_EQ(Settings->ReadRegString("Common", "Band2", ""), "Others");
-    EXPECT_EQ(Settings->ReadRegInteger("Common", "Band1NewLine", -1), 0);
-    EXPECT_TRUE(Settings->ReadRegString("Common", "MainWindow", "").startsWith("200,"));
+    EXPECT_EQ(StoredText(*Settings, Keys::ActivePage), "All");
+    EXPECT_EQ(StoredText(*Settings, Keys::TrashList.BgColor), "clWindow");
+    EXPECT_EQ(StoredText(*Settings, Keys::HotList.Style), "3");
+    EXPECT_EQ(StoredText(*Settings, Keys::AllList.GridLines), "1");
+    EXPECT_EQ(StoredText(*Settings, Keys::ColumnWidthKey(Keys::TrashList, 3)), "100");
+    EXPECT_EQ(StoredText(*Settings, Keys::Band0), "Task");
+    EXPECT_EQ(StoredText(*Settings, Keys::Band2), "Others");
+    EXPECT_EQ(StoredInteger(*Settings, Keys::Band1NewLine, -1), 0);
+    EXPECT_TRUE(StoredText(*Settings, Keys::MainWindow).startsWith("200,"));
 }
 
 TEST_F(Appearance, EveryPreferenceComesBackAfterARestart) {
@@ -183,15 +185,15 @@ TEST_F(Appearance, EveryPreferenceComesBackAfterARestart) {
 
 TEST_F(Appearance, BandsComeBackInTheirOrderWidthsAndRows) {
     // As left by a user who dragged "Others" to the front and "Clipboard" onto a row of its own.
-    const std::pair<const char*, QVariant> stored[] = {
-        {"Band0", "Others"}, {"Band1", "Task"},   {"Band2", "Clipboard"},
-        {"Band0Width", 200}, {"Band1Width", 110}, {"Band2Width", 90},
-        {"Band0NewLine", 0}, {"Band1NewLine", 0}, {"Band2NewLine", 1}};
-    for (const auto& [name, value] : stored) {
+    const std::pair<const SettingKey*, QVariant> stored[] = {
+        {&Keys::Band0, "Others"}, {&Keys::Band1, "Task"},   {&Keys::Band2, "Clipboard"},
+        {&Keys::Band0Width, 200}, {&Keys::Band1Width, 110}, {&Keys::Band2Width, 90},
+        {&Keys::Band0NewLine, 0}, {&Keys::Band1NewLine, 0}, {&Keys::Band2NewLine, 1}};
+    for (const auto& [key, value] : stored) {
         if (value.typeId() == QMetaType::Int)
-            Settings->WriteRegInteger("Common", name, value.toInt());
+            Settings->WriteRegInteger(*key, value.toInt());
         else
-            Settings->WriteRegString("Common", name, value.toString());
+            Settings->WriteRegString(*key, value.toString());
     }
     Open();
     Form->show();
@@ -203,18 +205,18 @@ TEST_F(Appearance, BandsComeBackInTheirOrderWidthsAndRows) {
     EXPECT_GT(Band("tbClipboard")->y(), Band("tbOthers")->y());
 
     Form->close();
-    EXPECT_EQ(Settings->ReadRegString("Common", "Band0", ""), "Others");
-    EXPECT_EQ(Settings->ReadRegString("Common", "Band1", ""), "Task");
-    EXPECT_EQ(Settings->ReadRegString("Common", "Band2", ""), "Clipboard");
-    EXPECT_EQ(Settings->ReadRegInteger("Common", "Band1NewLine", -1), 0);
-    EXPECT_EQ(Settings->ReadRegInteger("Common", "Band2NewLine", -1), 1);
-    EXPECT_GE(Settings->ReadRegInteger("Common", "Band0Width", 0), 200);
+    EXPECT_EQ(StoredText(*Settings, Keys::Band0), "Others");
+    EXPECT_EQ(StoredText(*Settings, Keys::Band1), "Task");
+    EXPECT_EQ(StoredText(*Settings, Keys::Band2), "Clipboard");
+    EXPECT_EQ(StoredInteger(*Settings, Keys::Band1NewLine, -1), 0);
+    EXPECT_EQ(StoredInteger(*Settings, Keys::Band2NewLine, -1), 1);
+    EXPECT_GE(StoredInteger(*Settings, Keys::Band0Width, 0), 200);
 }
 
 TEST_F(Appearance, UnknownBandCaptionsLeaveTheirPlacesToTheOthersInLaidOutOrder) {
-    Settings->WriteRegString("Common", "Band0", "Toolbox");
-    Settings->WriteRegString("Common", "Band1", "Others");
-    Settings->WriteRegString("Common", "Band2", "Others");
+    Settings->WriteRegString(Keys::Band0, "Toolbox");
+    Settings->WriteRegString(Keys::Band1, "Others");
+    Settings->WriteRegString(Keys::Band2, "Others");
     Open();
     Form->show();
     EXPECT_EQ(BandCaptions(), QStringList({"Task", "Others", "Clipboard"}));
@@ -306,7 +308,7 @@ TEST_F(Appearance, PictureStylesKeepTheSelectionAndTheCommands) {
 }
 
 TEST_F(Appearance, AWindowStoredOffEveryScreenComesBackOntoOne) {
-    Settings->WriteRegString("Common", "MainWindow", "200,0,1,-5000,-4000,-4400,-3600");
+    Settings->WriteRegString(Keys::MainWindow, "200,0,1,-5000,-4000,-4400,-3600");
     Open();
     Form->show();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -5,6 +5,7 @@
 #include "EventuallyTrue.h"
 #include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
 #include "AnimatedTrayIcon.h"
@@ -191,7 +192,7 @@ TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced) {
     EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
 
     Close();
-    Settings->WriteRegInteger("Settings\\Tray", "EnhancedTooltip", 1);
+    Settings->WriteRegInteger(Keys::EnhancedTooltip, 1);
     Open();
     EXPECT_EQ(Form->TrayIcon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
                                            FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
@@ -328,7 +329,7 @@ TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists) {
     };
     Open();
     for (const Case& c : cases) {
-        Settings->WriteRegInteger("Settings\\Tray", "MinimizeToTray", c.minimizeToTray);
+        Settings->WriteRegInteger(Keys::MinimizeToTray, c.minimizeToTray);
         TrayAvailable = c.tray;
         SetOpenReminders(c.reminders);
         Form->showNormal();
@@ -343,7 +344,7 @@ TEST_F(MainForm, MinimizeGoesToTheTrayOnlyWhenAskedAndATrayExists) {
 TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
     WriteFixture();
     const QByteArray before = FileHash();
-    Settings->WriteRegInteger("Settings\\Confirmation", "ConfirmExit", 1);
+    Settings->WriteRegInteger(Keys::ConfirmExit, 1);
     Open();
     Form->show();
     QSignalSpy closed(Form, &TMindlarkMainForm::Closed);

@@ -426,7 +426,7 @@ TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
 }
 
 TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
-    Settings->WriteRegString("Settings\\SMS", "SenderAddress", "me@example.invalid");
+    Settings->WriteRegString(Keys::SenderAddress, "me@example.invalid");
     Single().SendSMS = true;
     Tick().ReminderRaised();
     auto* w = new TMsgFrm(Context(), "48600100200@sms.example.invalid", "mindlark.example.invalid",

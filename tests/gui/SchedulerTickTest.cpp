@@ -2,6 +2,7 @@
 // status bar, under a clock the test moves.
 #include "EventuallyTrue.h"
 #include "FakeTaskCommands.h"
+#include "SettingsKeys.h"
 #include "TrayProgramFixture.h"
 #include "AnimatedTrayIcon.h"
 #include "reminders/MsgFrm.h"
@@ -48,7 +49,7 @@ TEST_F(TickInTheWindow, ANewlyHotTaskReachesTheHotListAndFlashesWhenThatIsWanted
     for (bool flashing : {false, true}) {
         Close();
         Clock.Set(Now);
-        Settings->WriteRegInteger("Settings\\Tray", "FlashingTrayIcon", flashing ? 1 : 0);
+        Settings->WriteRegInteger(Keys::FlashingTrayIcon, flashing ? 1 : 0);
         Write({TTask("soon", "", Now + 1.5)});
         Open();
         EXPECT_TRUE(HotNames().isEmpty());

@@ -1,12 +1,12 @@
 // The settings dialog over an INI settings store, a temporary program folder with SMS.dat
-// and a temporary XDG_CONFIG_HOME, on the offscreen platform.
+// and a session autostart that only records, on the offscreen platform.
 #include "settings/SettingsForm.h"
 #include "AppTitle.h"
 #include "EventuallyTrue.h"
+#include "FakeSessionAutostart.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
-#include "linux/XdgAutostart.h"
 #include "settings/OthersF.h"
 #include "settings/SmsF.h"
 #include "settings/StartupF.h"
@@ -15,10 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,18 +33,13 @@ class SettingsForm : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        FOldConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", Dir.filePath("config").toLocal8Bit());
         QFile sms(Dir.filePath("SMS.dat"));
         ASSERT_TRUE(sms.open(QIODevice::WriteOnly));
         sms.write("[text.plusgsm.pl]\r\nAddPlus=0\r\n\r\n"
                   "[sms.example.com]\r\nPostfix=.sms\r\n\r\n"
                   "[era.example.pl]\r\nAddPlus=1\r\n");
     }
-    void TearDown() override {
-        Form.reset();
-        qputenv("XDG_CONFIG_HOME", FOldConfigHome);
-    }
+    void TearDown() override { Form.reset(); }
 
     TMindlarkSettingsForm& Open() {
         Form =
@@ -68,11 +61,8 @@ protected:
 
     QTemporaryDir Dir;
     SettingsStore Store{Dir.filePath("settings.ini"), QSettings::IniFormat};
-    XdgAutostart Autostart;
+    FakeSessionAutostart Autostart;
     std::unique_ptr<TMindlarkSettingsForm> Form;
-
-private:
-    QByteArray FOldConfigHome;
 };
 
 TEST_F(SettingsForm, OpensOnTheLastGroupAndRemembersTheOneClosedOn) {
@@ -145,7 +135,7 @@ TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
     for (const auto& c : cases) {
         period->setEditText(c.typed);
         ModalAnswerer warning(QMessageBox::Ok, c.warns ? 10000 : 0);
-        EXPECT_TRUE(Form->btnApplyClick()) << c.typed;
+        EXPECT_TRUE(Form->applyButtonClicked()) << c.typed;
         EXPECT_EQ(warning.Seen, c.warns) << c.typed;
         if (c.warns) {
             EXPECT_EQ(warning.Text,
@@ -159,7 +149,7 @@ TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
     period->setCurrentIndex(3);
     period->setCurrentIndex(0); // "· uncontinous ·" chosen from the list
     Store.WriteRegString(Keys::DefTaskPeriod, "1 week");
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Stored(Keys::DefTaskPeriod), "");
 }
 
@@ -220,7 +210,7 @@ TEST_F(SettingsForm, ComposeSmsAddressFollowsTheGatewaysRules) {
     }
     gateways->setCurrentIndex(1);
     phone->setText("600100200");
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Stored(Keys::SMSGateway), "sms.example.com");
     EXPECT_EQ(Stored(Keys::SMSAddress), "+48600100200.sms@sms.example.com");
 }
@@ -244,7 +234,7 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
     Open();
     In<QLineEdit>(Form.get(), "edServerIP")->setText("smtp.example.com");
     In<QLineEdit>(Form.get(), "edSender")->setText("ann@example.com");
-    EXPECT_TRUE(Form->btnApplyClick());
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Stored(Keys::ServerIP), "smtp.example.com");
     EXPECT_EQ(Stored(Keys::SenderAddress), "ann@example.com");
 
@@ -264,45 +254,50 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
     In<QLineEdit>(Form.get(), "edServerIP")->setText("10.0.0.1");
     In<QLineEdit>(Form.get(), "edPort")->setText("70000");
     ModalAnswerer refusal(QMessageBox::Ok);
-    EXPECT_FALSE(Form->btnApplyClick());
+    EXPECT_FALSE(Form->applyButtonClicked());
     EXPECT_TRUE(refusal.Text.contains("70000"));
 }
 
-TEST_F(SettingsForm, LoadOnStartupWritesAndRemovesTheAutostartEntry) {
+TEST_F(SettingsForm, LoadOnStartupRegistersAndUnregistersTheProgram) {
     Open();
     auto* startup = In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox2");
-    const QString entry = XdgAutostart::EntryPath();
 
-    // Off with neither entry nor folder: nothing happens, nothing is said.
+    // Off: the entry is removed (a missing one is no error), and nothing is said.
     {
         ModalAnswerer none(QMessageBox::Ok, 0);
-        EXPECT_TRUE(Form->btnApplyClick());
+        EXPECT_TRUE(Form->applyButtonClicked());
         EXPECT_FALSE(none.Seen);
     }
-    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_EQ(Autostart.Calls, QStringList({"Unregister"}));
 
-    Form->FStartup->ProgramPath = Dir.filePath("My Programs/mindlark");
+    const QString program = Dir.filePath("My Programs/mindlark");
+    Form->FStartup->ProgramPath = program;
     startup->setChecked(true);
-    EXPECT_TRUE(Form->btnApplyClick());
+    Autostart.Calls.clear();
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1);
-    EXPECT_EQ(Autostart.RegisteredProgram(), Dir.filePath("My Programs/mindlark"));
+    EXPECT_EQ(Autostart.Calls, QStringList({"Register " + program}));
 
-    // Unchanged program: the entry is left as it is.
-    const QDateTime written = QFileInfo(entry).lastModified();
-    EXPECT_TRUE(Form->btnApplyClick());
-    EXPECT_EQ(QFileInfo(entry).lastModified(), written);
+    // The entry already starts this program: it is left as it is.
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Autostart.Calls.size(), 1);
+
+    // An entry that starts another copy is rewritten.
+    Autostart.Program = "/opt/old/mindlark";
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Autostart.Calls.last(), "Register " + program);
+    EXPECT_EQ(Autostart.RegisteredProgram(), program);
 
     startup->setChecked(false);
-    EXPECT_TRUE(Form->btnApplyClick());
+    Autostart.Calls.clear();
+    EXPECT_TRUE(Form->applyButtonClicked());
     EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 0);
-    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_EQ(Autostart.Calls, QStringList({"Unregister"}));
+    EXPECT_EQ(Autostart.RegisteredProgram(), "");
 }
 
 TEST_F(SettingsForm, EntryThatCannotBeWrittenStopsTheLaterGroups) {
-    QDir(Dir.path()).mkpath("config");
-    QFile blocker(Dir.filePath("config/autostart")); // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    Autostart.RegisterError = "Cannot create the folder \"/home/ann/.config/autostart\".";
     Open();
     In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox2")->setChecked(true);
     In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox3")->setChecked(true);
@@ -311,7 +306,7 @@ TEST_F(SettingsForm, EntryThatCannotBeWrittenStopsTheLaterGroups) {
     In<QPushButton>(Form.get(), "btnOK")->click();
     EXPECT_TRUE(error.Seen);
     EXPECT_EQ(error.Icon, QMessageBox::Critical);
-    EXPECT_TRUE(error.Text.contains("autostart")) << error.Text.toStdString();
+    EXPECT_EQ(error.Text, Autostart.RegisterError);
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1); // written before the entry
     EXPECT_EQ(Store.ReadRegInteger(Keys::RunMinimized), 0);

@@ -8,6 +8,7 @@
 #include "HttpServerProcess.h"
 #include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "update/AboutForm.h"
 #include "update/AutomaticVersionCheck.h"
@@ -445,7 +446,7 @@ TEST_F(AutomaticCheck, TheMainWindowChecksAtStartOnlyWhenAsked) {
     Folders.Announce("1.1\r\nmindlark-1.1.tar.gz");
     for (int asked : {0, 1}) {
         Close();
-        Settings->WriteRegInteger("Settings\\Startup", "CheckForNewerVersion", asked);
+        Settings->WriteRegInteger(Keys::CheckForNewerVersion, asked);
         ModalAnswerer question(QMessageBox::No, asked ? 10000 : 0);
         WebHost = Server.Url();
         Open();

@@ -83,15 +83,14 @@ TEST_F(SettingsStoreTest, FreshProfileReadsEveryDefaultAndCreatesNothing) {
             EXPECT_EQ(store.ReadRegString(key), Text(key.defaultText));
         }
     }
-    EXPECT_EQ(store.ReadRegInteger(QStringLiteral("Settings\\Others"), QStringLiteral("Nope"), -3),
-              -3);
+    EXPECT_EQ(store.ReadRegInteger(Text(Keys::OthersGroup), QStringLiteral("Nope"), -3), -3);
     EXPECT_EQ(
-        store.ReadRegString(QStringLiteral("Common"), QStringLiteral("Nope"), QStringLiteral("x")),
+        store.ReadRegString(Text(Keys::CommonKey), QStringLiteral("Nope"), QStringLiteral("x")),
         QStringLiteral("x"));
 
-    TSettings startup(store, QStringLiteral("Startup"));
-    EXPECT_EQ(startup.ReadString(QStringLiteral("RunMinimized")), QString());
-    EXPECT_EQ(startup.ReadInteger(QStringLiteral("RunMinimized")), 0);
+    TSettings startup(store, Keys::StartupGroup);
+    EXPECT_EQ(startup.ReadString(Keys::RunMinimized), QStringLiteral("0"));
+    EXPECT_EQ(startup.ReadInteger(Keys::RunMinimized), 0);
 
     EXPECT_EQ(ConfigFolderContents(), QStringList());
 }
@@ -103,30 +102,32 @@ TEST_F(SettingsStoreTest, NativeStoreBelongsToTheOrganizationAndApplication) {
 }
 
 TEST_F(SettingsStoreTest, ValuesRoundTrip) {
+    // Through the subkey-and-name calls, with the paths of the key table.
     struct Case {
-        QString subkey, name;
+        const SettingKey& key;
         QVariant value; // int or QString
     };
     const Case cases[] = {
-        {"Settings\\Startup", "RunMinimized", 1},
-        {"Common", "Band2Width", -403},
-        {"Settings", "LastGroup", 4},
-        {"Common\\Hot", "Grid lines", QStringLiteral("0")},
-        {"Common", "MainWindow", QStringLiteral("200,0,1,10,20,630,460")},
-        {"Common\\All", "Font", QStringLiteral("Tahoma,8,clWindowText,1,0,0,0")},
-        {"Settings\\Others", "FavouriteSound", QStringLiteral("C:\\Sounds\\gong.wav")},
-        {"Settings\\Others", "DefTaskPeriod", QStringLiteral("1 day")},
-        {"Settings\\SMS", "SMSAddress", QString()},
-        {"Main", "SoundRecentDir", QStringLiteral("/home/zażółć/@sounds; \"x\" = y")},
+        {Keys::RunMinimized, 1},
+        {Keys::Band2Width, -403},
+        {Keys::LastGroup, 4},
+        {Keys::HotList.GridLines, QStringLiteral("0")},
+        {Keys::MainWindow, QStringLiteral("200,0,1,10,20,630,460")},
+        {Keys::AllList.Font, QStringLiteral("Tahoma,8,clWindowText,1,0,0,0")},
+        {Keys::FavouriteSound, QStringLiteral("C:\\Sounds\\gong.wav")},
+        {Keys::DefTaskPeriod, QStringLiteral("1 day")},
+        {Keys::SMSAddress, QString()},
+        {Keys::SoundRecentDir, QStringLiteral("/home/zażółć/@sounds; \"x\" = y")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.subkey + "\\" + c.name).toStdString());
+        const QString subkey = Text(c.key.subkey), name = Text(c.key.name);
+        SCOPED_TRACE((subkey + "\\" + name).toStdString());
         if (c.value.metaType().id() == QMetaType::Int) {
-            EXPECT_TRUE(store.WriteRegInteger(c.subkey, c.name, c.value.toInt()));
-            EXPECT_EQ(store.ReadRegInteger(c.subkey, c.name, 12345), c.value.toInt());
+            EXPECT_TRUE(store.WriteRegInteger(subkey, name, c.value.toInt()));
+            EXPECT_EQ(store.ReadRegInteger(subkey, name, 12345), c.value.toInt());
         } else {
-            EXPECT_TRUE(store.WriteRegString(c.subkey, c.name, c.value.toString()));
-            EXPECT_EQ(store.ReadRegString(c.subkey, c.name, QStringLiteral("default")),
+            EXPECT_TRUE(store.WriteRegString(subkey, name, c.value.toString()));
+            EXPECT_EQ(store.ReadRegString(subkey, name, QStringLiteral("default")),
                       c.value.toString());
         }
     }
@@ -155,9 +156,8 @@ TEST_F(SettingsStoreTest, TableKeysWriteTheirType) {
 TEST_F(SettingsStoreTest, ValueOfAnotherTypeReadsAsTheDefault) {
     ASSERT_TRUE(store.WriteRegString(Keys::RunMinimized, QStringLiteral("abc")));
     EXPECT_EQ(store.ReadRegInteger(Keys::RunMinimized), 0);
-    EXPECT_EQ(store.ReadRegInteger(QStringLiteral("Settings\\Startup"),
-                                   QStringLiteral("RunMinimized"), 7),
-              7);
+    EXPECT_EQ(
+        store.ReadRegInteger(Text(Keys::RunMinimized.subkey), Text(Keys::RunMinimized.name), 7), 7);
 
     ASSERT_TRUE(store.WriteRegString(Keys::Band0Width, QStringLiteral("12px")));
     EXPECT_EQ(store.ReadRegInteger(Keys::Band0Width), 128);
@@ -166,10 +166,9 @@ TEST_F(SettingsStoreTest, ValueOfAnotherTypeReadsAsTheDefault) {
     ASSERT_TRUE(store.WriteRegString(Keys::Band1Width, QStringLiteral("80")));
     EXPECT_EQ(store.ReadRegInteger(Keys::Band1Width), 80);
 
-    // Through the group accessor a value that is not a number reads as 0.
-    TSettings startup(store, QStringLiteral("Startup"));
-    EXPECT_EQ(startup.ReadInteger(QStringLiteral("RunMinimized")), 0);
-    EXPECT_EQ(startup.ReadString(QStringLiteral("RunMinimized")), QStringLiteral("abc"));
+    // Through the group accessor too.
+    TSettings startup(store, Keys::StartupGroup);
+    EXPECT_EQ(startup.ReadInteger(Keys::RunMinimized), 0);
 }
 
 TEST_F(SettingsStoreTest, HandEditedListValueReadsAsText) {
@@ -194,8 +193,8 @@ TEST_F(SettingsStoreTest, WriteToAnUnwritableStoreReturnsFalse) {
     EXPECT_FALSE(store.WriteRegString(Keys::SMSAddress, QStringLiteral("a@b")));
     EXPECT_EQ(store.ReadRegInteger(Keys::ConfirmExit), 0);
 
-    TSettings tray(store, QStringLiteral("Tray"));
-    EXPECT_FALSE(tray.WriteInteger(QStringLiteral("MinimizeToTray"), 1));
+    TSettings tray(store, Keys::TrayGroup);
+    EXPECT_FALSE(tray.WriteInteger(Keys::MinimizeToTray, 1));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -208,20 +207,25 @@ TEST_F(SettingsStoreTest, WriteToAnUnwritableStoreReturnsFalse) {
 }
 
 TEST_F(SettingsStoreTest, GroupAccessorWorksOnItsGroupKey) {
-    TSettings sms(store, QStringLiteral("SMS"));
+    TSettings sms(store, Keys::SMSGroup);
     EXPECT_EQ(sms.KeyPath(),
               QStringLiteral("SOFTWARE\\Quillon's Software\\Mindlark\\Settings\\SMS"));
 
-    EXPECT_TRUE(sms.WriteString(QStringLiteral("PhoneNumber"), QStringLiteral("600100200")));
-    EXPECT_TRUE(sms.WriteInteger(QStringLiteral("UseSMTP"), 1));
+    EXPECT_TRUE(sms.WriteString(Keys::PhoneNumber, QStringLiteral("600100200")));
+    EXPECT_TRUE(sms.WriteInteger(Keys::UseSMTP, 1));
     EXPECT_EQ(store.ReadRegString(Keys::PhoneNumber), QStringLiteral("600100200"));
     EXPECT_EQ(store.ReadRegInteger(Keys::UseSMTP), 1);
-    EXPECT_EQ(sms.ReadString(QStringLiteral("PhoneNumber")), QStringLiteral("600100200"));
-    EXPECT_EQ(sms.ReadInteger(QStringLiteral("UseSMTP")), 1);
+    EXPECT_EQ(sms.ReadString(Keys::PhoneNumber), QStringLiteral("600100200"));
+    EXPECT_EQ(sms.ReadInteger(Keys::UseSMTP), 1);
 
-    // Other groups do not see it.
-    TSettings tray(store, QStringLiteral("Tray"));
-    EXPECT_EQ(tray.ReadInteger(QStringLiteral("UseSMTP")), 0);
+    // Another group neither sees nor writes it.
+    TSettings tray(store, Keys::TrayGroup);
+    EXPECT_EQ(tray.ReadInteger(Keys::UseSMTP), 0);
+    EXPECT_EQ(tray.ReadString(Keys::PhoneNumber), QString());
+    EXPECT_FALSE(tray.WriteInteger(Keys::UseSMTP, 0));
+    EXPECT_FALSE(tray.WriteString(Keys::PhoneNumber, QStringLiteral("1")));
+    EXPECT_EQ(store.ReadRegInteger(Keys::UseSMTP), 1);
+    EXPECT_EQ(store.ReadRegString(Keys::PhoneNumber), QStringLiteral("600100200"));
 }
 
 TEST_F(SettingsStoreTest, ExplicitFileStoreKeepsItsValues) {

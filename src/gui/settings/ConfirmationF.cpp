@@ -4,24 +4,24 @@
 #include <QVBoxLayout>
 
 TConfirmationF::TConfirmationF(SettingsStore& store, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Confirmation"), parent) {
+    : TSettingsFrame(store, Keys::ConfirmationGroup, parent) {
     setObjectName(QStringLiteral("FConfirmation"));
-    LMDCheckBox2 = Tagged(new QCheckBox("confirm task deletion", this), 0);
-    LMDCheckBox2->setObjectName("LMDCheckBox2");
-    LMDCheckBox1 = Tagged(new QCheckBox("confirm application exit", this), 1);
-    LMDCheckBox1->setObjectName("LMDCheckBox1");
+    confirmDeleteBox = Tagged(new QCheckBox("confirm task deletion", this), 0);
+    confirmDeleteBox->setObjectName("LMDCheckBox2");
+    confirmExitBox = Tagged(new QCheckBox("confirm application exit", this), 1);
+    confirmExitBox->setObjectName("LMDCheckBox1");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LMDCheckBox2);
-    layout->addWidget(LMDCheckBox1);
+    layout->addWidget(confirmDeleteBox);
+    layout->addWidget(confirmExitBox);
     layout->addStretch();
 }
 
 void TConfirmationF::LoadSettings() {
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("ConfirmDelete") != 0);
-    LMDCheckBox1->setChecked(FSettings.ReadInteger("ConfirmExit") != 0);
+    confirmDeleteBox->setChecked(FSettings.ReadInteger(Keys::ConfirmDelete) != 0);
+    confirmExitBox->setChecked(FSettings.ReadInteger(Keys::ConfirmExit) != 0);
 }
 
 bool TConfirmationF::SaveSettings() {
-    return Put("ConfirmDelete", LMDCheckBox2->isChecked() ? 1 : 0) &&
-           Put("ConfirmExit", LMDCheckBox1->isChecked() ? 1 : 0);
+    return Put(Keys::ConfirmDelete, confirmDeleteBox->isChecked() ? 1 : 0) &&
+           Put(Keys::ConfirmExit, confirmExitBox->isChecked() ? 1 : 0);
 }

@@ -15,6 +15,6 @@ public:
     bool SaveSettings() override;
 
 private:
-    QCheckBox* LMDCheckBox2;
-    QCheckBox* LMDCheckBox1;
+    QCheckBox* confirmDeleteBox;
+    QCheckBox* confirmExitBox;
 };

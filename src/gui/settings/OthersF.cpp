@@ -33,71 +33,71 @@ QString ChooseWithFileDialog(QWidget* parent, const QString& current) {
 } // namespace
 
 TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Others"), parent),
-      ChooseSoundFile(&ChooseWithFileDialog) {
+    : TSettingsFrame(store, Keys::OthersGroup, parent), ChooseSoundFile(&ChooseWithFileDialog) {
     setObjectName(QStringLiteral("FOthers"));
-    LMDCheckBox2 = Tagged(new QCheckBox("animated windows", this), 0);
-    LMDCheckBox2->setObjectName("LMDCheckBox2");
-    LMDCheckBox4 = Tagged(new QCheckBox("move finished task to Trash", this), 1);
-    LMDCheckBox4->setObjectName("LMDCheckBox4");
+    animatedWindowsBox = Tagged(new QCheckBox("animated windows", this), 0);
+    animatedWindowsBox->setObjectName("LMDCheckBox2");
+    moveFinishedToTrashBox = Tagged(new QCheckBox("move finished task to Trash", this), 1);
+    moveFinishedToTrashBox->setObjectName("LMDCheckBox4");
 
     auto* sound = new QGroupBox(QStringLiteral("favourite sound"), this);
     sound->setObjectName("gboxSound");
-    LMDFileOpenEdit1 = Tagged(new QLineEdit(sound), 2);
-    LMDFileOpenEdit1->setObjectName("LMDFileOpenEdit1");
-    actBrowse = LMDFileOpenEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
-                                            QLineEdit::TrailingPosition);
-    actBrowse->setObjectName("actBrowse");
-    actBrowse->setToolTip(QStringLiteral("Browse..."));
+    favouriteSoundEdit = Tagged(new QLineEdit(sound), 2);
+    favouriteSoundEdit->setObjectName("LMDFileOpenEdit1");
+    browseSoundAction = favouriteSoundEdit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                                      QLineEdit::TrailingPosition);
+    browseSoundAction->setObjectName("actBrowse");
+    browseSoundAction->setToolTip(QStringLiteral("Browse..."));
     auto* soundLayout = new QVBoxLayout(sound);
-    soundLayout->addWidget(LMDFileOpenEdit1);
+    soundLayout->addWidget(favouriteSoundEdit);
 
-    cboxPeriod = Tagged(new QComboBox(this), 3);
-    cboxPeriod->setObjectName("cboxPeriod");
-    cboxPeriod->setEditable(true);
-    cboxPeriod->setInsertPolicy(QComboBox::NoInsert);
-    cboxPeriod->addItems({QString::fromUtf8("\xC2\xB7 uncontinous \xC2\xB7"), "1 day", "2 days",
-                          "1 week", "2 weeks", "1 month", "6 months", "1 year", "5 years"});
+    defaultPeriodBox = Tagged(new QComboBox(this), 3);
+    defaultPeriodBox->setObjectName("cboxPeriod");
+    defaultPeriodBox->setEditable(true);
+    defaultPeriodBox->setInsertPolicy(QComboBox::NoInsert);
+    defaultPeriodBox->addItems({QString::fromUtf8("\xC2\xB7 uncontinous \xC2\xB7"), "1 day",
+                                "2 days", "1 week", "2 weeks", "1 month", "6 months", "1 year",
+                                "5 years"});
     auto* periodLabel = new QLabel(QStringLiteral("default task period:"), this);
-    periodLabel->setBuddy(cboxPeriod);
+    periodLabel->setBuddy(defaultPeriodBox);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LMDCheckBox2);
-    layout->addWidget(LMDCheckBox4);
+    layout->addWidget(animatedWindowsBox);
+    layout->addWidget(moveFinishedToTrashBox);
     layout->addWidget(sound);
     layout->addWidget(periodLabel);
-    layout->addWidget(cboxPeriod);
+    layout->addWidget(defaultPeriodBox);
     layout->addStretch();
 
-    connect(actBrowse, &QAction::triggered, this, [this] { BrowseSound(); });
+    connect(browseSoundAction, &QAction::triggered, this, [this] { BrowseSound(); });
 }
 
 void TOthersF::BrowseSound() {
-    const QString chosen = ChooseSoundFile(window(), LMDFileOpenEdit1->text());
+    const QString chosen = ChooseSoundFile(window(), favouriteSoundEdit->text());
     if (!chosen.isEmpty())
-        LMDFileOpenEdit1->setText(chosen);
+        favouriteSoundEdit->setText(chosen);
 }
 
 void TOthersF::LoadSettings() {
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("AnimatedWindows") != 0);
-    LMDCheckBox4->setChecked(FSettings.ReadInteger("MoveFinishedToTrash") != 0);
-    LMDFileOpenEdit1->setText(FSettings.ReadString("FavouriteSound"));
-    const QString period = FSettings.ReadString("DefTaskPeriod");
+    animatedWindowsBox->setChecked(FSettings.ReadInteger(Keys::AnimatedWindows) != 0);
+    moveFinishedToTrashBox->setChecked(FSettings.ReadInteger(Keys::MoveFinishedToTrash) != 0);
+    favouriteSoundEdit->setText(FSettings.ReadString(Keys::FavouriteSound));
+    const QString period = FSettings.ReadString(Keys::DefTaskPeriod);
     if (period.isEmpty())
-        cboxPeriod->setCurrentIndex(0);
+        defaultPeriodBox->setCurrentIndex(0);
     else
-        cboxPeriod->setEditText(period);
+        defaultPeriodBox->setEditText(period);
 }
 
 bool TOthersF::SaveSettings() {
-    if (!Put("AnimatedWindows", LMDCheckBox2->isChecked() ? 1 : 0) ||
-        !Put("MoveFinishedToTrash", LMDCheckBox4->isChecked() ? 1 : 0) ||
-        !Put("FavouriteSound", LMDFileOpenEdit1->text()))
+    if (!Put(Keys::AnimatedWindows, animatedWindowsBox->isChecked() ? 1 : 0) ||
+        !Put(Keys::MoveFinishedToTrash, moveFinishedToTrashBox->isChecked() ? 1 : 0) ||
+        !Put(Keys::FavouriteSound, favouriteSoundEdit->text()))
         return false;
 
     const TDefaultPeriod period =
-        NormalizeDefaultPeriod(cboxPeriod->currentText().toUtf8().toStdString(),
-                               cboxPeriod->itemText(0).toUtf8().toStdString());
+        NormalizeDefaultPeriod(defaultPeriodBox->currentText().toUtf8().toStdString(),
+                               defaultPeriodBox->itemText(0).toUtf8().toStdString());
     if (period.Result == TDefaultPeriod::Status::NotANumber) {
         FSaveError = QStringLiteral("'%1' is not a valid integer value")
                          .arg(QString::fromUtf8(period.Count));
@@ -111,6 +111,6 @@ bool TOthersF::SaveSettings() {
         box.setObjectName("UnknownPeriod");
         box.exec();
     }
-    cboxPeriod->setEditText(QString::fromUtf8(period.Text));
-    return Put("DefTaskPeriod", QString::fromUtf8(period.Stored));
+    defaultPeriodBox->setEditText(QString::fromUtf8(period.Text));
+    return Put(Keys::DefTaskPeriod, QString::fromUtf8(period.Stored));
 }

@@ -29,9 +29,9 @@ public:
     void BrowseSound();
 
 private:
-    QCheckBox* LMDCheckBox2;
-    QCheckBox* LMDCheckBox4;
-    QLineEdit* LMDFileOpenEdit1;
-    QAction* actBrowse;
-    QComboBox* cboxPeriod;
+    QCheckBox* animatedWindowsBox;
+    QCheckBox* moveFinishedToTrashBox;
+    QLineEdit* favouriteSoundEdit;
+    QAction* browseSoundAction;
+    QComboBox* defaultPeriodBox;
 };

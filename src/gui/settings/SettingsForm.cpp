@@ -89,19 +89,20 @@ QWidget* Panel(const char* name, QWidget* parent) {
 
 TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString& appDir,
                                              SessionAutostart* autostart, QWidget* mainWindow)
-    : QDialog(mainWindow), FStore(store), FMainWindow(mainWindow), strlDesc(DescriptionTexts()) {
+    : QDialog(mainWindow), FStore(store), FMainWindow(mainWindow),
+      FDescriptions(DescriptionTexts()) {
     setObjectName(QStringLiteral("MindlarkSettingsForm"));
     setWindowTitle(QStringLiteral("Mindlark - Settings"));
 
     // The group column first, so that the dialog's own radio buttons are found by name
     // before the Startup frame's buttons of the same names.
-    LMDSimplePanel2 = Panel("LMDSimplePanel2", this);
-    LMDSimplePanel2->setMouseTracking(true);
-    auto* groups = new QVBoxLayout(LMDSimplePanel2);
+    groupPanel = Panel("LMDSimplePanel2", this);
+    groupPanel->setMouseTracking(true);
+    auto* groups = new QVBoxLayout(groupPanel);
     groups->setContentsMargins(6, 6, 6, 6);
     const char* captions[] = {"Startup", "Confirmation", "SMS", "Tray", "Others"};
     for (int tag = 0; tag < 5; ++tag) {
-        auto* button = new QRadioButton(QString::fromLatin1(captions[tag]), LMDSimplePanel2);
+        auto* button = new QRadioButton(QString::fromLatin1(captions[tag]), groupPanel);
         button->setObjectName(QStringLiteral("LMDRadioButton%1").arg(tag + 1));
         button->setProperty("tag", tag);
         button->setFixedWidth(115);
@@ -112,8 +113,8 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     groups->addStretch();
     FGroupButtons.first()->setChecked(true);
 
-    LMDSimplePanel3 = Panel("LMDSimplePanel3", this);
-    auto* frameArea = new QWidget(LMDSimplePanel3);
+    framePanel = Panel("LMDSimplePanel3", this);
+    auto* frameArea = new QWidget(framePanel);
     frameArea->setObjectName("FrameArea");
     auto* frames = new QVBoxLayout(frameArea);
     frames->setContentsMargins(0, 0, 0, 0);
@@ -125,48 +126,48 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     for (TSettingsFrame* frame : Frames())
         frames->addWidget(frame);
 
-    LMDSimplePanel4 = Panel("LMDSimplePanel4", LMDSimplePanel3);
-    LMDSimplePanel4->setFixedHeight(96);
-    lblDesc = new QLabel(LMDSimplePanel4);
-    lblDesc->setObjectName("lblDesc");
-    lblDesc->setWordWrap(true);
-    lblDesc->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    auto* descLayout = new QVBoxLayout(LMDSimplePanel4);
-    descLayout->addWidget(lblDesc);
-    auto* right = new QVBoxLayout(LMDSimplePanel3);
+    descriptionPanel = Panel("LMDSimplePanel4", framePanel);
+    descriptionPanel->setFixedHeight(96);
+    descriptionLabel = new QLabel(descriptionPanel);
+    descriptionLabel->setObjectName("lblDesc");
+    descriptionLabel->setWordWrap(true);
+    descriptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    auto* descLayout = new QVBoxLayout(descriptionPanel);
+    descLayout->addWidget(descriptionLabel);
+    auto* right = new QVBoxLayout(framePanel);
     right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(frameArea, 1);
-    right->addWidget(LMDSimplePanel4);
+    right->addWidget(descriptionPanel);
 
-    LMDSimplePanel1 = Panel("LMDSimplePanel1", this);
-    LMDSimplePanel1->setFixedHeight(47);
-    btnOK = new QPushButton(QStringLiteral("OK"), LMDSimplePanel1);
-    btnOK->setObjectName("btnOK");
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), LMDSimplePanel1);
-    btnCancel->setObjectName("btnCancel");
-    btnApply = new QPushButton(QStringLiteral("&Apply"), LMDSimplePanel1);
-    btnApply->setObjectName("btnApply");
-    auto* buttons = new QHBoxLayout(LMDSimplePanel1);
+    buttonPanel = Panel("LMDSimplePanel1", this);
+    buttonPanel->setFixedHeight(47);
+    okButton = new QPushButton(QStringLiteral("OK"), buttonPanel);
+    okButton->setObjectName("btnOK");
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), buttonPanel);
+    cancelButton->setObjectName("btnCancel");
+    applyButton = new QPushButton(QStringLiteral("&Apply"), buttonPanel);
+    applyButton->setObjectName("btnApply");
+    auto* buttons = new QHBoxLayout(buttonPanel);
     buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    buttons->addWidget(btnApply);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(applyButton);
+    connect(okButton, &QPushButton::clicked, this, [this] { okButtonClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(applyButton, &QPushButton::clicked, this, [this] { applyButtonClicked(); });
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(LMDSimplePanel2);
-    top->addWidget(LMDSimplePanel3, 1);
+    top->addWidget(groupPanel);
+    top->addWidget(framePanel, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(LMDSimplePanel1);
+    layout->addWidget(buttonPanel);
     resize(468, 368);
 
     // The description follows the mouse over the controls; the backgrounds clear it.
-    LMDSimplePanel2->installEventFilter(this);
+    groupPanel->installEventFilter(this);
     for (TSettingsFrame* frame : Frames()) {
         frame->installEventFilter(this);
         for (QWidget* control : frame->DescribedControls()) {
@@ -182,7 +183,7 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
 }
 
 void TMindlarkSettingsForm::FormCreate() {
-    LMDSimplePanel2->setFixedWidth(6 + 115 + 6);
+    groupPanel->setFixedWidth(6 + 115 + 6);
     for (TSettingsFrame* frame : Frames())
         frame->LoadSettings();
     const int lastGroup = FStore.ReadRegInteger(Keys::LastGroup);
@@ -213,7 +214,7 @@ void TMindlarkSettingsForm::SetRadioButtons() {
     }
 }
 
-bool TMindlarkSettingsForm::btnApplyClick() {
+bool TMindlarkSettingsForm::applyButtonClicked() {
     QString message;
     if (QLineEdit* wrong = FSms->ServerFieldInError(&message)) {
         FGroupButtons.at(2)->setChecked(true);
@@ -235,8 +236,8 @@ bool TMindlarkSettingsForm::btnApplyClick() {
     return true;
 }
 
-void TMindlarkSettingsForm::btnOKClick() {
-    if (btnApplyClick())
+void TMindlarkSettingsForm::okButtonClicked() {
+    if (applyButtonClicked())
         accept();
 }
 
@@ -251,13 +252,13 @@ void TMindlarkSettingsForm::SetControlDescription(QObject* sender) {
     if (sender == nullptr)
         return;
     const QVariant tag = sender->property("tag");
-    const QStringList lines = strlDesc.value(CheckedGroup()->text());
+    const QStringList lines = FDescriptions.value(CheckedGroup()->text());
     const int line = tag.isValid() ? tag.toInt() : -1;
-    lblDesc->setText(line >= 0 && line < lines.size() ? lines.at(line) : QString());
+    descriptionLabel->setText(line >= 0 && line < lines.size() ? lines.at(line) : QString());
 }
 
 void TMindlarkSettingsForm::ClearDescriptionPanel() {
-    lblDesc->clear();
+    descriptionLabel->clear();
 }
 
 bool TMindlarkSettingsForm::eventFilter(QObject* watched, QEvent* event) {
@@ -266,7 +267,7 @@ bool TMindlarkSettingsForm::eventFilter(QObject* watched, QEvent* event) {
         return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     const bool background =
-        widget == LMDSimplePanel2 || dynamic_cast<TSettingsFrame*>(widget) != nullptr;
+        widget == groupPanel || dynamic_cast<TSettingsFrame*>(widget) != nullptr;
     if (!background) {
         SetControlDescription(DescribedControl(widget));
     } else if (type == QEvent::MouseMove) {

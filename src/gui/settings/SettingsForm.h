@@ -41,8 +41,8 @@ public:
     // Saves every group in order; false (after telling the user, with the dialog left open)
     // when the SMTP server fields are refused, then nothing is saved, or when a group could
     // not be saved, then the groups after it are not saved.
-    bool btnApplyClick();
-    void btnOKClick();
+    bool applyButtonClicked();
+    void okButtonClicked();
 
     // Shows the description line of `sender` (a control with a "tag") for the checked group.
     void SetControlDescription(QObject* sender);
@@ -68,14 +68,14 @@ private:
 
     SettingsStore& FStore;
     QWidget* FMainWindow;
-    QMap<QString, QStringList> strlDesc;
-    QWidget* LMDSimplePanel2;
-    QWidget* LMDSimplePanel3;
-    QWidget* LMDSimplePanel4;
-    QWidget* LMDSimplePanel1;
-    QLabel* lblDesc;
+    QMap<QString, QStringList> FDescriptions;
+    QWidget* groupPanel;
+    QWidget* framePanel;
+    QWidget* descriptionPanel;
+    QWidget* buttonPanel;
+    QLabel* descriptionLabel;
     QList<QRadioButton*> FGroupButtons; // LMDRadioButton1 .. LMDRadioButton5
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QPushButton* btnApply;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QPushButton* applyButton;
 };

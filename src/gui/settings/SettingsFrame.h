@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TSettings.h"
 
@@ -9,12 +10,15 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <string_view>
+
 // What the five groups of the settings dialog share: the group's TSettings, the load and
 // save operations, and the "tag" of each control, which numbers its line in the group's
-// description list.
+// description list. The values are the key table's keys of the group.
 class TSettingsFrame : public QFrame {
 public:
-    TSettingsFrame(SettingsStore& store, const QString& group, QWidget* parent)
+    // `group` is the group's subkey in the key table, e.g. Keys::TrayGroup.
+    TSettingsFrame(SettingsStore& store, std::string_view group, QWidget* parent)
         : QFrame(parent), FStore(store), FSettings(store, group) {
         setMouseTracking(true);
     }
@@ -44,15 +48,19 @@ protected:
         return control;
     }
 
-    bool Put(const QString& name, int value) {
-        return FSettings.WriteInteger(name, value) || Failed(name);
+    // Writes one value of the group; false, with SaveError() set, when it cannot.
+    bool Put(const SettingKey& key, int value) {
+        return FSettings.WriteInteger(key, value) || Failed(key);
     }
-    bool Put(const QString& name, const QString& value) {
-        return FSettings.WriteString(name, value) || Failed(name);
+    bool Put(const SettingKey& key, const QString& value) {
+        return FSettings.WriteString(key, value) || Failed(key);
     }
-    bool Failed(const QString& name) {
-        FSaveError = QStringLiteral("Cannot write the setting \"%1\\%2\" to \"%3\".")
-                         .arg(FSettings.KeyPath(), name, FStore.Location());
+    bool Failed(const SettingKey& key) {
+        FSaveError =
+            QStringLiteral("Cannot write the setting \"%1\\%2\" to \"%3\".")
+                .arg(FSettings.KeyPath(),
+                     QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size())),
+                     FStore.Location());
         return false;
     }
 

@@ -39,48 +39,48 @@ std::string Utf8(const QString& text) {
 } // namespace
 
 TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("SMS"), parent) {
+    : TSettingsFrame(store, Keys::SMSGroup, parent) {
     setObjectName(QStringLiteral("FSms"));
-    edCountry = Tagged(DigitsEdit("edCountry", "\\d{0,2}", this), 0);
-    edCountry->setMaxLength(2);
-    edPhoneNo = Tagged(DigitsEdit("edPhoneNo", "\\d*", this), 1);
-    cboxGateways = Tagged(new QComboBox(this), 2);
-    cboxGateways->setObjectName("cboxGateways");
-    cboxUseSMTP = Tagged(new QCheckBox("use SMTP", this), 3);
-    cboxUseSMTP->setObjectName("cboxUseSMTP");
-    edServerIP = Tagged(new QLineEdit(this), 4);
-    edServerIP->setObjectName("edServerIP");
-    edPort = Tagged(DigitsEdit("edPort", "\\d{0,5}", this), 5);
-    edUserID = Tagged(new QLineEdit(this), 6);
-    edUserID->setObjectName("edUserID");
-    edSender = Tagged(new QLineEdit(this), 7);
-    edSender->setObjectName("edSender");
-    edSender->setPlaceholderText(QStringLiteral("login@hostname"));
-    lblServerIP = Label("server IP:", "lblServerIP", this);
-    lblPort = Label("port:", "lblPort", this);
-    lblUserID = Label("user:", "lblUserID", this);
+    countryCodeEdit = Tagged(DigitsEdit("edCountry", "\\d{0,2}", this), 0);
+    countryCodeEdit->setMaxLength(2);
+    phoneNumberEdit = Tagged(DigitsEdit("edPhoneNo", "\\d*", this), 1);
+    gatewayBox = Tagged(new QComboBox(this), 2);
+    gatewayBox->setObjectName("cboxGateways");
+    useSmtpBox = Tagged(new QCheckBox("use SMTP", this), 3);
+    useSmtpBox->setObjectName("cboxUseSMTP");
+    serverEdit = Tagged(new QLineEdit(this), 4);
+    serverEdit->setObjectName("edServerIP");
+    portEdit = Tagged(DigitsEdit("edPort", "\\d{0,5}", this), 5);
+    userIdEdit = Tagged(new QLineEdit(this), 6);
+    userIdEdit->setObjectName("edUserID");
+    senderEdit = Tagged(new QLineEdit(this), 7);
+    senderEdit->setObjectName("edSender");
+    senderEdit->setPlaceholderText(QStringLiteral("login@hostname"));
+    serverLabel = Label("server IP:", "lblServerIP", this);
+    portLabel = Label("port:", "lblPort", this);
+    userIdLabel = Label("user:", "lblUserID", this);
 
     auto* phone = new QHBoxLayout;
     phone->addWidget(new QLabel(QStringLiteral("+"), this));
-    phone->addWidget(edCountry);
-    phone->addWidget(edPhoneNo, 1);
-    edCountry->setMaximumWidth(edCountry->fontMetrics().horizontalAdvance("0000") + 12);
+    phone->addWidget(countryCodeEdit);
+    phone->addWidget(phoneNumberEdit, 1);
+    countryCodeEdit->setMaximumWidth(countryCodeEdit->fontMetrics().horizontalAdvance("0000") + 12);
     auto* layout = new QFormLayout(this);
     layout->addRow(Label("phone:", "lblPhone", this), phone);
-    layout->addRow(Label("gateway:", "lblGateway", this), cboxGateways);
-    layout->addRow(cboxUseSMTP);
-    layout->addRow(lblServerIP, edServerIP);
-    layout->addRow(lblPort, edPort);
-    layout->addRow(lblUserID, edUserID);
-    layout->addRow(Label("sender:", "lblSender", this), edSender);
+    layout->addRow(Label("gateway:", "lblGateway", this), gatewayBox);
+    layout->addRow(useSmtpBox);
+    layout->addRow(serverLabel, serverEdit);
+    layout->addRow(portLabel, portEdit);
+    layout->addRow(userIdLabel, userIdEdit);
+    layout->addRow(Label("sender:", "lblSender", this), senderEdit);
 
     ReadGateways(appDir + QStringLiteral("SMS.dat"));
     for (const TSMSGateway& gateway : FGateways)
-        cboxGateways->addItem(QString::fromUtf8(gateway.GatewayName));
-    cboxGateways->setCurrentIndex(-1);
+        gatewayBox->addItem(QString::fromUtf8(gateway.GatewayName));
+    gatewayBox->setCurrentIndex(-1);
 
-    connect(cboxUseSMTP, &QCheckBox::toggled, this, [this] { cboxUseSMTPChange(); });
-    cboxUseSMTPChange();
+    connect(useSmtpBox, &QCheckBox::toggled, this, [this] { useSmtpBoxToggled(); });
+    useSmtpBoxToggled();
 }
 
 void TSmsF::ReadGateways(const QString& path) {
@@ -104,44 +104,46 @@ void TSmsF::ReadGateways(const QString& path) {
 }
 
 void TSmsF::LoadSettings() {
-    edCountry->setText(FSettings.ReadString("CountryCode"));
-    edPhoneNo->setText(FSettings.ReadString("PhoneNumber"));
-    cboxGateways->setCurrentIndex(
-        cboxGateways->findText(FSettings.ReadString("SMSGateway"), Qt::MatchExactly));
-    cboxUseSMTP->setChecked(FSettings.ReadInteger("UseSMTP") != 0);
-    cboxUseSMTPChange();
-    edServerIP->setText(FSettings.ReadString("ServerIP"));
-    edPort->setText(FSettings.ReadString("Port"));
-    edUserID->setText(FSettings.ReadString("UserID"));
-    edSender->setText(FSettings.ReadString("SenderAddress"));
+    countryCodeEdit->setText(FSettings.ReadString(Keys::CountryCode));
+    phoneNumberEdit->setText(FSettings.ReadString(Keys::PhoneNumber));
+    gatewayBox->setCurrentIndex(
+        gatewayBox->findText(FSettings.ReadString(Keys::SMSGateway), Qt::MatchExactly));
+    useSmtpBox->setChecked(FSettings.ReadInteger(Keys::UseSMTP) != 0);
+    useSmtpBoxToggled();
+    serverEdit->setText(FSettings.ReadString(Keys::ServerIP));
+    portEdit->setText(FSettings.ReadString(Keys::Port));
+    userIdEdit->setText(FSettings.ReadString(Keys::UserID));
+    senderEdit->setText(FSettings.ReadString(Keys::SenderAddress));
     // Refreshed on every opening, so a gateway gone from SMS.dat stops being used.
-    FSettings.WriteString("SMSAddress", ComposeSmsAddress());
+    FSettings.WriteString(Keys::SMSAddress, ComposeSmsAddress());
 }
 
 bool TSmsF::SaveSettings() {
-    return Put("CountryCode", edCountry->text()) && Put("PhoneNumber", edPhoneNo->text()) &&
-           Put("SMSGateway",
-               cboxGateways->currentIndex() < 0 ? QString() : cboxGateways->currentText()) &&
-           Put("UseSMTP", cboxUseSMTP->isChecked() ? 1 : 0) &&
-           Put("ServerIP", edServerIP->text()) && Put("Port", edPort->text()) &&
-           Put("UserID", edUserID->text()) && Put("SenderAddress", edSender->text()) &&
-           Put("SMSAddress", ComposeSmsAddress());
+    return Put(Keys::CountryCode, countryCodeEdit->text()) &&
+           Put(Keys::PhoneNumber, phoneNumberEdit->text()) &&
+           Put(Keys::SMSGateway,
+               gatewayBox->currentIndex() < 0 ? QString() : gatewayBox->currentText()) &&
+           Put(Keys::UseSMTP, useSmtpBox->isChecked() ? 1 : 0) &&
+           Put(Keys::ServerIP, serverEdit->text()) && Put(Keys::Port, portEdit->text()) &&
+           Put(Keys::UserID, userIdEdit->text()) && Put(Keys::SenderAddress, senderEdit->text()) &&
+           Put(Keys::SMSAddress, ComposeSmsAddress());
 }
 
 QString TSmsF::ComposeSmsAddress() const {
-    const int chosen = cboxGateways->currentIndex();
-    if (edPhoneNo->text().isEmpty() || chosen < 0 ||
+    const int chosen = gatewayBox->currentIndex();
+    if (phoneNumberEdit->text().isEmpty() || chosen < 0 ||
         static_cast<size_t>(chosen) >= FGateways.size())
         return QString();
     return QString::fromUtf8(::ComposeSmsAddress(FGateways[static_cast<size_t>(chosen)],
-                                                 Utf8(edCountry->text()), Utf8(edPhoneNo->text())));
+                                                 Utf8(countryCodeEdit->text()),
+                                                 Utf8(phoneNumberEdit->text())));
 }
 
-void TSmsF::cboxUseSMTPChange() {
-    const bool on = cboxUseSMTP->isChecked();
-    for (QLabel* label : {lblServerIP, lblPort, lblUserID})
+void TSmsF::useSmtpBoxToggled() {
+    const bool on = useSmtpBox->isChecked();
+    for (QLabel* label : {serverLabel, portLabel, userIdLabel})
         label->setEnabled(on);
-    for (QLineEdit* field : {edServerIP, edPort, edUserID}) {
+    for (QLineEdit* field : {serverEdit, portEdit, userIdEdit}) {
         field->setEnabled(on);
         QPalette colours = field->palette();
         const QPalette standard = palette();
@@ -154,16 +156,16 @@ void TSmsF::cboxUseSMTPChange() {
 }
 
 QLineEdit* TSmsF::ServerFieldInError(QString* message) const {
-    if (!IsValidServerAddress(Utf8(edServerIP->text()))) {
+    if (!IsValidServerAddress(Utf8(serverEdit->text()))) {
         *message = QStringLiteral("'%1' is not a valid SMTP server: give a host name such as "
                                   "smtp.example.com or an IP address such as 192.168.0.1.")
-                       .arg(edServerIP->text());
-        return edServerIP;
+                       .arg(serverEdit->text());
+        return serverEdit;
     }
-    if (!IsValidServerPort(Utf8(edPort->text()))) {
+    if (!IsValidServerPort(Utf8(portEdit->text()))) {
         *message = QStringLiteral("'%1' is not a valid SMTP port: give a number from 1 to 65535.")
-                       .arg(edPort->text());
-        return edPort;
+                       .arg(portEdit->text());
+        return portEdit;
     }
     return nullptr;
 }

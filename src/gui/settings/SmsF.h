@@ -27,7 +27,7 @@ public:
     // The chosen gateway's address for the phone: "" without a phone number or a gateway.
     QString ComposeSmsAddress() const;
     // "use SMTP" toggled: the server fields follow it.
-    void cboxUseSMTPChange();
+    void useSmtpBoxToggled();
     // The server field or the port field when it holds what cannot be used, with the
     // message for the user; null when both are fine.
     QLineEdit* ServerFieldInError(QString* message) const;
@@ -38,15 +38,15 @@ private:
     void ReadGateways(const QString& path);
 
     std::vector<TSMSGateway> FGateways;
-    QLineEdit* edCountry;
-    QLineEdit* edPhoneNo;
-    QComboBox* cboxGateways;
-    QCheckBox* cboxUseSMTP;
-    QLineEdit* edServerIP;
-    QLineEdit* edPort;
-    QLineEdit* edUserID;
-    QLineEdit* edSender;
-    QLabel* lblServerIP;
-    QLabel* lblPort;
-    QLabel* lblUserID;
+    QLineEdit* countryCodeEdit;
+    QLineEdit* phoneNumberEdit;
+    QComboBox* gatewayBox;
+    QCheckBox* useSmtpBox;
+    QLineEdit* serverEdit;
+    QLineEdit* portEdit;
+    QLineEdit* userIdEdit;
+    QLineEdit* senderEdit;
+    QLabel* serverLabel;
+    QLabel* portLabel;
+    QLabel* userIdLabel;
 };

@@ -17,53 +17,57 @@ template <typename W> W* Named(W* widget, const char* name) {
 } // namespace
 
 TStartupF::TStartupF(SettingsStore& store, SessionAutostart* autostart, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Startup"), parent),
+    : TSettingsFrame(store, Keys::StartupGroup, parent),
       ProgramPath(QCoreApplication::applicationFilePath()), FAutostart(autostart) {
     setObjectName(QStringLiteral("FStartup"));
-    LMDCheckBox2 = Tagged(Named(new QCheckBox("load on Windows startup", this), "LMDCheckBox2"), 0);
-    LMDCheckBox3 = Tagged(Named(new QCheckBox("run minimized", this), "LMDCheckBox3"), 1);
-    LMDCheckBox4 = Tagged(Named(new QCheckBox("check for newer version", this), "LMDCheckBox4"), 2);
-    LMDCheckBox5 = Tagged(Named(new QCheckBox("show information dialog", this), "LMDCheckBox5"), 3);
-    LMDRadioButton5 = Tagged(Named(new QRadioButton("always", this), "LMDRadioButton5"), 4);
-    LMDRadioButton6 = Tagged(Named(new QRadioButton("when holiday", this), "LMDRadioButton6"), 5);
+    loadOnStartupBox =
+        Tagged(Named(new QCheckBox("load on Windows startup", this), "LMDCheckBox2"), 0);
+    runMinimizedBox = Tagged(Named(new QCheckBox("run minimized", this), "LMDCheckBox3"), 1);
+    checkForNewerVersionBox =
+        Tagged(Named(new QCheckBox("check for newer version", this), "LMDCheckBox4"), 2);
+    showInfoWindowBox =
+        Tagged(Named(new QCheckBox("show information dialog", this), "LMDCheckBox5"), 3);
+    infoAlwaysButton = Tagged(Named(new QRadioButton("always", this), "LMDRadioButton5"), 4);
+    infoOnHolidayButton =
+        Tagged(Named(new QRadioButton("when holiday", this), "LMDRadioButton6"), 5);
 
     auto* layout = new QVBoxLayout(this);
     for (QWidget* control :
-         {static_cast<QWidget*>(LMDCheckBox2), static_cast<QWidget*>(LMDCheckBox3),
-          static_cast<QWidget*>(LMDCheckBox4), static_cast<QWidget*>(LMDCheckBox5),
-          static_cast<QWidget*>(LMDRadioButton5), static_cast<QWidget*>(LMDRadioButton6)})
+         {static_cast<QWidget*>(loadOnStartupBox), static_cast<QWidget*>(runMinimizedBox),
+          static_cast<QWidget*>(checkForNewerVersionBox), static_cast<QWidget*>(showInfoWindowBox),
+          static_cast<QWidget*>(infoAlwaysButton), static_cast<QWidget*>(infoOnHolidayButton)})
         layout->addWidget(control);
     layout->addStretch();
     // The information dialog does not exist (yet); its choices are only kept.
-    LMDCheckBox5->setVisible(false);
-    LMDRadioButton5->setVisible(false);
-    LMDRadioButton6->setVisible(false);
+    showInfoWindowBox->setVisible(false);
+    infoAlwaysButton->setVisible(false);
+    infoOnHolidayButton->setVisible(false);
 
-    connect(LMDCheckBox5, &QCheckBox::clicked, this, [this] { LMDCheckBox5Click(); });
+    connect(showInfoWindowBox, &QCheckBox::clicked, this, [this] { showInfoWindowBoxClicked(); });
 }
 
 void TStartupF::LoadSettings() {
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("LoadOnStartup") != 0);
-    LMDCheckBox3->setChecked(FSettings.ReadInteger("RunMinimized") != 0);
-    LMDCheckBox4->setChecked(FSettings.ReadInteger("CheckForNewerVersion") != 0);
-    LMDCheckBox5->setChecked(FSettings.ReadInteger("ShowInfoWnd") != 0);
-    LMDRadioButton6->setChecked(FSettings.ReadInteger("ShowInfoWndOnHoliday") != 0);
-    LMDCheckBox5Click();
+    loadOnStartupBox->setChecked(FSettings.ReadInteger(Keys::LoadOnStartup) != 0);
+    runMinimizedBox->setChecked(FSettings.ReadInteger(Keys::RunMinimized) != 0);
+    checkForNewerVersionBox->setChecked(FSettings.ReadInteger(Keys::CheckForNewerVersion) != 0);
+    showInfoWindowBox->setChecked(FSettings.ReadInteger(Keys::ShowInfoWnd) != 0);
+    infoOnHolidayButton->setChecked(FSettings.ReadInteger(Keys::ShowInfoWndOnHoliday) != 0);
+    showInfoWindowBoxClicked();
 }
 
-void TStartupF::LMDCheckBox5Click() {
-    const bool on = LMDCheckBox5->isChecked();
-    LMDRadioButton5->setEnabled(on);
-    LMDRadioButton6->setEnabled(on);
-    if (on && !LMDRadioButton5->isChecked() && !LMDRadioButton6->isChecked())
-        LMDRadioButton5->setChecked(true);
+void TStartupF::showInfoWindowBoxClicked() {
+    const bool on = showInfoWindowBox->isChecked();
+    infoAlwaysButton->setEnabled(on);
+    infoOnHolidayButton->setEnabled(on);
+    if (on && !infoAlwaysButton->isChecked() && !infoOnHolidayButton->isChecked())
+        infoAlwaysButton->setChecked(true);
 }
 
 bool TStartupF::SaveSettings() {
-    if (!Put("LoadOnStartup", LMDCheckBox2->isChecked() ? 1 : 0))
+    if (!Put(Keys::LoadOnStartup, loadOnStartupBox->isChecked() ? 1 : 0))
         return false;
     if (FAutostart != nullptr) {
-        if (LMDCheckBox2->isChecked()) {
+        if (loadOnStartupBox->isChecked()) {
             // Rewritten only when it starts another program (an older copy, a moved one).
             if (FAutostart->RegisteredProgram() != ProgramPath) {
                 QString error;
@@ -76,8 +80,8 @@ bool TStartupF::SaveSettings() {
             FAutostart->Unregister();
         }
     }
-    return Put("RunMinimized", LMDCheckBox3->isChecked() ? 1 : 0) &&
-           Put("CheckForNewerVersion", LMDCheckBox4->isChecked() ? 1 : 0) &&
-           Put("ShowInfoWnd", LMDCheckBox5->isChecked() ? 1 : 0) &&
-           Put("ShowInfoWndOnHoliday", LMDRadioButton6->isChecked() ? 1 : 0);
+    return Put(Keys::RunMinimized, runMinimizedBox->isChecked() ? 1 : 0) &&
+           Put(Keys::CheckForNewerVersion, checkForNewerVersionBox->isChecked() ? 1 : 0) &&
+           Put(Keys::ShowInfoWnd, showInfoWindowBox->isChecked() ? 1 : 0) &&
+           Put(Keys::ShowInfoWndOnHoliday, infoOnHolidayButton->isChecked() ? 1 : 0);
 }

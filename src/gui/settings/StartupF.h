@@ -19,17 +19,17 @@ public:
     bool SaveSettings() override;
 
     // "show information dialog" toggles: its two choices follow it.
-    void LMDCheckBox5Click();
+    void showInfoWindowBoxClicked();
 
     // The program the session entry should start: the running executable.
     QString ProgramPath;
 
 private:
     SessionAutostart* FAutostart;
-    QCheckBox* LMDCheckBox2;
-    QCheckBox* LMDCheckBox3;
-    QCheckBox* LMDCheckBox4;
-    QCheckBox* LMDCheckBox5;
-    QRadioButton* LMDRadioButton5;
-    QRadioButton* LMDRadioButton6;
+    QCheckBox* loadOnStartupBox;
+    QCheckBox* runMinimizedBox;
+    QCheckBox* checkForNewerVersionBox;
+    QCheckBox* showInfoWindowBox;
+    QRadioButton* infoAlwaysButton;
+    QRadioButton* infoOnHolidayButton;
 };

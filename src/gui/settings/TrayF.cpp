@@ -4,35 +4,35 @@
 #include <QVBoxLayout>
 
 TTrayF::TTrayF(SettingsStore& store, QWidget* parent)
-    : TSettingsFrame(store, QStringLiteral("Tray"), parent) {
+    : TSettingsFrame(store, Keys::TrayGroup, parent) {
     setObjectName(QStringLiteral("FTray"));
-    LMDCheckBox1 = Tagged(new QCheckBox("enhanced tray tooltip", this), 0);
-    LMDCheckBox1->setObjectName("LMDCheckBox1");
-    LMDCheckBox5 = Tagged(new QCheckBox("minimize to tray", this), 1);
-    LMDCheckBox5->setObjectName("LMDCheckBox5");
-    LMDCheckBox3 = Tagged(new QCheckBox("flashing tray icon", this), 2);
-    LMDCheckBox3->setObjectName("LMDCheckBox3");
-    LMDCheckBox2 = Tagged(new QCheckBox("hide to tray on window close", this), 3);
-    LMDCheckBox2->setObjectName("LMDCheckBox2");
-    LMDCheckBox2->setVisible(false);
+    enhancedTooltipBox = Tagged(new QCheckBox("enhanced tray tooltip", this), 0);
+    enhancedTooltipBox->setObjectName("LMDCheckBox1");
+    minimizeToTrayBox = Tagged(new QCheckBox("minimize to tray", this), 1);
+    minimizeToTrayBox->setObjectName("LMDCheckBox5");
+    flashingTrayIconBox = Tagged(new QCheckBox("flashing tray icon", this), 2);
+    flashingTrayIconBox->setObjectName("LMDCheckBox3");
+    hideToTrayOnCloseBox = Tagged(new QCheckBox("hide to tray on window close", this), 3);
+    hideToTrayOnCloseBox->setObjectName("LMDCheckBox2");
+    hideToTrayOnCloseBox->setVisible(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LMDCheckBox1);
-    layout->addWidget(LMDCheckBox5);
-    layout->addWidget(LMDCheckBox3);
-    layout->addWidget(LMDCheckBox2);
+    layout->addWidget(enhancedTooltipBox);
+    layout->addWidget(minimizeToTrayBox);
+    layout->addWidget(flashingTrayIconBox);
+    layout->addWidget(hideToTrayOnCloseBox);
     layout->addStretch();
 }
 
 void TTrayF::LoadSettings() {
-    LMDCheckBox1->setChecked(FSettings.ReadInteger("EnhancedTooltip") != 0);
-    LMDCheckBox5->setChecked(FSettings.ReadInteger("MinimizeToTray") != 0);
-    LMDCheckBox3->setChecked(FSettings.ReadInteger("FlashingTrayIcon") != 0);
-    LMDCheckBox2->setChecked(FSettings.ReadInteger("HideToTrayOnClose") != 0);
+    enhancedTooltipBox->setChecked(FSettings.ReadInteger(Keys::EnhancedTooltip) != 0);
+    minimizeToTrayBox->setChecked(FSettings.ReadInteger(Keys::MinimizeToTray) != 0);
+    flashingTrayIconBox->setChecked(FSettings.ReadInteger(Keys::FlashingTrayIcon) != 0);
+    hideToTrayOnCloseBox->setChecked(FSettings.ReadInteger(Keys::HideToTrayOnClose) != 0);
 }
 
 bool TTrayF::SaveSettings() {
-    return Put("EnhancedTooltip", LMDCheckBox1->isChecked() ? 1 : 0) &&
-           Put("MinimizeToTray", LMDCheckBox5->isChecked() ? 1 : 0) &&
-           Put("FlashingTrayIcon", LMDCheckBox3->isChecked() ? 1 : 0) &&
-           Put("HideToTrayOnClose", LMDCheckBox2->isChecked() ? 1 : 0);
+    return Put(Keys::EnhancedTooltip, enhancedTooltipBox->isChecked() ? 1 : 0) &&
+           Put(Keys::MinimizeToTray, minimizeToTrayBox->isChecked() ? 1 : 0) &&
+           Put(Keys::FlashingTrayIcon, flashingTrayIconBox->isChecked() ? 1 : 0) &&
+           Put(Keys::HideToTrayOnClose, hideToTrayOnCloseBox->isChecked() ? 1 : 0);
 }

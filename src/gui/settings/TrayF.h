@@ -16,8 +16,8 @@ public:
     bool SaveSettings() override;
 
 private:
-    QCheckBox* LMDCheckBox1;
-    QCheckBox* LMDCheckBox5;
-    QCheckBox* LMDCheckBox3;
-    QCheckBox* LMDCheckBox2;
+    QCheckBox* enhancedTooltipBox;
+    QCheckBox* minimizeToTrayBox;
+    QCheckBox* flashingTrayIconBox;
+    QCheckBox* hideToTrayOnCloseBox;
 };

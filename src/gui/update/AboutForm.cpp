@@ -48,69 +48,69 @@ TMindlarkAboutForm::TMindlarkAboutForm(SettingsStore& settings, QWidget* mainWin
     setObjectName(QStringLiteral("MindlarkAboutForm"));
     setWindowTitle(QStringLiteral("Mindlark - About..."));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAutoFillBackground(true);
-    QPalette white = Panel1->palette();
+    logoPanel = new QFrame(this);
+    logoPanel->setObjectName(QStringLiteral("Panel1"));
+    logoPanel->setAutoFillBackground(true);
+    QPalette white = logoPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    Panel1->setPalette(white);
-    Panel1->setFixedSize(150, 250);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    logoPanel->setPalette(white);
+    logoPanel->setFixedSize(150, 250);
+    logoImage = new QLabel(logoPanel);
+    logoImage->setObjectName(QStringLiteral("Image1"));
     const QPixmap logo = Icons::Logo();
-    Image1->setPixmap(logo);
-    Image1->resize(logo.deviceIndependentSize().toSize());
+    logoImage->setPixmap(logo);
+    logoImage->resize(logo.deviceIndependentSize().toSize());
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    LMDLabel1 = Label(Panel2, "LMDLabel1", QStringLiteral("Mindlark"));
-    LMDLabel1->setAlignment(Qt::AlignCenter);
-    LMDLabel1->setFont(Large(font()));
-    lblVer = Label(Panel2, "lblVer", QString());
-    lblVer->setAlignment(Qt::AlignCenter);
-    lblVer->setFont(Large(font()));
+    textPanel = new QFrame(this);
+    textPanel->setObjectName(QStringLiteral("Panel2"));
+    nameLabel = Label(textPanel, "LMDLabel1", QStringLiteral("Mindlark"));
+    nameLabel->setAlignment(Qt::AlignCenter);
+    nameLabel->setFont(Large(font()));
+    versionLabel = Label(textPanel, "lblVer", QString());
+    versionLabel->setAlignment(Qt::AlignCenter);
+    versionLabel->setFont(Large(font()));
 
-    LMDLabel3 = Label(Panel2, "LMDLabel3", QStringLiteral("Author:"));
-    LMDLabel4 = Label(Panel2, "LMDLabel4", QStringLiteral("Internet:"));
-    LMDLabel5 = Label(Panel2, "LMDLabel5", QStringLiteral("E-mail:"));
-    LMDLabel6 = Label(Panel2, "LMDLabel6", QString::fromUtf8(AuthorName));
+    authorCaption = Label(textPanel, "LMDLabel3", QStringLiteral("Author:"));
+    internetCaption = Label(textPanel, "LMDLabel4", QStringLiteral("Internet:"));
+    emailCaption = Label(textPanel, "LMDLabel5", QStringLiteral("E-mail:"));
+    authorLabel = Label(textPanel, "LMDLabel6", QString::fromUtf8(AuthorName));
     const QString url = QString::fromUtf8(MakerUrl);
-    LMDLabel8 = LinkLabel(Panel2, "LMDLabel8", url, url);
+    webLink = LinkLabel(textPanel, "LMDLabel8", url, url);
     const QString email = QString::fromUtf8(MakerEmail);
-    LMDLabel9 = LinkLabel(Panel2, "LMDLabel9", QStringLiteral("mailto:") + email, email);
+    emailLink = LinkLabel(textPanel, "LMDLabel9", QStringLiteral("mailto:") + email, email);
     auto* rows = new QGridLayout;
-    rows->addWidget(LMDLabel3, 0, 0);
-    rows->addWidget(LMDLabel6, 0, 1);
-    rows->addWidget(LMDLabel4, 1, 0);
-    rows->addWidget(LMDLabel8, 1, 1);
-    rows->addWidget(LMDLabel5, 2, 0);
-    rows->addWidget(LMDLabel9, 2, 1);
+    rows->addWidget(authorCaption, 0, 0);
+    rows->addWidget(authorLabel, 0, 1);
+    rows->addWidget(internetCaption, 1, 0);
+    rows->addWidget(webLink, 1, 1);
+    rows->addWidget(emailCaption, 2, 0);
+    rows->addWidget(emailLink, 2, 1);
     rows->setColumnStretch(1, 1);
 
-    LMDLabel10 =
-        Label(Panel2, "LMDLabel10",
+    mottoLabel =
+        Label(textPanel, "LMDLabel10",
               QStringLiteral("\"Keep in mind: this program doesn't think insteed of You...\""));
-    LMDLabel10->setAlignment(Qt::AlignCenter);
-    LMDLabel10->setWordWrap(true);
+    mottoLabel->setAlignment(Qt::AlignCenter);
+    mottoLabel->setWordWrap(true);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), Panel2);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("&OK"), textPanel);
+    okButton->setObjectName(QStringLiteral("btnOK"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* text = new QVBoxLayout(Panel2);
-    text->addWidget(LMDLabel1);
-    text->addWidget(lblVer);
+    auto* text = new QVBoxLayout(textPanel);
+    text->addWidget(nameLabel);
+    text->addWidget(versionLabel);
     text->addStretch();
     text->addLayout(rows);
     text->addStretch();
-    text->addWidget(LMDLabel10);
-    text->addWidget(btnOK, 0, Qt::AlignHCenter);
+    text->addWidget(mottoLabel);
+    text->addWidget(okButton, 0, Qt::AlignHCenter);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Panel1);
-    layout->addWidget(Panel2, 1);
+    layout->addWidget(logoPanel);
+    layout->addWidget(textPanel, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize); // a dialog border: not resizable
 
     FormCreate(applicationTitle);
@@ -121,11 +121,11 @@ TMindlarkAboutForm::~TMindlarkAboutForm() {
 }
 
 void TMindlarkAboutForm::FormCreate(const QString& applicationTitle) {
-    lblVer->setText(QStringLiteral("version ") +
-                    QString::fromStdString(VersionOfTitle(applicationTitle.toStdString())));
-    lblVer->repaint();
-    Image1->move((Panel1->width() - Image1->width()) / 2,
-                 (Panel1->height() - Image1->height()) / 2);
+    versionLabel->setText(QStringLiteral("version ") +
+                          QString::fromStdString(VersionOfTitle(applicationTitle.toStdString())));
+    versionLabel->repaint();
+    logoImage->move((logoPanel->width() - logoImage->width()) / 2,
+                    (logoPanel->height() - logoImage->height()) / 2);
 }
 
 void TMindlarkAboutForm::showEvent(QShowEvent* event) {

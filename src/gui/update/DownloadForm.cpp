@@ -38,65 +38,66 @@ TMindlarkDownloadForm::TMindlarkDownloadForm(SettingsStore& settings, QString we
     while (FWebHost.endsWith(QLatin1Char('/')))
         FWebHost.chop(1);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    PBar1 = new QProgressBar(Panel1);
-    PBar1->setObjectName(QStringLiteral("PBar1"));
-    PBar1->setRange(0, 100);
-    PBar1->setValue(0);
-    PBar1->setTextVisible(true);
-    LMDLabel1 = new QLabel(QStringLiteral("Press 'C&heck' button..."), Panel1);
-    LMDLabel1->setObjectName(QStringLiteral("LMDLabel1"));
-    LMDLabel1->setTextFormat(Qt::PlainText);
-    LMDLabel2 = new QLabel(Panel1);
-    LMDLabel2->setObjectName(QStringLiteral("LMDLabel2"));
-    LMDLabel2->setTextFormat(Qt::PlainText);
-    FLine2Palette = LMDLabel2->palette();
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->addWidget(PBar1);
-    panelLayout->addWidget(LMDLabel1);
-    panelLayout->addWidget(LMDLabel2);
+    statusPanel = new QFrame(this);
+    statusPanel->setObjectName(QStringLiteral("Panel1"));
+    statusPanel->setFrameShape(QFrame::StyledPanel);
+    progressBar = new QProgressBar(statusPanel);
+    progressBar->setObjectName(QStringLiteral("PBar1"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(true);
+    statusLine = new QLabel(QStringLiteral("Press 'C&heck' button..."), statusPanel);
+    statusLine->setObjectName(QStringLiteral("LMDLabel1"));
+    statusLine->setTextFormat(Qt::PlainText);
+    detailLine = new QLabel(statusPanel);
+    detailLine->setObjectName(QStringLiteral("LMDLabel2"));
+    detailLine->setTextFormat(Qt::PlainText);
+    FDetailLinePalette = detailLine->palette();
+    auto* panelLayout = new QVBoxLayout(statusPanel);
+    panelLayout->addWidget(progressBar);
+    panelLayout->addWidget(statusLine);
+    panelLayout->addWidget(detailLine);
 
-    HTTPGet1 = new HttpGetter(this);
-    HTTPGet1->setObjectName(QStringLiteral("HTTPGet1"));
-    HTTPGet2 = new HttpGetter(this);
-    HTTPGet2->setObjectName(QStringLiteral("HTTPGet2"));
-    BrowseDlg1 = new TBrowseDlg(this);
-    BrowseDlg1->setObjectName(QStringLiteral("BrowseDlg1"));
-    BrowseDlg1->SetRoot(TBrowseDlg::brDesktop);
-    BrowseDlg1->SetTitle(
+    versionGetter = new HttpGetter(this);
+    versionGetter->setObjectName(QStringLiteral("HTTPGet1"));
+    fileGetter = new HttpGetter(this);
+    fileGetter->setObjectName(QStringLiteral("HTTPGet2"));
+    folderPicker = new TBrowseDlg(this);
+    folderPicker->setObjectName(QStringLiteral("BrowseDlg1"));
+    folderPicker->SetRoot(TBrowseDlg::brDesktop);
+    folderPicker->SetTitle(
         QStringLiteral("Select a directory You want downloaded file to be saved..."));
 
-    btnDownload = new QPushButton(QStringLiteral("&Download..."), this);
-    btnDownload->setObjectName(QStringLiteral("btnDownload"));
-    btnDownload->setAutoDefault(false);
-    btnDownload->hide();
-    btnCheck = new QPushButton(QStringLiteral("C&heck"), this);
-    btnCheck->setObjectName(QStringLiteral("btnCheck"));
-    btnCheck->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
+    downloadButton = new QPushButton(QStringLiteral("&Download..."), this);
+    downloadButton->setObjectName(QStringLiteral("btnDownload"));
+    downloadButton->setAutoDefault(false);
+    downloadButton->hide();
+    checkButton = new QPushButton(QStringLiteral("C&heck"), this);
+    checkButton->setObjectName(QStringLiteral("btnCheck"));
+    checkButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnDownload);
+    buttons->addWidget(downloadButton);
     buttons->addStretch();
-    buttons->addWidget(btnCheck);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(checkButton);
+    buttons->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Panel1);
+    layout->addWidget(statusPanel);
     layout->addLayout(buttons);
     setMinimumWidth(380);
 
-    connect(btnCheck, &QPushButton::clicked, this, &TMindlarkDownloadForm::btnCheckClick);
-    connect(btnDownload, &QPushButton::clicked, this, &TMindlarkDownloadForm::btnDownloadClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TMindlarkDownloadForm::btnCancelClick);
-    connect(HTTPGet1, &HttpGetter::DoneFile, this, &TMindlarkDownloadForm::HTTPGet1DoneFile);
-    connect(HTTPGet2, &HttpGetter::DoneFile, this, &TMindlarkDownloadForm::HTTPGet2DoneFile);
-    for (HttpGetter* getter : {HTTPGet1, HTTPGet2}) {
-        connect(getter, &HttpGetter::Progress, this, &TMindlarkDownloadForm::HTTPGet1Progress);
-        connect(getter, &HttpGetter::Error, this, &TMindlarkDownloadForm::HTTPGet1Error);
+    connect(checkButton, &QPushButton::clicked, this, &TMindlarkDownloadForm::checkButtonClicked);
+    connect(downloadButton, &QPushButton::clicked, this,
+            &TMindlarkDownloadForm::downloadButtonClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &TMindlarkDownloadForm::cancelButtonClicked);
+    connect(versionGetter, &HttpGetter::DoneFile, this, &TMindlarkDownloadForm::versionFileDone);
+    connect(fileGetter, &HttpGetter::DoneFile, this, &TMindlarkDownloadForm::downloadDone);
+    for (HttpGetter* getter : {versionGetter, fileGetter}) {
+        connect(getter, &HttpGetter::Progress, this, &TMindlarkDownloadForm::transferProgress);
+        connect(getter, &HttpGetter::Error, this, &TMindlarkDownloadForm::transferFailed);
     }
 }
 
@@ -116,9 +117,9 @@ void TMindlarkDownloadForm::showEvent(QShowEvent* event) {
 
 void TMindlarkDownloadForm::Prime(const QString& version, const QString& fileName) {
     SetOffer(version, fileName);
-    LMDLabel1->setText(QStringLiteral("version ") + version + QStringLiteral(" is available"));
-    btnDownload->setEnabled(true);
-    btnDownload->show();
+    statusLine->setText(QStringLiteral("version ") + version + QStringLiteral(" is available"));
+    downloadButton->setEnabled(true);
+    downloadButton->show();
 }
 
 void TMindlarkDownloadForm::SetOffer(const QString& version, const QString& fileName) {
@@ -128,40 +129,40 @@ void TMindlarkDownloadForm::SetOffer(const QString& version, const QString& file
 }
 
 void TMindlarkDownloadForm::SetStatus(const QString& line1, const QString& line2) {
-    LMDLabel1->setText(line1);
-    LMDLabel2->setText(line2);
+    statusLine->setText(line1);
+    detailLine->setText(line2);
 }
 
-void TMindlarkDownloadForm::SetLine2Red(bool red) {
-    QPalette palette = FLine2Palette;
+void TMindlarkDownloadForm::SetDetailLineRed(bool red) {
+    QPalette palette = FDetailLinePalette;
     if (red)
         palette.setColor(QPalette::WindowText, Qt::red);
-    LMDLabel2->setPalette(palette);
+    detailLine->setPalette(palette);
 }
 
-void TMindlarkDownloadForm::btnCheckClick() {
+void TMindlarkDownloadForm::checkButtonClicked() {
     SetStatus(QStringLiteral("Checking..."), QString());
-    SetLine2Red(false);
-    btnCheck->setEnabled(false);
-    btnDownload->hide();
-    btnDownload->setEnabled(true);
-    HTTPGet1->Get(QUrl(FWebHost + QStringLiteral("/version")), VersionFilePath());
+    SetDetailLineRed(false);
+    checkButton->setEnabled(false);
+    downloadButton->hide();
+    downloadButton->setEnabled(true);
+    versionGetter->Get(QUrl(FWebHost + QStringLiteral("/version")), VersionFilePath());
 }
 
-void TMindlarkDownloadForm::HTTPGet1Progress(qint64 total, qint64 read) {
+void TMindlarkDownloadForm::transferProgress(qint64 total, qint64 read) {
     if (total > 0) {
         // The bar counts in int: very large files are shown in coarser steps.
         qint64 scale = 1;
         while (total / scale > std::numeric_limits<int>::max())
             scale *= 1024;
-        PBar1->setRange(0, static_cast<int>(total / scale));
-        PBar1->setValue(static_cast<int>(std::min(read, total) / scale));
+        progressBar->setRange(0, static_cast<int>(total / scale));
+        progressBar->setValue(static_cast<int>(std::min(read, total) / scale));
     }
-    LMDLabel2->setText(QStringLiteral("%1 / %2 byte(s) so far...").arg(read).arg(total));
+    detailLine->setText(QStringLiteral("%1 / %2 byte(s) so far...").arg(read).arg(total));
 }
 
-void TMindlarkDownloadForm::HTTPGet1DoneFile(const QString& fileName) {
-    btnCheck->setEnabled(true);
+void TMindlarkDownloadForm::versionFileDone(const QString& fileName) {
+    checkButton->setEnabled(true);
     QFile file(fileName);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
@@ -172,62 +173,62 @@ void TMindlarkDownloadForm::HTTPGet1DoneFile(const QString& fileName) {
     const VersionFileContent content =
         ParseVersionFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     SetOffer(FromFileText(content.Version), FromFileText(content.FileName));
-    LMDLabel1->setText(QStringLiteral("version ") + FVersion + QStringLiteral(" is available"));
+    statusLine->setText(QStringLiteral("version ") + FVersion + QStringLiteral(" is available"));
     const bool newer = IsNewerVersion(content.Version, VersionText());
-    LMDLabel2->setText(newer ? QStringLiteral("It is newer version...")
-                             : QStringLiteral("...leave it alone."));
-    SetLine2Red(newer);
+    detailLine->setText(newer ? QStringLiteral("It is newer version...")
+                              : QStringLiteral("...leave it alone."));
+    SetDetailLineRed(newer);
     if (content.NonEmpty)
-        btnDownload->show();
+        downloadButton->show();
 }
 
-void TMindlarkDownloadForm::btnDownloadClick() {
+void TMindlarkDownloadForm::downloadButtonClicked() {
     // The name comes from the network: it may only name a file in the folder the user picks.
     if (!FFileNameSafe) {
         SetStatus(QStringLiteral("Something wrong..."), QString());
-        btnDownload->hide();
+        downloadButton->hide();
         return;
     }
-    BrowseDlg1->SetInitialDir(FSettings.ReadRegString(Keys::DownloadRecentInitialDir));
-    BrowseDlg1->Execute();
+    folderPicker->SetInitialDir(FSettings.ReadRegString(Keys::DownloadRecentInitialDir));
+    folderPicker->Execute();
     // FullPath keeps the folder chosen last in this window, so a cancelled browse after an
     // earlier download still downloads there.
-    const QString folder = BrowseDlg1->FullPath();
+    const QString folder = folderPicker->FullPath();
     if (folder.isEmpty())
         return;
     FSettings.WriteRegString(Keys::DownloadRecentInitialDir, folder);
 
-    PBar1->setRange(0, 100);
-    PBar1->setValue(0);
-    LMDLabel1->setText(QStringLiteral("downloading version ") + FVersion);
-    btnCheck->setEnabled(false);
-    btnDownload->hide();
-    btnDownload->setEnabled(false);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    statusLine->setText(QStringLiteral("downloading version ") + FVersion);
+    checkButton->setEnabled(false);
+    downloadButton->hide();
+    downloadButton->setEnabled(false);
     repaint();
 
     const QUrl url(FWebHost + QStringLiteral("/Files/") +
                    QString::fromLatin1(QUrl::toPercentEncoding(FFileName)));
-    HTTPGet2->Get(url, QDir(folder).filePath(FFileName));
+    fileGetter->Get(url, QDir(folder).filePath(FFileName));
 }
 
-void TMindlarkDownloadForm::HTTPGet2DoneFile(const QString&) {
+void TMindlarkDownloadForm::downloadDone(const QString&) {
     SetStatus(QStringLiteral("Download finished."), QString());
-    btnCheck->setEnabled(true);
+    checkButton->setEnabled(true);
 }
 
-void TMindlarkDownloadForm::HTTPGet1Error() {
+void TMindlarkDownloadForm::transferFailed() {
     SetStatus(QStringLiteral("Something wrong..."), QString());
-    SetLine2Red(false);
+    SetDetailLineRed(false);
     // Nothing runs any more: the user may check again.
-    btnCheck->setEnabled(true);
+    checkButton->setEnabled(true);
 }
 
-void TMindlarkDownloadForm::btnCancelClick() {
+void TMindlarkDownloadForm::cancelButtonClicked() {
     reject();
 }
 
 void TMindlarkDownloadForm::reject() {
-    for (HttpGetter* getter : {HTTPGet1, HTTPGet2}) {
+    for (HttpGetter* getter : {versionGetter, fileGetter}) {
         getter->disconnect(this);
         getter->Abort();
     }

@@ -33,9 +33,9 @@ public:
     // Where checks put the version file while it is read.
     static QString VersionFilePath();
 
-    void btnCheckClick();
-    void btnDownloadClick();
-    void btnCancelClick();
+    void checkButtonClicked();
+    void downloadButtonClicked();
+    void cancelButtonClicked();
 
     // Cancel, Escape and the close box: the transfers stop, and a download's partial file
     // goes with them.
@@ -45,31 +45,31 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void HTTPGet1DoneFile(const QString& fileName);
-    void HTTPGet2DoneFile(const QString& fileName);
-    void HTTPGet1Progress(qint64 total, qint64 read);
-    void HTTPGet1Error();
+    void versionFileDone(const QString& fileName);
+    void downloadDone(const QString& fileName);
+    void transferProgress(qint64 total, qint64 read);
+    void transferFailed();
     void SetStatus(const QString& line1, const QString& line2);
-    void SetLine2Red(bool red);
+    void SetDetailLineRed(bool red);
     void SetOffer(const QString& version, const QString& fileName);
 
     SettingsStore& FSettings;
     QString FWebHost;
     QWidget* FMainWindow;
 
-    QFrame* Panel1 = nullptr;
-    QProgressBar* PBar1 = nullptr;
-    HttpGetter* HTTPGet1 = nullptr;
-    HttpGetter* HTTPGet2 = nullptr;
-    TBrowseDlg* BrowseDlg1 = nullptr;
-    QLabel* LMDLabel1 = nullptr;
-    QLabel* LMDLabel2 = nullptr;
-    QPushButton* btnDownload = nullptr;
-    QPushButton* btnCheck = nullptr;
-    QPushButton* btnCancel = nullptr;
+    QFrame* statusPanel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    HttpGetter* versionGetter = nullptr;
+    HttpGetter* fileGetter = nullptr;
+    TBrowseDlg* folderPicker = nullptr;
+    QLabel* statusLine = nullptr;
+    QLabel* detailLine = nullptr;
+    QPushButton* downloadButton = nullptr;
+    QPushButton* checkButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     QString FVersion;
     QString FFileName;
     bool FFileNameSafe = false;
-    QPalette FLine2Palette;
+    QPalette FDetailLinePalette;
 };

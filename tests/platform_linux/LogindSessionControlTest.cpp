@@ -1,4 +1,4 @@
-#include "linux/LogindSessionControl.h"
+#include "LogindSessionControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "linux/X11WindowMinimizer.h"
+#include "X11WindowMinimizer.h"
 
 #include <gtest/gtest.h>
 

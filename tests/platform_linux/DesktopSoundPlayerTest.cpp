@@ -1,6 +1,6 @@
 // The real sound back-ends, on a machine that may have no sound device: nothing may crash
 // or hang, and the shared player closes its file once it stops, whether it played or not.
-#include "linux/DesktopSoundPlayer.h"
+#include "DesktopSoundPlayer.h"
 #include "EventuallyTrue.h"
 
 #include <gtest/gtest.h>

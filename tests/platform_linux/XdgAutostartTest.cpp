@@ -1,5 +1,5 @@
 // The XDG autostart entry, in a temporary XDG_CONFIG_HOME.
-#include "linux/XdgAutostart.h"
+#include "XdgAutostart.h"
 
 #include <gtest/gtest.h>
 
