@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -99,4 +100,18 @@ void CreateMainFormActions(QWidget* owner) {
     action("ActionStart")
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Greater)});
+}
+
+QMenu* CreateActionMenu(QWidget* owner, const char* objectName,
+                        std::initializer_list<const char*> names) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(objectName);
+    for (const char* name : names) {
+        if (*name == '\0')
+            menu->addSeparator();
+        else
+            menu->addAction(
+                owner->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
+    }
+    return menu;
 }

@@ -5,6 +5,7 @@
 #include "CoolBand.h"
 #include "KeptSettings.h"
 #include "MainFormActions.h"
+#include "MainFormPanels.h"
 #include "MainWindowAppearance.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -25,32 +26,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHelpEvent>
-#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeView>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
 
-constexpr int HintTimeMs = 5000;
 const QString ShowCaption = QStringLiteral("&Show");
 
 bool BringForward(QWidget* window) {
@@ -195,45 +187,12 @@ void TMindlarkMainForm::CreateToolBars() {
 void TMindlarkMainForm::CreateCentralWidget() {
     connect(FLists->Tabs(), &QTabWidget::currentChanged, this,
             &TMindlarkMainForm::ActivePageChanged);
+    connect(FLists, &TaskLists::HotListPressed, this, &TMindlarkMainForm::StopFlashing);
     CreateListMenus();
 
-    // The legend of the state pictures.
-    auto* legend = new QWidget;
-    legend->setObjectName("pnlLegend");
-    auto* legendLayout = new QHBoxLayout(legend);
-    legendLayout->setContentsMargins(4, 2, 4, 2);
-    const std::pair<int, const char*> entries[] = {
-        {1, "single task"}, {0, "cycle task"}, {2, "finished/stopped task"}};
-    for (const auto& [image, text] : entries) {
-        auto* picture = new QLabel;
-        picture->setPixmap(Icons::TaskState(image).pixmap(16, 16));
-        legendLayout->addWidget(picture);
-        legendLayout->addWidget(new QLabel(QString::fromLatin1(text)));
-        legendLayout->addSpacing(8);
-    }
-    legendLayout->addStretch();
-
-    // The logo panel with the maker's link.
-    auto* logoPanel = new QWidget;
-    logoPanel->setObjectName("pnlLogo");
-    auto* logoLayout = new QVBoxLayout(logoPanel);
-    logoLayout->setContentsMargins(4, 4, 4, 4);
-    auto* logo = new QLabel;
-    logo->setObjectName("imgLogo");
+    QWidget* legend = CreateStateLegend();
     // A double-click on the logo opens the about window.
-    logo->installEventFilter(this);
-    logo->setPixmap(Icons::Logo());
-    logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">by Quillon</a>")
-                                .arg(QString::fromUtf8(MakerUrl).toHtmlEscaped()));
-    link->setObjectName("lblByQuillon");
-    link->setAlignment(Qt::AlignHCenter);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link, &QLabel::linkActivated, this,
-            [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
-    logoLayout->addWidget(logo);
-    logoLayout->addWidget(link);
-    logoLayout->addStretch();
+    QWidget* logoPanel = CreateLogoPanel(this);
 
     auto* central = new QWidget;
     auto* grid = new QGridLayout(central);
@@ -256,25 +215,15 @@ void TMindlarkMainForm::CreateCentralWidget() {
 
 void TMindlarkMainForm::CreateListMenus() {
     // The lists' popup menus.
-    auto* listMenu = new QMenu(this);
-    listMenu->setObjectName("ListPUMenu");
-    for (const char* name : {"ActionAdd", "ActionChange", "ActionDelete", "", "ActionCopy",
-                             "ActionPaste", "ActionSlowPaste", "", "ActionStop", "ActionStart", "",
-                             "ActionSelectAll", "ActionReverseSelection"}) {
-        if (*name == '\0')
-            listMenu->addSeparator();
-        else
-            listMenu->addAction(Action(name));
-    }
-    auto* trashMenu = new QMenu(this);
-    trashMenu->setObjectName("TrashPUMenu");
-    for (const char* name : {"ActionUndelete", "ActionRemoveFromTrash", "", "ActionEmptyTrash", "",
-                             "ActionSelectAll", "ActionReverseSelection"}) {
-        if (*name == '\0')
-            trashMenu->addSeparator();
-        else
-            trashMenu->addAction(Action(name));
-    }
+    QMenu* listMenu = CreateActionMenu(this, "ListPUMenu",
+                                       {"ActionAdd", "ActionChange", "ActionDelete", "",
+                                        "ActionCopy", "ActionPaste", "ActionSlowPaste", "",
+                                        "ActionStop", "ActionStart", "", "ActionSelectAll",
+                                        "ActionReverseSelection"});
+    QMenu* trashMenu = CreateActionMenu(this, "TrashPUMenu",
+                                        {"ActionUndelete", "ActionRemoveFromTrash", "",
+                                         "ActionEmptyTrash", "", "ActionSelectAll",
+                                         "ActionReverseSelection"});
     FListMenu = listMenu;
     FTrashMenu = trashMenu;
     for (TaskListPage* page : FLists->Pages()) {
@@ -286,7 +235,8 @@ void TMindlarkMainForm::CreateListMenus() {
                         menu->popup(view->viewport()->mapToGlobal(pos));
                     });
             if (page != FLists->PageAt(TaskLists::TrashPage))
-                connect(view, &QAbstractItemView::doubleClicked, FCommands, &TaskCommands::ActionChangeExecute);
+                connect(view, &QAbstractItemView::doubleClicked, FCommands,
+                        &TaskCommands::ActionChangeExecute);
         }
     }
     // The commands offered follow every change of a selection or of a list's rows.
@@ -305,15 +255,11 @@ void TMindlarkMainForm::CreateListMenus() {
     QAction* reverse = Action("ActionReverseSelection");
     reverse->setShortcutContext(Qt::WidgetShortcut);
     removeAction(reverse);
-    for (TaskListPage* page : {FLists->PageAt(TaskLists::HotPage), FLists->PageAt(TaskLists::AllPage)}) {
+    for (TaskListPage* page :
+         {FLists->PageAt(TaskLists::HotPage), FLists->PageAt(TaskLists::AllPage)}) {
         page->Report()->addAction(reverse);
         page->Pictures()->addAction(reverse);
-        page->Report()->viewport()->installEventFilter(this);
-        page->Pictures()->viewport()->installEventFilter(this);
     }
-    FLists->All()->setMouseTracking(true);
-    FLists->PageAt(TaskLists::AllPage)->Pictures()->setMouseTracking(true);
-
 }
 
 void TMindlarkMainForm::CreateTray() {
@@ -573,47 +519,10 @@ void TMindlarkMainForm::ActivePageChanged(int index) {
     UpdateActions();
 }
 
-void TMindlarkMainForm::ShowAllListHint(QAbstractItemView* view, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        const int row = view->indexAt(move->position().toPoint()).row();
-        if (row != FHintRow)
-            QToolTip::hideText();
-        FHintRow = row;
-        return;
-    }
-    // QEvent::ToolTip: the text of the task under the pointer, with its line breaks.
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = view->indexAt(help->pos());
-    FHintRow = index.row();
-    const TTask* task = index.isValid() ? FLists->AllModel()->TaskAt(index.row()) : nullptr;
-    if (task == nullptr || task->Text.empty()) {
-        QToolTip::hideText();
-        return;
-    }
-    QString text = QString::fromStdString(task->Text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QToolTip::showText(help->globalPos(), text, view->viewport(), view->visualRect(index),
-                       HintTimeMs);
-}
-
 bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == "imgLogo") {
         ActionAboutExecute(Update());
         return true;
     }
-    const TaskListPage* all = FLists->PageAt(TaskLists::AllPage);
-    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) &&
-        (watched == all->Report()->viewport() || watched == all->Pictures()->viewport())) {
-        ShowAllListHint(watched == all->Report()->viewport()
-                            ? static_cast<QAbstractItemView*>(all->Report())
-                            : all->Pictures(),
-                        event);
-        return event->type() == QEvent::ToolTip;
-    }
-    const TaskListPage* hot = FLists->PageAt(TaskLists::HotPage);
-    if ((watched == hot->Report()->viewport() || watched == hot->Pictures()->viewport()) &&
-        event->type() == QEvent::MouseButtonPress)
-        StopFlashing();
     return QMainWindow::eventFilter(watched, event);
 }

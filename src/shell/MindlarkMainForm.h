@@ -14,7 +14,6 @@ class Clock;
 class CoolBand;
 class MainWindowAppearance;
 class OpenDialogs;
-class QAbstractItemView;
 class QAction;
 class QMenu;
 class QToolButton;
@@ -121,7 +120,6 @@ private:
     bool FormCloseQuery();
     void FormClose();
     void ActivePageChanged(int index);
-    void ShowAllListHint(QAbstractItemView* view, QEvent* event);
     void ShowSaveError();
 
     MainFormServices FServices;
@@ -136,7 +134,6 @@ private:
     QMenu* FTrashMenu = nullptr;
     MainWindowAppearance* FAppearance = nullptr;
     QToolButton* FTaskThirdButton = nullptr;
-    int FHintRow = -1;
 
     AnimatedTrayIcon* FTrayIcon = nullptr;
     QMenu* FTrayMenu = nullptr;

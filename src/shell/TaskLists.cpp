@@ -7,12 +7,20 @@
 #include "task/TaskQueries.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QListView>
+#include <QMouseEvent>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <tuple>
+
+namespace {
+constexpr int HintTimeMs = 5000;
+}
 
 TaskLists::TaskLists(TaskBook& book, const QLocale& locale, QObject* parent)
     : QObject(parent), FBook(book) {
@@ -41,6 +49,13 @@ TaskLists::TaskLists(TaskBook& book, const QLocale& locale, QObject* parent)
         FTabs->addTab(page, caption);
     }
     FTabs->setCurrentIndex(AllPage);
+    // The All list shows a task's text under the pointer; a click on the Hot list is noticed.
+    for (TaskListPage* page : {FPages[HotPage], FPages[AllPage]}) {
+        page->Report()->viewport()->installEventFilter(this);
+        page->Pictures()->viewport()->installEventFilter(this);
+    }
+    FAll->setMouseTracking(true);
+    FPages[AllPage]->Pictures()->setMouseTracking(true);
 
     connect(&book, &TaskBook::MovedToTrash, this, &TaskLists::ShowInTrash);
     connect(&book, &TaskBook::Restored, this,
@@ -165,4 +180,45 @@ std::vector<int32_t> TaskLists::HotIds() const {
 void TaskLists::Clear() {
     for (TaskListModel* model : {FHotModel, FAllModel, FTrashModel})
         model->Clear();
+}
+
+void TaskLists::ShowAllListHint(QAbstractItemView* view, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const int row = view->indexAt(move->position().toPoint()).row();
+        if (row != FHintRow)
+            QToolTip::hideText();
+        FHintRow = row;
+        return;
+    }
+    // QEvent::ToolTip: the text of the task under the pointer, with its line breaks.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view->indexAt(help->pos());
+    FHintRow = index.row();
+    const TTask* task = index.isValid() ? FAllModel->TaskAt(index.row()) : nullptr;
+    if (task == nullptr || task->Text.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QString text = QString::fromStdString(task->Text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QToolTip::showText(help->globalPos(), text, view->viewport(), view->visualRect(index),
+                       HintTimeMs);
+}
+
+bool TaskLists::eventFilter(QObject* watched, QEvent* event) {
+    const TaskListPage* all = FPages[AllPage];
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) &&
+        (watched == all->Report()->viewport() || watched == all->Pictures()->viewport())) {
+        ShowAllListHint(watched == all->Report()->viewport()
+                            ? static_cast<QAbstractItemView*>(all->Report())
+                            : all->Pictures(),
+                        event);
+        return event->type() == QEvent::ToolTip;
+    }
+    const TaskListPage* hot = FPages[HotPage];
+    if ((watched == hot->Report()->viewport() || watched == hot->Pictures()->viewport()) &&
+        event->type() == QEvent::MouseButtonPress)
+        emit HotListPressed();
+    return QObject::eventFilter(watched, event);
 }

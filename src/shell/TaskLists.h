@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class QAbstractItemView;
+class QEvent;
 class QTabWidget;
 class QTreeView;
 class TaskBook;
@@ -54,7 +56,15 @@ public:
     // Drops every row; the lists hold no record afterwards.
     void Clear();
 
+signals:
+    // The user pressed a mouse button over the Hot list.
+    void HotListPressed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ShowAllListHint(QAbstractItemView* view, QEvent* event);
     QTreeView* CreateListView(const char* objectName, TaskListModel* model);
     void ShowInTrash(int32_t id);
 
@@ -67,4 +77,5 @@ private:
     QTreeView* FTrash = nullptr;
     QTabWidget* FTabs = nullptr;
     std::array<TaskListPage*, 3> FPages{};
+    int FHintRow = -1;
 };
