@@ -5,11 +5,11 @@
 //   BM_MainWindowStartUp  loading 1,000 tasks and building the window until it is exposed
 #include "BenchTasks.h"
 #include "FixedClock.h"
-#include "SettingsStore.h"
-#include "TaskFile.h"
 #include "MindlarkMainForm.h"
 #include "Scheduler.h"
+#include "SettingsStore.h"
 #include "TaskBook.h"
+#include "TaskFile.h"
 #include "TrayProgram.h"
 #include "task/TaskQueries.h"
 #include <QTimer>

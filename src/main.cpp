@@ -6,19 +6,19 @@
 #include "DesktopMailTransport.h"
 #include "DesktopSoundPlayer.h"
 #include "LogindSessionControl.h"
+#include "MindlarkMainForm.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
 #include "TaskActions.h"
 #include "TaskFile.h"
+#include "TrayProgram.h"
 #include "UnixSignalWatcher.h"
 #include "X11WindowMinimizer.h"
 #include "XdgAutostart.h"
 #include "XdgDocumentOpener.h"
 #include "common/GuardedApplication.h"
-#include "MindlarkMainForm.h"
-#include "TrayProgram.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

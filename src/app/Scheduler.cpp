@@ -30,8 +30,7 @@ const std::string FavouriteSoundName = "<< Favourite >>";
 
 } // namespace
 
-Scheduler::Scheduler(Services services, QObject* parent)
-    : QObject(parent), FServices(services) {
+Scheduler::Scheduler(Services services, QObject* parent) : QObject(parent), FServices(services) {
     FTimer = new QTimer(this);
     FTimer->setObjectName("Timer");
     FTimer->setSingleShot(true);

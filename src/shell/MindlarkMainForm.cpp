@@ -67,13 +67,13 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     setMinimumSize(510, 339);
     resize(510, 339);
     FLists = new TaskLists(FServices.Book, FServices.Locale, this);
-    FCommands = new TaskCommands(
-        {FServices.Book, FServices.Tick, FServices.Now, FServices.Kept, FServices.Dialogs, *FLists,
-         *this,
-         EditorContext{FServices.Settings, FServices.Now,
-                       QFileInfo(FServices.Book.File().FilePath()).absolutePath(), this,
-                       &FServices.Dialogs}},
-        this);
+    FCommands =
+        new TaskCommands({FServices.Book, FServices.Tick, FServices.Now, FServices.Kept,
+                          FServices.Dialogs, *FLists, *this,
+                          EditorContext{FServices.Settings, FServices.Now,
+                                        QFileInfo(FServices.Book.File().FilePath()).absolutePath(),
+                                        this, &FServices.Dialogs}},
+                         this);
     CreateMainFormActions(this);
     ConnectActions();
     CreateToolBars();
@@ -215,15 +215,15 @@ void TMindlarkMainForm::CreateCentralWidget() {
 
 void TMindlarkMainForm::CreateListMenus() {
     // The lists' popup menus.
-    QMenu* listMenu = CreateActionMenu(this, "ListPUMenu",
-                                       {"ActionAdd", "ActionChange", "ActionDelete", "",
-                                        "ActionCopy", "ActionPaste", "ActionSlowPaste", "",
-                                        "ActionStop", "ActionStart", "", "ActionSelectAll",
-                                        "ActionReverseSelection"});
-    QMenu* trashMenu = CreateActionMenu(this, "TrashPUMenu",
-                                        {"ActionUndelete", "ActionRemoveFromTrash", "",
-                                         "ActionEmptyTrash", "", "ActionSelectAll",
-                                         "ActionReverseSelection"});
+    QMenu* listMenu =
+        CreateActionMenu(this, "ListPUMenu",
+                         {"ActionAdd", "ActionChange", "ActionDelete", "", "ActionCopy",
+                          "ActionPaste", "ActionSlowPaste", "", "ActionStop", "ActionStart", "",
+                          "ActionSelectAll", "ActionReverseSelection"});
+    QMenu* trashMenu =
+        CreateActionMenu(this, "TrashPUMenu",
+                         {"ActionUndelete", "ActionRemoveFromTrash", "", "ActionEmptyTrash", "",
+                          "ActionSelectAll", "ActionReverseSelection"});
     FListMenu = listMenu;
     FTrashMenu = trashMenu;
     for (TaskListPage* page : FLists->Pages()) {

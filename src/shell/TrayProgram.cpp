@@ -12,11 +12,11 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FKept->Read(services.Settings);
     FBook = std::make_unique<TaskBook>(services.Tasks, services.Now);
     FBook->Load();
-    FReminders = std::make_unique<ReminderWindowHost>(ReminderWindowHost::Services{
-        services.Now, services.Locale, services.Settings, services.Mail, *FBook});
-    FScheduler = std::make_unique<Scheduler>(Scheduler::Services{
-        *FBook, services.Now, services.Settings, *FKept, *FReminders, services.Sounds,
-        services.Commands});
+    FReminders = std::make_unique<ReminderWindowHost>(ReminderContext{
+        services.Now, services.Locale, services.Settings, services.Mail, *FBook, nullptr, {}, {}});
+    FScheduler = std::make_unique<Scheduler>(
+        Scheduler::Services{*FBook, services.Now, services.Settings, *FKept, *FReminders,
+                            services.Sounds, services.Commands});
     MainFormServices window{services.Settings, services.Now,    *FBook,
                             *FScheduler,       *FReminders,     *FKept,
                             *FDialogs,         services.Locale, services.TrayAvailable};

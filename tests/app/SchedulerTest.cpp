@@ -1,12 +1,12 @@
 // The tick, without any window: a fake view and a fake reminder host under a clock the test
 // moves.
+#include "Scheduler.h"
 #include "FakeReminderHost.h"
 #include "FakeSchedulerView.h"
 #include "FakeSoundPlayer.h"
 #include "FakeTaskCommands.h"
 #include "FixedClock.h"
 #include "KeptSettings.h"
-#include "Scheduler.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
@@ -50,8 +50,8 @@ protected:
         Kept.Read(*Settings);
         Book = std::make_unique<TaskBook>(*File, Clock);
         ASSERT_TRUE(Book->Load().ok);
-        Tick = std::make_unique<Scheduler>(Scheduler::Services{
-            *Book, Clock, *Settings, Kept, Host, &Sounds, &Commands});
+        Tick = std::make_unique<Scheduler>(
+            Scheduler::Services{*Book, Clock, *Settings, Kept, Host, &Sounds, &Commands});
         Tick->Attach(View);
         Tick->Start();
     }
@@ -169,8 +169,8 @@ TEST_F(SchedulerTick, AFireWithANewlyHotTaskRebuildsBothLists) {
 
 TEST_F(SchedulerTick, RefreshesTheTooltipInTheFirstMinuteAfterMidnight) {
     Open({});
-    for (const auto& [time, refreshed] : {std::pair{At(2024, 5, 16, 0, 0, 30), 1},
-                                          std::pair{At(2024, 5, 16, 0, 1, 30), 0}}) {
+    for (const auto& [time, refreshed] :
+         {std::pair{At(2024, 5, 16, 0, 0, 30), 1}, std::pair{At(2024, 5, 16, 0, 1, 30), 0}}) {
         View.TooltipRefreshes = 0;
         Clock.Set(time);
         Tick->TimerTimer();

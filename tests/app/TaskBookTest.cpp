@@ -1,6 +1,6 @@
 // The task book: loading, saving, IDs and the life of records deleted for good.
-#include "FixedClock.h"
 #include "TaskBook.h"
+#include "FixedClock.h"
 #include "TaskFile.h"
 
 #include <gtest/gtest.h>

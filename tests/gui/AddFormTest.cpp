@@ -3,12 +3,12 @@
 #include "AppTitle.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
-#include "TrayProgramFixture.h"
+#include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "TrayProgramFixture.h"
 #include "editor/ComboBoxEx.h"
-#include "MindlarkMainForm.h"
 #include "reminders/MsgFrm.h"
 #include "task/ShutdownRequest.h"
 
@@ -587,8 +587,8 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
 TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
     TTask& call = *Tasks()[0];
     Tick().ReminderRaised();
-    auto* reminder = new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false,
-                                 Book().Hold(call.ID));
+    auto* reminder =
+        new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false, Book().Hold(call.ID));
     reminder->show();
     DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
         editor->findChild<QComboBox*>("cboxName")->setEditText("Call Ann");

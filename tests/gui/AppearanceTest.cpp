@@ -1,14 +1,14 @@
 // The main window's appearance preferences: the popup menus change them at once, the close
 // writes them, the next start brings them back.
+#include "CoolBand.h"
 #include "DialogAnswerer.h"
-#include "TrayProgramFixture.h"
+#include "MainWindowAppearance.h"
+#include "MindlarkMainForm.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "StoredSetting.h"
-#include "CoolBand.h"
-#include "MainWindowAppearance.h"
-#include "MindlarkMainForm.h"
 #include "TaskListPage.h"
+#include "TrayProgramFixture.h"
 
 #include <gtest/gtest.h>
 

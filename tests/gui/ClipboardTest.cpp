@@ -1,8 +1,8 @@
 // Copying a task to the clipboard as text and pasting it back, through the real window and the
 // offscreen platform's clipboard.
 #include "DialogAnswerer.h"
-#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
+#include "TrayProgramFixture.h"
 #include "storage/ClipboardText.h"
 #include "storage/TaskFileFormat.h"
 

@@ -1,16 +1,16 @@
 // The main window, driven for real on the offscreen platform, over a fixture task file and a
 // fixed clock.
+#include "AnimatedTrayIcon.h"
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
-#include "TrayProgramFixture.h"
+#include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "AnimatedTrayIcon.h"
-#include "MindlarkMainForm.h"
 #include "TaskListModel.h"
+#include "TrayProgramFixture.h"
 #include "reminders/MsgFrm.h"
 
 #include <gtest/gtest.h>

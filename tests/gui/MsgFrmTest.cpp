@@ -4,12 +4,12 @@
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
-#include "TrayProgramFixture.h"
+#include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
-#include "MindlarkMainForm.h"
+#include "TrayProgramFixture.h"
 #include "reminders/ReminderWindowHost.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // What the tick changes in the window: the reminder windows, the flashing tray icon and the
 // status bar, under a clock the test moves.
+#include "AnimatedTrayIcon.h"
 #include "EventuallyTrue.h"
 #include "FakeTaskCommands.h"
 #include "SettingsKeys.h"
 #include "TrayProgramFixture.h"
-#include "AnimatedTrayIcon.h"
 #include "reminders/MsgFrm.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The task list commands of the main window, driven for real on the offscreen platform over a
 // fixture task file and a fixed clock; the confirmation dialog is answered as a user would.
+#include "AnimatedTrayIcon.h"
+#include "ConfirmDel.h"
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
-#include "TrayProgramFixture.h"
-#include "TaskFile.h"
-#include "AnimatedTrayIcon.h"
-#include "ConfirmDel.h"
 #include "MindlarkMainForm.h"
+#include "TaskFile.h"
+#include "TrayProgramFixture.h"
 
 #include <gtest/gtest.h>
 

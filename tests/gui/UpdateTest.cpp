@@ -6,10 +6,10 @@
 #include "EventuallyTrue.h"
 #include "HttpGetter.h"
 #include "HttpServerProcess.h"
-#include "TrayProgramFixture.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "TrayProgramFixture.h"
 #include "update/AboutForm.h"
 #include "update/AutomaticVersionCheck.h"
 #include "update/BrowseDlg.h"
@@ -368,8 +368,8 @@ TEST_F(AutomaticCheck, YesOpensTheVersionWindowReadyToDownload) {
     DialogAnswerer window("MindlarkDownloadForm", [&](QDialog* dialog) {
         line1 = dialog->findChild<QLabel*>("LMDLabel1")->text();
         offered = !dialog->findChild<QPushButton*>("btnDownload")->isHidden();
-        flagsWhileOpen = IsOpen(OpenDialogs::Kind::VersionCheck) &&
-                         IsOpen(OpenDialogs::Kind::NewerVersion);
+        flagsWhileOpen =
+            IsOpen(OpenDialogs::Kind::VersionCheck) && IsOpen(OpenDialogs::Kind::NewerVersion);
         dialog->reject();
     });
     Run();

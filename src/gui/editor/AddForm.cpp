@@ -114,7 +114,7 @@ QAction* Item(QMenu* menu, const char* caption, const char* name) {
 
 TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
     : QDialog(context.Owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
+                                 Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
       FContext(std::move(context)), FWorkTask(std::make_unique<TTask>()) {
     setObjectName("MindlarkAddForm");
     setModal(true);

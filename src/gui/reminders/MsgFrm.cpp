@@ -1,15 +1,15 @@
 #include "MsgFrm.h"
 
 #include "AppTitle.h"
+#include "Clock.h"
 #include "DateTimeConversion.h"
 #include "MailMessage.h"
 #include "MailTransport.h"
 #include "SenderAddress.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
-#include "common/Icons.h"
-#include "Clock.h"
 #include "TaskBook.h"
+#include "common/Icons.h"
 #include "storage/SmsText.h"
 #include "task/ReminderRules.h"
 #include "task/Task.h"
@@ -66,7 +66,7 @@ QString FormatWithDay(TDateTime value, const QLocale& locale) {
 TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
                  QString serverIP, bool useSMTP, std::shared_ptr<TTask> task)
     : QDialog(context.Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowStaysOnTopHint),
+                                  Qt::WindowStaysOnTopHint),
       FContext(std::move(context)), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
       FUserID(std::move(userID)), FSMSAddress(std::move(smsAddress)),
       FEditRequest(ReminderContext::NoTaskToEdit), FHeldTask(std::move(task)), FTask(*FHeldTask) {

@@ -31,8 +31,8 @@ class TMsgFrm : public QDialog {
     Q_OBJECT
 
 public:
-    TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
-            QString serverIP, bool useSMTP, std::shared_ptr<TTask> task);
+    TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port, QString serverIP,
+            bool useSMTP, std::shared_ptr<TTask> task);
     ~TMsgFrm() override;
 
     const QString& Heading() const { return FHeading; }

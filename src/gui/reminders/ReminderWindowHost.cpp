@@ -7,16 +7,16 @@
 
 #include <QWidget>
 
-ReminderWindowHost::ReminderWindowHost(Services services, QObject* parent)
-    : QObject(parent), FServices(std::move(services)) {}
+ReminderWindowHost::ReminderWindowHost(ReminderContext base, QObject* parent)
+    : QObject(parent), FBase(std::move(base)) {}
 
 ReminderWindowHost::~ReminderWindowHost() {
     CloseAll();
 }
 
 ReminderContext ReminderWindowHost::Context() {
-    ReminderContext context{FServices.Now, FServices.Locale, FServices.Settings,
-                            FServices.Mail, FServices.Book, FMainWindow};
+    ReminderContext context = FBase;
+    context.Parent = FMainWindow;
     context.Shown = [this] { emit Shown(); };
     QPointer<ReminderWindowHost> host(this);
     context.Closed = [host](int editRequest, int lParam) {
@@ -29,7 +29,7 @@ ReminderContext ReminderWindowHost::Context() {
 }
 
 void ReminderWindowHost::Raise(std::shared_ptr<TTask> task) {
-    const SettingsStore& settings = FServices.Settings;
+    const SettingsStore& settings = FBase.Settings;
     const QString smsAddress = settings.ReadRegString(Keys::SMSAddress);
     const bool useSMTP = settings.ReadRegInteger(Keys::UseSMTP) != 0;
     QString serverIP;

@@ -18,15 +18,8 @@ class ReminderWindowHost : public QObject, public ReminderHost {
     Q_OBJECT
 
 public:
-    struct Services {
-        const Clock& Now;
-        QLocale Locale;
-        SettingsStore& Settings;
-        MailTransport* Mail = nullptr;
-        TaskBook& Book;
-    };
-
-    explicit ReminderWindowHost(Services services, QObject* parent = nullptr);
+    // `base` holds what every reminder gets; the host adds the window and the answers.
+    explicit ReminderWindowHost(ReminderContext base, QObject* parent = nullptr);
     ~ReminderWindowHost() override;
 
     // The window reminders belong to; they are raised above it.
@@ -51,7 +44,7 @@ private:
     void Build(std::shared_ptr<TTask> task, QString smsAddress, QString userID, int port,
                QString serverIP, bool useSMTP);
 
-    Services FServices;
+    ReminderContext FBase;
     QWidget* FMainWindow = nullptr;
     std::vector<QPointer<TMsgFrm>> FWindows;
 };

@@ -37,7 +37,7 @@ void AutomaticVersionCheck::Start() {
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
     FVersionGetter->Get(QUrl(host + QStringLiteral("/version")),
-                  TMindlarkDownloadForm::VersionFilePath());
+                        TMindlarkDownloadForm::VersionFilePath());
 }
 
 void AutomaticVersionCheck::VersionFileFailed() {
