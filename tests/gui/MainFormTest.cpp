@@ -272,7 +272,7 @@ TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
     EXPECT_EVENTUALLY(QApplication::activeWindow() == reminder);
     EXPECT_FALSE(Form->isMinimized());
 
-    reminder->BitBtn1Click();
+    reminder->okButtonClicked();
     EXPECT_EVENTUALLY(Tick().OpenReminders() == 0);
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isMinimized());

@@ -214,7 +214,7 @@ TEST_F(MsgFrm, AcceptingARepeatingTaskMovesItOnAndConfirmsTheCycle) {
     Clock.Set(At(2024, 5, 15, 12, 40));
     Hourly().Accepted = At(2024, 5, 15, 11, 30);
     TMsgFrm* w = Raise(Hourly());
-    w->BitBtn1Click();
+    w->okButtonClicked();
     EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 13, 30));
     EXPECT_EQ(Hourly().Accepted, At(2024, 5, 15, 13, 30));
     EXPECT_FALSE(Hourly().Ended);
@@ -223,7 +223,7 @@ TEST_F(MsgFrm, AcceptingARepeatingTaskMovesItOnAndConfirmsTheCycle) {
     // Without confirmation of each cycle, Accepted keeps its "none".
     Clock.Set(At(2024, 5, 15, 13, 40));
     Hourly().Accepted = -1.0;
-    Raise(Hourly())->BitBtn1Click();
+    Raise(Hourly())->okButtonClicked();
     EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 14, 30));
     EXPECT_EQ(Hourly().Accepted, -1.0);
 }
@@ -264,7 +264,7 @@ TEST_F(MsgFrm, PostponementTexts) {
         Remember(w)->setChecked(c.remember);
 
         ModalAnswerer answer(QMessageBox::Ok);
-        w->BitBtn1Click();
+        w->okButtonClicked();
         Settle();
         EXPECT_EQ(Single().SnoozeDesc, c.remembered);
         if (c.delayMs) {
@@ -292,7 +292,7 @@ TEST_F(MsgFrm, RememberedPostponementIsOfferedByTheNextReminder) {
     TMsgFrm* w = Raise(Single());
     Snooze(w)->setEditText("15 minutes");
     Remember(w)->setChecked(true);
-    w->BitBtn1Click();
+    w->okButtonClicked();
 
     // The postponed time has come: the next window offers the same postponement.
     Clock.Set(PlusMs(Now, 15 * Minute));
@@ -305,7 +305,7 @@ TEST_F(MsgFrm, RememberedPostponementIsOfferedByTheNextReminder) {
 
     // Postponed without "remember": the next window starts empty.
     Remember(next)->setChecked(false);
-    next->BitBtn1Click();
+    next->okButtonClicked();
     TMsgFrm* third = Raise(Single());
     EXPECT_EQ(Snooze(third)->currentText(), "");
     EXPECT_FALSE(Remember(third)->isChecked());
@@ -328,7 +328,7 @@ TEST_F(MsgFrm, PostponementOfARepeatingTaskEndsAtItsNextOccurrence) {
         Hourly().Snoozed = false;
         TMsgFrm* w = Raise(Hourly());
         Snooze(w)->setEditText(c.text);
-        w->BitBtn1Click();
+        w->okButtonClicked();
         EXPECT_EQ(Hourly().Snoozed, c.snoozed);
         EXPECT_EQ(Hourly().Activation, c.activation);
     }
@@ -353,7 +353,7 @@ TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
         EXPECT_TRUE(answer.Seen);
     }
     Snooze(w)->setEditText("");
-    w->BitBtn1Click();
+    w->okButtonClicked();
     Settle();
     EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
 
@@ -454,7 +454,7 @@ TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
     Single().WaitForSMS = 2;
     TMsgFrm* w = Raise(Single());
     Snooze(w)->setEditText("15 minutes");
-    w->Timer1Timer(); // the two minutes have run out
+    w->smsWaitTimeout(); // the two minutes have run out
     EXPECT_EVENTUALLY(Single().Snoozed);
     EXPECT_EQ(FakeMail.Count(), 1u);
     // The sender address falls back to the user at this machine.
@@ -468,7 +468,7 @@ TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
     // With an empty postponement box the occurrence is accepted: the single task ends.
     Single().Snoozed = false;
     TMsgFrm* again = Raise(Single());
-    again->Timer1Timer();
+    again->smsWaitTimeout();
     EXPECT_EVENTUALLY(Single().Ended);
     EXPECT_EQ(FakeMail.Count(), 2u);
     Settle();
@@ -488,7 +488,7 @@ TEST_F(MsgFrm, FailedImmediateSmsIsShownAndTheWindowStaysForTheUser) {
     EXPECT_TRUE(w->isVisible());
     Settle();
     EXPECT_TRUE(Messages.WParams.empty());
-    w->BitBtn1Click();
+    w->okButtonClicked();
     EXPECT_FALSE(Single().InUse);
     Settle();
     EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
@@ -499,7 +499,7 @@ TEST_F(MsgFrm, AnsweredWithinTheWaitSendsNothing) {
     Single().SendSMS = true;
     Single().WaitForSMS = 5;
     TMsgFrm* w = Raise(Single());
-    w->BitBtn1Click();
+    w->okButtonClicked();
     Settle();
     EXPECT_EQ(FakeMail.Count(), 0u);
     EXPECT_EQ(LiveWindows(), 0);
@@ -512,7 +512,7 @@ TEST_F(MsgFrm, ClosedWindowsAreReleased) {
         TMsgFrm* w = Raise(Hourly(), false);
         QObject::connect(w, &TMsgFrm::Closed, [&] { ++closed; });
         if (i % 2 == 0)
-            w->BitBtn1Click();
+            w->okButtonClicked();
         else
             EndCycle(w)->trigger();
         Hourly().Ended = false;

@@ -90,14 +90,14 @@ TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, in
 TMsgFrm::~TMsgFrm() = default;
 
 void TMsgFrm::CreateControls() {
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setFixedSize(32, 32);
-    Image1->setPixmap(Icons::TaskType(FTask.Type).pixmap(32, 32));
-    Image2 = new QLabel(this);
-    Image2->setObjectName("Image2");
-    Image2->setFixedSize(32, 32);
-    Image2->setPixmap(Icons::Program().pixmap(32, 32));
+    taskTypeImage = new QLabel(this);
+    taskTypeImage->setObjectName("Image1");
+    taskTypeImage->setFixedSize(32, 32);
+    taskTypeImage->setPixmap(Icons::TaskType(FTask.Type).pixmap(32, 32));
+    programImage = new QLabel(this);
+    programImage->setObjectName("Image2");
+    programImage->setFixedSize(32, 32);
+    programImage->setPixmap(Icons::Program().pixmap(32, 32));
 
     lblFading = new QLabel(this);
     lblFading->setObjectName("lblFading");
@@ -118,38 +118,38 @@ void TMsgFrm::CreateControls() {
     sunken->setColor(palette().color(QPalette::Light));
     lblFading->setGraphicsEffect(sunken);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    RxLabel1 = new QLabel(Panel1);
-    RxLabel1->setObjectName("RxLabel1");
-    RxLabel1->setAlignment(Qt::AlignCenter);
-    Tekst = new QTextEdit(Panel1);
-    Tekst->setObjectName("Tekst");
-    Tekst->setReadOnly(true);
-    Tekst->setFocusPolicy(Qt::ClickFocus);
-    Tekst->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Tekst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont textFont = Tekst->font();
+    textPanel = new QFrame(this);
+    textPanel->setObjectName("Panel1");
+    textPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    headingLabel = new QLabel(textPanel);
+    headingLabel->setObjectName("RxLabel1");
+    headingLabel->setAlignment(Qt::AlignCenter);
+    textBox = new QTextEdit(textPanel);
+    textBox->setObjectName("Tekst");
+    textBox->setReadOnly(true);
+    textBox->setFocusPolicy(Qt::ClickFocus);
+    textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont textFont = textBox->font();
     textFont.setBold(true);
-    Tekst->setFont(textFont);
-    QPalette textPalette = Tekst->palette();
+    textBox->setFont(textFont);
+    QPalette textPalette = textBox->palette();
     textPalette.setColor(QPalette::Base, textPalette.color(QPalette::Button));
-    Tekst->setPalette(textPalette);
-    Tekst->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-    auto* panelLayout = new QVBoxLayout(Panel1);
+    textBox->setPalette(textPalette);
+    textBox->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    auto* panelLayout = new QVBoxLayout(textPanel);
     panelLayout->setContentsMargins(4, 4, 4, 4);
     panelLayout->setSpacing(2);
-    panelLayout->addWidget(RxLabel1);
-    panelLayout->addWidget(Tekst, 1);
+    panelLayout->addWidget(headingLabel);
+    panelLayout->addWidget(textBox, 1);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
+    answerSeparator = new QFrame(this);
+    answerSeparator->setObjectName("Bevel1");
+    answerSeparator->setFrameShape(QFrame::HLine);
+    answerSeparator->setFrameShadow(QFrame::Sunken);
 
-    Label1 = new QLabel("Remind me again after", this);
-    Label1->setObjectName("Label1");
+    snoozeLabel = new QLabel("Remind me again after", this);
+    snoozeLabel->setObjectName("Label1");
     Snooze = new QComboBox(this);
     Snooze->setObjectName("Snooze");
     Snooze->setEditable(true);
@@ -158,60 +158,60 @@ void TMsgFrm::CreateControls() {
     Snooze->setCurrentIndex(-1);
     Snooze->clearEditText();
     Snooze->setToolTip(QString::fromUtf8("Określa na jaki czas zadanie ma zostać odroczone."));
-    Label1->setBuddy(Snooze);
-    CheckBox1 = new QCheckBox("remember", this);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setEnabled(false);
-    CheckBox1->setToolTip(
+    snoozeLabel->setBuddy(Snooze);
+    rememberBox = new QCheckBox("remember", this);
+    rememberBox->setObjectName("CheckBox1");
+    rememberBox->setEnabled(false);
+    rememberBox->setToolTip(
         QString::fromUtf8("Zaznacz, jeśli chcesz, by podczas następnego pojawienia się\n"
                           "okna z przypomieniem tego zadania automatycznie wpisany\n"
                           "był taki sam czas odroczenia."));
     connect(Snooze, &QComboBox::editTextChanged, this, &TMsgFrm::SnoozeChange);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    EditTask = PopupMenu1->addAction(Icons::Action("change"), "&Edit task...");
+    answerMenu = new QMenu(this);
+    answerMenu->setObjectName("PopupMenu1");
+    EditTask = answerMenu->addAction(Icons::Action("change"), "&Edit task...");
     EditTask->setObjectName("EditTask");
-    PopupMenu1->addSeparator();
-    EndCycle = PopupMenu1->addAction(Icons::Action("stop"), "En&d this task");
+    answerMenu->addSeparator();
+    EndCycle = answerMenu->addAction(Icons::Action("stop"), "En&d this task");
     EndCycle->setObjectName("EndCycle");
     EndCycle->setEnabled(false);
     connect(EditTask, &QAction::triggered, this, &TMsgFrm::EditTaskClick);
     connect(EndCycle, &QAction::triggered, this, &TMsgFrm::EndCycleClick);
 
-    BitBtn1 = new QToolButton(this);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setText("&OK");
-    BitBtn1->setToolTip("Zamyka to okno.");
-    BitBtn1->setPopupMode(QToolButton::MenuButtonPopup);
-    BitBtn1->setMenu(PopupMenu1);
-    BitBtn1->setMinimumWidth(80);
-    connect(BitBtn1, &QToolButton::clicked, this, &TMsgFrm::BitBtn1Click);
+    okButton = new QToolButton(this);
+    okButton->setObjectName("BitBtn1");
+    okButton->setText("&OK");
+    okButton->setToolTip("Zamyka to okno.");
+    okButton->setPopupMode(QToolButton::MenuButtonPopup);
+    okButton->setMenu(answerMenu);
+    okButton->setMinimumWidth(80);
+    connect(okButton, &QToolButton::clicked, this, &TMsgFrm::okButtonClicked);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    connect(Timer1, &QTimer::timeout, this, &TMsgFrm::Timer1Timer);
+    smsWaitTimer = new QTimer(this);
+    smsWaitTimer->setObjectName("Timer1");
+    connect(smsWaitTimer, &QTimer::timeout, this, &TMsgFrm::smsWaitTimeout);
 
     FBlinkTimer = new QTimer(this);
     FBlinkTimer->setInterval(BlinkMs);
     connect(FBlinkTimer, &QTimer::timeout, this, &TMsgFrm::Blink);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(Image1);
+    top->addWidget(taskTypeImage);
     top->addWidget(lblFading, 1);
-    top->addWidget(Image2);
+    top->addWidget(programImage);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Label1);
+    bottom->addWidget(snoozeLabel);
     bottom->addWidget(Snooze, 1);
-    bottom->addWidget(CheckBox1);
+    bottom->addWidget(rememberBox);
     bottom->addStretch();
-    bottom->addWidget(BitBtn1);
+    bottom->addWidget(okButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
     layout->setSpacing(4);
     layout->addLayout(top);
-    layout->addWidget(Panel1, 1);
-    layout->addWidget(Bevel1);
+    layout->addWidget(textPanel, 1);
+    layout->addWidget(answerSeparator);
     layout->addLayout(bottom);
 }
 
@@ -225,7 +225,7 @@ void TMsgFrm::FormCreate() {
             MoveFinishedToTrash(FContext, FTask);
         // With a wait of a minute or more such a task sends nothing: nobody would answer.
         if (FTask.SendSMS && FTask.WaitForSMS == 0) {
-            Timer1->setInterval(0);
+            smsWaitTimer->setInterval(0);
             SmsStep();
             // Nothing holds a window-less task: the SMS step marks it as held by its window.
             FTask.InUse = false;
@@ -236,35 +236,35 @@ void TMsgFrm::FormCreate() {
     }
 
     ShowName();
-    RxLabel1->setText(FHeading);
+    headingLabel->setText(FHeading);
     QString text = QString::fromStdString(FTask.Text);
     text.replace("\r\n", "\n");
-    Tekst->setPlainText(text);
+    textBox->setPlainText(text);
     if (FTask.CycleMode != 0)
         EndCycle->setEnabled(true);
     FTask.InUse = true;
     if (FTask.Snoozed && !FTask.SnoozeDesc.empty()) {
         Snooze->setEditText(QString::fromStdString(FTask.SnoozeDesc));
-        CheckBox1->setChecked(true);
-        CheckBox1->setEnabled(true);
+        rememberBox->setChecked(true);
+        rememberBox->setEnabled(true);
     }
     SnoozeCheck();
     if (FContext.Shown)
         FContext.Shown();
     if (FTask.SendSMS) {
         const long long waitMs = std::clamp<long long>(FTask.WaitForSMS, 0, INT_MAX) * 60000LL;
-        Timer1->setInterval(waitMs == 0 ? ImmediateSmsMs
-                                        : static_cast<int>(std::min<long long>(waitMs, INT_MAX)));
-        Timer1->start();
+        smsWaitTimer->setInterval(
+            waitMs == 0 ? ImmediateSmsMs : static_cast<int>(std::min<long long>(waitMs, INT_MAX)));
+        smsWaitTimer->start();
     }
 }
 
 void TMsgFrm::FormShow() {
-    Tekst->setFocus();
+    textBox->setFocus();
 }
 
 void TMsgFrm::SnoozeChange(const QString& text) {
-    CheckBox1->setEnabled(!text.isEmpty());
+    rememberBox->setEnabled(!text.isEmpty());
 }
 
 // A postponement is kept only while it comes before the task's regular course.
@@ -279,11 +279,11 @@ void TMsgFrm::RefusePostponement() {
     FEditRequest = ReminderContext::NoTaskToEdit;
 }
 
-void TMsgFrm::BitBtn1Click() {
+void TMsgFrm::okButtonClicked() {
     if (FClosing)
         return;
     const TReminderAnswer answer =
-        AnswerReminder(FTask, Snooze->currentText().toStdString(), CheckBox1->isChecked(), Now());
+        AnswerReminder(FTask, Snooze->currentText().toStdString(), rememberBox->isChecked(), Now());
     switch (answer.Result) {
     case TReminderAnswer::Outcome::NotUnderstood:
         RefusePostponement();
@@ -310,7 +310,7 @@ void TMsgFrm::EditTaskClick() {
     if (FClosing)
         return;
     FEditRequest = FTask.ID;
-    BitBtn1Click();
+    okButtonClicked();
 }
 
 void TMsgFrm::EndCycleClick() {
@@ -320,15 +320,15 @@ void TMsgFrm::EndCycleClick() {
     CloseWindow(ReminderContext::NoTaskToEdit);
 }
 
-void TMsgFrm::Timer1Timer() {
-    Timer1->stop();
+void TMsgFrm::smsWaitTimeout() {
+    smsWaitTimer->stop();
     SmsStep();
 }
 
 // Sends the task's SMS and then answers for the user or closes the occurrence. The mail goes
 // out on a worker with the transport's own time limit, so the windows stay responsive.
 void TMsgFrm::SmsStep() {
-    const bool immediate = Timer1->interval() <= ImmediateSmsMs;
+    const bool immediate = smsWaitTimer->interval() <= ImmediateSmsMs;
     if (immediate) {
         // Sent as the window opened: the occurrence is closed now, while the window stays
         // open and keeps the task from firing again.
@@ -338,7 +338,7 @@ void TMsgFrm::SmsStep() {
     MailTransport* transport = FContext.Mail;
     if (transport == nullptr) {
         if (!immediate)
-            BitBtn1Click();
+            okButtonClicked();
         return;
     }
     MailMessage message;
@@ -357,7 +357,7 @@ void TMsgFrm::SmsStep() {
     QPointer<TMsgFrm> window(this);
     auto finished = [window, immediate](const QString& error) {
         if (!immediate && window && !window->FClosing)
-            window->BitBtn1Click(); // the user did not answer in time
+            window->okButtonClicked(); // the user did not answer in time
         if (!error.isEmpty()) {
             QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), error,
                             QMessageBox::Ok);
@@ -378,7 +378,7 @@ void TMsgFrm::SmsStep() {
 void TMsgFrm::CloseWindow(int editRequest) {
     if (FContext.Closed)
         FContext.Closed(editRequest, 0);
-    Timer1->stop();
+    smsWaitTimer->stop();
     FClosing = true;
     hide();
     emit Closed();

@@ -44,11 +44,11 @@ public:
     bool UseSMTP() const { return FUseSMTP; }
 
     // The button face and the drop-down menu's commands.
-    void BitBtn1Click();
+    void okButtonClicked();
     void EditTaskClick();
     void EndCycleClick();
     // The SMS wait ran out.
-    void Timer1Timer();
+    void smsWaitTimeout();
 
 signals:
     // The window has closed and is about to be released: drop every pointer to it.
@@ -77,21 +77,21 @@ private:
 
     ReminderContext FContext;
 
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
+    QLabel* taskTypeImage = nullptr;
+    QLabel* programImage = nullptr;
     QLabel* lblFading = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* RxLabel1 = nullptr;
-    QTextEdit* Tekst = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QFrame* textPanel = nullptr;
+    QLabel* headingLabel = nullptr;
+    QTextEdit* textBox = nullptr;
+    QFrame* answerSeparator = nullptr;
+    QLabel* snoozeLabel = nullptr;
     QComboBox* Snooze = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QToolButton* BitBtn1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    QCheckBox* rememberBox = nullptr;
+    QToolButton* okButton = nullptr;
+    QMenu* answerMenu = nullptr;
     QAction* EditTask = nullptr;
     QAction* EndCycle = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* smsWaitTimer = nullptr;
     QTimer* FBlinkTimer = nullptr;
 
     bool FUseSMTP;
