@@ -141,156 +141,156 @@ void TMindlarkAddForm::CreateControls() {
         return box;
     };
 
-    gboxMain = group("Main", "gboxMain");
-    cboxName = new TComboBoxEx(gboxMain);
-    cboxName->setObjectName("cboxName");
-    cboxName->setInsertPolicy(QComboBox::NoInsert);
-    mmoText = new QPlainTextEdit(gboxMain);
-    mmoText->setObjectName("mmoText");
-    mmoText->setTabChangesFocus(true);
-    cboxNoWindow = Check("no window", "cboxNoWindow", gboxMain);
-    chkMinimizeOthers = Check("minimize other window(s)", "chkMinimizeOthers", gboxMain);
-    cboxType = new QComboBox(gboxMain);
-    cboxType->setObjectName("cboxType");
+    mainGroup = group("Main", "gboxMain");
+    nameBox = new TComboBoxEx(mainGroup);
+    nameBox->setObjectName("cboxName");
+    nameBox->setInsertPolicy(QComboBox::NoInsert);
+    textBox = new QPlainTextEdit(mainGroup);
+    textBox->setObjectName("mmoText");
+    textBox->setTabChangesFocus(true);
+    noWindowBox = Check("no window", "cboxNoWindow", mainGroup);
+    minimizeOthersBox = Check("minimize other window(s)", "chkMinimizeOthers", mainGroup);
+    typeBox = new QComboBox(mainGroup);
+    typeBox->setObjectName("cboxType");
     const QStringList typeNames = Icons::TaskTypeNames();
     for (int type = 0; type < typeNames.size(); ++type)
-        cboxType->addItem(Icons::TaskType(type), typeNames[type]);
-    auto* mainLayout = new QGridLayout(gboxMain);
-    mainLayout->addWidget(Label("Name:", gboxMain), 0, 0);
-    mainLayout->addWidget(cboxName, 0, 1, 1, 3);
-    mainLayout->addWidget(Label("Text:", gboxMain), 1, 0, Qt::AlignTop);
-    mainLayout->addWidget(mmoText, 1, 1, 1, 3);
-    mainLayout->addWidget(cboxNoWindow, 2, 1);
-    mainLayout->addWidget(chkMinimizeOthers, 2, 2);
-    mainLayout->addWidget(Label("Type:", gboxMain), 3, 0);
-    mainLayout->addWidget(cboxType, 3, 1);
+        typeBox->addItem(Icons::TaskType(type), typeNames[type]);
+    auto* mainLayout = new QGridLayout(mainGroup);
+    mainLayout->addWidget(Label("Name:", mainGroup), 0, 0);
+    mainLayout->addWidget(nameBox, 0, 1, 1, 3);
+    mainLayout->addWidget(Label("Text:", mainGroup), 1, 0, Qt::AlignTop);
+    mainLayout->addWidget(textBox, 1, 1, 1, 3);
+    mainLayout->addWidget(noWindowBox, 2, 1);
+    mainLayout->addWidget(minimizeOthersBox, 2, 2);
+    mainLayout->addWidget(Label("Type:", mainGroup), 3, 0);
+    mainLayout->addWidget(typeBox, 3, 1);
     mainLayout->setColumnStretch(3, 1);
 
-    gboxCommand = group("Command", "gboxCommand");
-    edCommand = new QLineEdit(gboxCommand);
-    edCommand->setObjectName("edCommand");
-    edCommand->installEventFilter(this);
-    btnCommandBrowse = new QToolButton(gboxCommand);
-    btnCommandBrowse->setObjectName("btnCommandBrowse");
-    btnCommandBrowse->setText("...");
-    btnShutdown = new QToolButton(gboxCommand);
-    btnShutdown->setObjectName("btnShutdown");
-    btnShutdown->setArrowType(Qt::DownArrow);
-    btnShutdown->setPopupMode(QToolButton::InstantPopup);
-    btnShutdown->installEventFilter(this);
-    chkRunMinimized = Check("run minimized", "chkRunMinimized", gboxCommand);
-    auto* commandLayout = new QGridLayout(gboxCommand);
-    commandLayout->addWidget(edCommand, 0, 0);
-    commandLayout->addWidget(btnCommandBrowse, 0, 1);
-    commandLayout->addWidget(btnShutdown, 0, 2);
-    commandLayout->addWidget(chkRunMinimized, 1, 0);
-    connect(edCommand, &QLineEdit::textChanged, this, &TMindlarkAddForm::CommandChanged);
-    connect(btnCommandBrowse, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseCommand);
+    commandGroup = group("Command", "gboxCommand");
+    commandEdit = new QLineEdit(commandGroup);
+    commandEdit->setObjectName("edCommand");
+    commandEdit->installEventFilter(this);
+    commandBrowseButton = new QToolButton(commandGroup);
+    commandBrowseButton->setObjectName("btnCommandBrowse");
+    commandBrowseButton->setText("...");
+    shutdownButton = new QToolButton(commandGroup);
+    shutdownButton->setObjectName("btnShutdown");
+    shutdownButton->setArrowType(Qt::DownArrow);
+    shutdownButton->setPopupMode(QToolButton::InstantPopup);
+    shutdownButton->installEventFilter(this);
+    runMinimizedBox = Check("run minimized", "chkRunMinimized", commandGroup);
+    auto* commandLayout = new QGridLayout(commandGroup);
+    commandLayout->addWidget(commandEdit, 0, 0);
+    commandLayout->addWidget(commandBrowseButton, 0, 1);
+    commandLayout->addWidget(shutdownButton, 0, 2);
+    commandLayout->addWidget(runMinimizedBox, 1, 0);
+    connect(commandEdit, &QLineEdit::textChanged, this, &TMindlarkAddForm::CommandChanged);
+    connect(commandBrowseButton, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseCommand);
 
-    gboxSMS = group("SMS", "gboxSMS");
-    chkSendSMS = Check("send SMS after", "chkSendSMS", gboxSMS);
-    spinedSMSWait = new QSpinBox(gboxSMS);
-    spinedSMSWait->setObjectName("spinedSMSWait");
-    spinedSMSWait->setRange(0, 99999);
-    spinedSMSWait->setEnabled(false);
-    UseDimmedWhenDisabled(spinedSMSWait);
-    auto* smsLayout = new QHBoxLayout(gboxSMS);
-    smsLayout->addWidget(chkSendSMS);
-    smsLayout->addWidget(spinedSMSWait);
-    auto* smsWaitLabel = Label("min(s) if there is no respond to remaining", gboxSMS);
+    smsGroup = group("SMS", "gboxSMS");
+    sendSmsBox = Check("send SMS after", "chkSendSMS", smsGroup);
+    smsWaitSpin = new QSpinBox(smsGroup);
+    smsWaitSpin->setObjectName("spinedSMSWait");
+    smsWaitSpin->setRange(0, 99999);
+    smsWaitSpin->setEnabled(false);
+    UseDimmedWhenDisabled(smsWaitSpin);
+    auto* smsLayout = new QHBoxLayout(smsGroup);
+    smsLayout->addWidget(sendSmsBox);
+    smsLayout->addWidget(smsWaitSpin);
+    auto* smsWaitLabel = Label("min(s) if there is no respond to remaining", smsGroup);
     smsWaitLabel->setWordWrap(true);
     smsLayout->addWidget(smsWaitLabel, 1);
-    connect(chkSendSMS, &QCheckBox::toggled, this, &TMindlarkAddForm::SendSMSChanged);
-    connect(spinedSMSWait, &QSpinBox::valueChanged, this, [this] { gboxEnter(gboxSMS); });
+    connect(sendSmsBox, &QCheckBox::toggled, this, &TMindlarkAddForm::SendSMSChanged);
+    connect(smsWaitSpin, &QSpinBox::valueChanged, this, [this] { enterGroup(smsGroup); });
 
-    gboxStart = group("Start", "gboxStart");
-    dtStartDate = new QDateEdit(gboxStart);
-    dtStartDate->setObjectName("dtStartDate");
-    dtStartDate->setCalendarPopup(true);
-    dtStartTime = new QTimeEdit(gboxStart);
-    dtStartTime->setObjectName("dtStartTime");
-    dtStartTime->setDisplayFormat("HH:mm:ss");
-    chkDontRemind = Check("don't remind when overtime", "chkDontRemind", gboxStart);
-    auto* startLayout = new QGridLayout(gboxStart);
-    startLayout->addWidget(dtStartDate, 0, 0);
-    startLayout->addWidget(dtStartTime, 0, 1);
-    startLayout->addWidget(chkDontRemind, 1, 0, 1, 2);
+    startGroup = group("Start", "gboxStart");
+    startDateEdit = new QDateEdit(startGroup);
+    startDateEdit->setObjectName("dtStartDate");
+    startDateEdit->setCalendarPopup(true);
+    startTimeEdit = new QTimeEdit(startGroup);
+    startTimeEdit->setObjectName("dtStartTime");
+    startTimeEdit->setDisplayFormat("HH:mm:ss");
+    dontRemindBox = Check("don't remind when overtime", "chkDontRemind", startGroup);
+    auto* startLayout = new QGridLayout(startGroup);
+    startLayout->addWidget(startDateEdit, 0, 0);
+    startLayout->addWidget(startTimeEdit, 0, 1);
+    startLayout->addWidget(dontRemindBox, 1, 0, 1, 2);
 
-    gboxEnd = group("End", "gboxEnd");
-    chkEndDate = new QCheckBox(gboxEnd);
-    chkEndDate->setObjectName("chkEndDate");
-    dtEndDate = new QDateEdit(gboxEnd);
-    dtEndDate->setObjectName("dtEndDate");
-    dtEndDate->setCalendarPopup(true);
-    dtEndTime = new QTimeEdit(gboxEnd);
-    dtEndTime->setObjectName("dtEndTime");
-    dtEndTime->setDisplayFormat("HH:mm:ss");
-    auto* endLayout = new QHBoxLayout(gboxEnd);
-    endLayout->addWidget(chkEndDate);
-    endLayout->addWidget(dtEndDate, 1);
-    endLayout->addWidget(dtEndTime, 1);
-    chkEndDate->setEnabled(false);
-    dtEndDate->setEnabled(false);
-    dtEndTime->setEnabled(false);
-    connect(chkEndDate, &QCheckBox::clicked, this, &TMindlarkAddForm::dtEndDateClick);
-    for (QDateEdit* date : {dtStartDate, dtEndDate})
+    endGroup = group("End", "gboxEnd");
+    endDateBox = new QCheckBox(endGroup);
+    endDateBox->setObjectName("chkEndDate");
+    endDateEdit = new QDateEdit(endGroup);
+    endDateEdit->setObjectName("dtEndDate");
+    endDateEdit->setCalendarPopup(true);
+    endTimeEdit = new QTimeEdit(endGroup);
+    endTimeEdit->setObjectName("dtEndTime");
+    endTimeEdit->setDisplayFormat("HH:mm:ss");
+    auto* endLayout = new QHBoxLayout(endGroup);
+    endLayout->addWidget(endDateBox);
+    endLayout->addWidget(endDateEdit, 1);
+    endLayout->addWidget(endTimeEdit, 1);
+    endDateBox->setEnabled(false);
+    endDateEdit->setEnabled(false);
+    endTimeEdit->setEnabled(false);
+    connect(endDateBox, &QCheckBox::clicked, this, &TMindlarkAddForm::endDateBoxClicked);
+    for (QDateEdit* date : {startDateEdit, endDateEdit})
         connect(date, &QDateEdit::dateChanged, this, &TMindlarkAddForm::CompareStartEndDateTime);
-    for (QTimeEdit* time : {dtStartTime, dtEndTime})
+    for (QTimeEdit* time : {startTimeEdit, endTimeEdit})
         connect(time, &QTimeEdit::timeChanged, this, &TMindlarkAddForm::CompareStartEndDateTime);
 
-    gboxToHot = group("Show in Hot", "gboxToHot");
-    cboxToHot = new QComboBox(gboxToHot);
-    cboxToHot->setObjectName("cboxToHot");
-    cboxToHot->setEditable(true);
-    cboxToHot->setInsertPolicy(QComboBox::NoInsert);
-    cboxToHot->addItems({"1 minute", "5 minutes", "30 minutes", "1 hour", "6 hours", "1 day",
-                         "2 days", "1 week", "2 weeks"});
-    cboxToHot->setEditText("1 day");
-    auto* hotLayout = new QHBoxLayout(gboxToHot);
-    hotLayout->addWidget(cboxToHot, 1);
-    hotLayout->addWidget(Label("before activation", gboxToHot));
+    toHotGroup = group("Show in Hot", "gboxToHot");
+    toHotBox = new QComboBox(toHotGroup);
+    toHotBox->setObjectName("cboxToHot");
+    toHotBox->setEditable(true);
+    toHotBox->setInsertPolicy(QComboBox::NoInsert);
+    toHotBox->addItems({"1 minute", "5 minutes", "30 minutes", "1 hour", "6 hours", "1 day",
+                        "2 days", "1 week", "2 weeks"});
+    toHotBox->setEditText("1 day");
+    auto* hotLayout = new QHBoxLayout(toHotGroup);
+    hotLayout->addWidget(toHotBox, 1);
+    hotLayout->addWidget(Label("before activation", toHotGroup));
 
-    gboxCycle = group("Cycle", "gboxCycle");
-    lblCycle = new QLabel(NoCycle, gboxCycle);
-    lblCycle->setObjectName("lblCycle");
-    lblCycle->setWordWrap(true);
-    lblCycle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    btnCycle = new QToolButton(gboxCycle);
-    btnCycle->setObjectName("btnCycle");
-    btnCycle->setText("&Set");
-    btnCycle->setPopupMode(QToolButton::MenuButtonPopup);
-    btnCycle->installEventFilter(this);
-    auto* cycleLayout = new QHBoxLayout(gboxCycle);
-    cycleLayout->addWidget(lblCycle, 1);
-    cycleLayout->addWidget(btnCycle);
-    connect(btnCycle, &QToolButton::clicked, this, &TMindlarkAddForm::SetCycleClick);
+    cycleGroup = group("Cycle", "gboxCycle");
+    cycleLabel = new QLabel(NoCycle, cycleGroup);
+    cycleLabel->setObjectName("lblCycle");
+    cycleLabel->setWordWrap(true);
+    cycleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    cycleButton = new QToolButton(cycleGroup);
+    cycleButton->setObjectName("btnCycle");
+    cycleButton->setText("&Set");
+    cycleButton->setPopupMode(QToolButton::MenuButtonPopup);
+    cycleButton->installEventFilter(this);
+    auto* cycleLayout = new QHBoxLayout(cycleGroup);
+    cycleLayout->addWidget(cycleLabel, 1);
+    cycleLayout->addWidget(cycleButton);
+    connect(cycleButton, &QToolButton::clicked, this, &TMindlarkAddForm::SetCycleClick);
 
-    gboxSound = group("Sound", "gboxSound");
-    lblSound = new QLabel(gboxSound);
-    lblSound->setObjectName("lblSound");
-    lblSound->setFixedWidth(SoundLabelWidth);
-    btnSound = new QToolButton(gboxSound);
-    btnSound->setObjectName("btnSound");
-    btnSound->setText("S&ound");
-    btnSound->setPopupMode(QToolButton::MenuButtonPopup);
-    btnSound->installEventFilter(this);
-    auto* soundLayout = new QHBoxLayout(gboxSound);
-    soundLayout->addWidget(lblSound, 1);
-    soundLayout->addWidget(btnSound);
-    connect(btnSound, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseSound);
+    soundGroup = group("Sound", "gboxSound");
+    soundLabel = new QLabel(soundGroup);
+    soundLabel->setObjectName("lblSound");
+    soundLabel->setFixedWidth(SoundLabelWidth);
+    soundButton = new QToolButton(soundGroup);
+    soundButton->setObjectName("btnSound");
+    soundButton->setText("S&ound");
+    soundButton->setPopupMode(QToolButton::MenuButtonPopup);
+    soundButton->installEventFilter(this);
+    auto* soundLayout = new QHBoxLayout(soundGroup);
+    soundLayout->addWidget(soundLabel, 1);
+    soundLayout->addWidget(soundButton);
+    connect(soundButton, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseSound);
     SetSound(DefaultSound);
 
-    btnOK = new QPushButton("&OK", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    connect(btnOK, &QPushButton::clicked, this, &TMindlarkAddForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TMindlarkAddForm::reject);
+    okButton = new QPushButton("&OK", this);
+    okButton->setObjectName("btnOK");
+    okButton->setDefault(true);
+    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton->setObjectName("btnCancel");
+    connect(okButton, &QPushButton::clicked, this, &TMindlarkAddForm::okButtonClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &TMindlarkAddForm::reject);
 
     // Each group's caption turns bold on its own; its controls keep the normal weight.
-    for (QGroupBox* box :
-         {gboxMain, gboxCommand, gboxSMS, gboxStart, gboxEnd, gboxToHot, gboxCycle, gboxSound}) {
+    for (QGroupBox* box : {mainGroup, commandGroup, smsGroup, startGroup, endGroup, toHotGroup,
+                           cycleGroup, soundGroup}) {
         for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QFont font = child->font();
             font.setBold(false);
@@ -299,20 +299,20 @@ void TMindlarkAddForm::CreateControls() {
     }
 
     auto* left = new QVBoxLayout;
-    left->addWidget(gboxMain, 1);
-    left->addWidget(gboxCommand);
-    left->addWidget(gboxSMS);
+    left->addWidget(mainGroup, 1);
+    left->addWidget(commandGroup);
+    left->addWidget(smsGroup);
     auto* right = new QVBoxLayout;
-    right->addWidget(gboxStart);
-    right->addWidget(gboxEnd);
-    right->addWidget(gboxToHot);
-    right->addWidget(gboxCycle);
-    right->addWidget(gboxSound);
+    right->addWidget(startGroup);
+    right->addWidget(endGroup);
+    right->addWidget(toHotGroup);
+    right->addWidget(cycleGroup);
+    right->addWidget(soundGroup);
     right->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 3);
     columns->addLayout(right, 2);
@@ -332,10 +332,10 @@ void TMindlarkAddForm::CreateMenus() {
         connect(Item(ShutdownMenu, kinds[tag][0], kinds[tag][1]), &QAction::triggered, this,
                 [this, tag] { ShutdownSelected(tag); });
     ShutdownMenu->addSeparator();
-    MnuItmForce = Item(ShutdownMenu, "Force", "MnuItmForce");
-    MnuItmForce->setCheckable(true);
-    connect(MnuItmForce, &QAction::triggered, this, &TMindlarkAddForm::MnuItmForceClick);
-    btnShutdown->setMenu(ShutdownMenu);
+    forceShutdownItem = Item(ShutdownMenu, "Force", "MnuItmForce");
+    forceShutdownItem->setCheckable(true);
+    connect(forceShutdownItem, &QAction::triggered, this, &TMindlarkAddForm::forceShutdownToggled);
+    shutdownButton->setMenu(ShutdownMenu);
 
     CycleMenu = new QMenu(this);
     CycleMenu->setObjectName("CycleMenu");
@@ -358,29 +358,29 @@ void TMindlarkAddForm::CreateMenus() {
             Item(CycleMenu, preset.caption, preset.name), &QAction::triggered, this,
             [this, preset] { QuickCycle(1, preset.cycle1, preset.cycle2, preset.cycle1 == 2); });
     CycleMenu->addSeparator();
-    MnuItmNoWeekend = Item(CycleMenu, "No weekend", "MnuItmNoWeekend");
-    MnuItmNoWeekend->setCheckable(true);
-    connect(MnuItmNoWeekend, &QAction::triggered, this, &TMindlarkAddForm::NoWeekendClick);
-    MnuItmConfirm = Item(CycleMenu, "Confirm every cycle", "MnuItmConfirm");
-    MnuItmConfirm->setCheckable(true);
-    connect(MnuItmConfirm, &QAction::triggered, this, &TMindlarkAddForm::ConfirmClick);
+    noWeekendItem = Item(CycleMenu, "No weekend", "MnuItmNoWeekend");
+    noWeekendItem->setCheckable(true);
+    connect(noWeekendItem, &QAction::triggered, this, &TMindlarkAddForm::NoWeekendClick);
+    confirmItem = Item(CycleMenu, "Confirm every cycle", "MnuItmConfirm");
+    confirmItem->setCheckable(true);
+    connect(confirmItem, &QAction::triggered, this, &TMindlarkAddForm::ConfirmClick);
     CycleMenu->addSeparator();
     QAction* setCycle = Item(CycleMenu, "Set cycle...", "MnuItmSetCycle");
     CycleMenu->setDefaultAction(setCycle);
     connect(setCycle, &QAction::triggered, this, &TMindlarkAddForm::SetCycleClick);
-    btnCycle->setMenu(CycleMenu);
+    cycleButton->setMenu(CycleMenu);
 
     SoundMenu = new QMenu(this);
     SoundMenu->setObjectName("SoundMenu");
     connect(Item(SoundMenu, "<< Default >>", "MnuItmDefaultSound"), &QAction::triggered, this,
             [this] { SetSound(DefaultSound); });
-    MnuItmFavouriteSound = Item(SoundMenu, "<< Favourite >>", "MnuItmFavouriteSound");
-    connect(MnuItmFavouriteSound, &QAction::triggered, this, [this] { SetSound(FavouriteSound); });
+    favouriteSoundItem = Item(SoundMenu, "<< Favourite >>", "MnuItmFavouriteSound");
+    connect(favouriteSoundItem, &QAction::triggered, this, [this] { SetSound(FavouriteSound); });
     SoundMenu->addSeparator();
     QAction* choose = Item(SoundMenu, "Choose...", "MnuItmChooseSound");
     SoundMenu->setDefaultAction(choose);
     connect(choose, &QAction::triggered, this, &TMindlarkAddForm::ChooseSound);
-    btnSound->setMenu(SoundMenu);
+    soundButton->setMenu(SoundMenu);
 }
 
 void TMindlarkAddForm::FormCreate() {
@@ -389,18 +389,18 @@ void TMindlarkAddForm::FormCreate() {
     TNameHistory history;
     // A file that cannot be read leaves the list empty, as a missing one does.
     history.Load(names.toStdString());
-    cboxName->SetItems(history.Names());
-    MnuItmFavouriteSound->setVisible(
+    nameBox->SetItems(history.Names());
+    favouriteSoundItem->setVisible(
         !FContext.Settings.ReadRegString(Keys::FavouriteSound).isEmpty());
 }
 
 void TMindlarkAddForm::LoadTask(TTask* task) {
     FLoading = true;
     setWindowTitle(windowTitle() + (task == nullptr ? "New task" : "Edit task"));
-    cboxType->setCurrentIndex(0);
+    typeBox->setCurrentIndex(0);
     const TDateTime now = FContext.Now.Now();
-    dtStartDate->setDate(DateOf(now));
-    dtStartTime->setTime(TimeOf(now));
+    startDateEdit->setDate(DateOf(now));
+    startTimeEdit->setTime(TimeOf(now));
     FDefaultPeriod = FContext.Settings.ReadRegString(Keys::DefTaskPeriod);
     if (task == nullptr) {
         UpdateCycleChecks();
@@ -416,61 +416,61 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
     FNoWeekend = task->NoWeekend;
     FConfirmMarker = task->Accepted;
 
-    cboxName->setEditText(Qs(task->Name));
-    mmoText->setPlainText(Qs(task->Text).replace("\r\n", "\n"));
-    cboxNoWindow->setChecked(task->NoWindow);
-    cboxType->setCurrentIndex(task->Type);
+    nameBox->setEditText(Qs(task->Name));
+    textBox->setPlainText(Qs(task->Text).replace("\r\n", "\n"));
+    noWindowBox->setChecked(task->NoWindow);
+    typeBox->setCurrentIndex(task->Type);
 
     // A shutdown code that is not a number cannot be shown as a request: the command is
     // then shown as it was typed.
     const std::optional<int32_t> code = ShutdownCode(task->Command);
     if (code) {
         FShutdownFlags = *code;
-        MnuItmForce->setChecked((*code & 16) != 0);
-        edCommand->setText(Qs(ShutdownText(FShutdownFlags, MnuItmForce->isChecked())));
+        forceShutdownItem->setChecked((*code & 16) != 0);
+        commandEdit->setText(Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked())));
     } else {
-        edCommand->setText(Qs(task->Command));
+        commandEdit->setText(Qs(task->Command));
     }
 
-    chkRunMinimized->setChecked(task->RunMinimized);
-    chkMinimizeOthers->setChecked(task->MinimizeOthers);
-    chkSendSMS->setChecked(task->SendSMS);
+    runMinimizedBox->setChecked(task->RunMinimized);
+    minimizeOthersBox->setChecked(task->MinimizeOthers);
+    sendSmsBox->setChecked(task->SendSMS);
     SendSMSChanged(task->SendSMS);
-    spinedSMSWait->setValue(task->SendSMS ? task->WaitForSMS : 0);
+    smsWaitSpin->setValue(task->SendSMS ? task->WaitForSMS : 0);
 
-    dtStartDate->setDate(DateOf(task->Start));
-    dtStartTime->setTime(TimeOf(task->Start));
+    startDateEdit->setDate(DateOf(task->Start));
+    startTimeEdit->setTime(TimeOf(task->Start));
     if (task->Stop == 0.0) {
-        chkEndDate->setChecked(false);
-        dtEndTime->setEnabled(false);
+        endDateBox->setChecked(false);
+        endTimeEdit->setEnabled(false);
     } else {
-        dtEndDate->setDate(DateOf(task->Stop));
-        dtEndTime->setTime(TimeOf(task->Stop));
-        chkEndDate->setChecked(true);
-        dtEndTime->setEnabled(true);
+        endDateEdit->setDate(DateOf(task->Stop));
+        endTimeEdit->setTime(TimeOf(task->Stop));
+        endDateBox->setChecked(true);
+        endTimeEdit->setEnabled(true);
     }
 
-    chkDontRemind->setChecked(task->DontRemindWhenOvertime);
+    dontRemindBox->setChecked(task->DontRemindWhenOvertime);
     SetSound(Qs(task->Sound));
 
     const QString cycle = Qs(CycleDescription(*task));
     if (!cycle.isEmpty()) {
-        lblCycle->setText(cycle);
+        cycleLabel->setText(cycle);
         SetEndEnabled(true);
     } else {
-        lblCycle->setText(NoCycle);
+        cycleLabel->setText(NoCycle);
     }
-    cboxToHot->setEditText(Qs(task->ToHotDesc));
+    toHotBox->setEditText(Qs(task->ToHotDesc));
     UpdateCycleChecks();
 
-    const QString command = edCommand->text().trimmed();
+    const QString command = commandEdit->text().trimmed();
     if (command.isEmpty() || StartsWithMarker(command))
         FCommandInitialDir = FContext.Settings.ReadRegString(Keys::CommandRecentDir);
     FLoading = false;
 }
 
 bool TMindlarkAddForm::ReadToHot() {
-    const THotLeadTime read = ReadHotLeadTime(cboxToHot->currentText().toStdString());
+    const THotLeadTime read = ReadHotLeadTime(toHotBox->currentText().toStdString());
     switch (read.Result) {
     case THotLeadTime::Status::Ok:
         FWorkTask->ToHot = read.ToHot;
@@ -486,16 +486,16 @@ bool TMindlarkAddForm::ReadToHot() {
                     "I don't know when to show task as Hot...", QMessageBox::Ok, this);
     box.setObjectName("UnknownToHot");
     box.exec();
-    cboxToHot->setFocus();
+    toHotBox->setFocus();
     return false;
 }
 
-void TMindlarkAddForm::btnOKClick() {
-    const QString name = cboxName->currentText();
-    cboxName->AddTypedName();
+void TMindlarkAddForm::okButtonClicked() {
+    const QString name = nameBox->currentText();
+    nameBox->AddTypedName();
     const QString path = QDir(FContext.DataFolder).filePath("names.dat");
     std::string error;
-    if (!TNameHistory(cboxName->Items()).Save(path.toStdString(), error)) {
+    if (!TNameHistory(nameBox->Items()).Save(path.toStdString(), error)) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
                         QStringLiteral("The task names could not be saved.\n%1\n%2")
                             .arg(QDir::toNativeSeparators(path), Qs(error)),
@@ -505,7 +505,7 @@ void TMindlarkAddForm::btnOKClick() {
     }
     // Adding the name may have completed or replaced the edit text; the task takes it as
     // typed.
-    cboxName->setEditText(name);
+    nameBox->setEditText(name);
     if (StoreTask())
         accept();
 }
@@ -515,25 +515,25 @@ bool TMindlarkAddForm::StoreTask() {
         return false;
     TTask& task = *FWorkTask;
     task.Snoozed = false;
-    task.Name = cboxName->currentText().toStdString();
-    task.Text = mmoText->toPlainText().replace("\n", "\r\n").toStdString();
-    task.NoWindow = cboxNoWindow->isChecked();
+    task.Name = nameBox->currentText().toStdString();
+    task.Text = textBox->toPlainText().replace("\n", "\r\n").toStdString();
+    task.NoWindow = noWindowBox->isChecked();
     // A request whose code could not be read keeps the text as it was typed.
-    const QString command = edCommand->text();
+    const QString command = commandEdit->text();
     task.Command = StartsWithMarker(command) && FShutdownFlags != 0
                        ? ShutdownCommand(FShutdownFlags)
                        : command.toStdString();
-    task.RunMinimized = chkRunMinimized->isChecked();
-    task.MinimizeOthers = chkMinimizeOthers->isChecked();
-    task.Type = cboxType->currentIndex();
-    task.SendSMS = chkSendSMS->isChecked();
-    task.WaitForSMS = spinedSMSWait->value();
+    task.RunMinimized = runMinimizedBox->isChecked();
+    task.MinimizeOthers = minimizeOthersBox->isChecked();
+    task.Type = typeBox->currentIndex();
+    task.SendSMS = sendSmsBox->isChecked();
+    task.WaitForSMS = smsWaitSpin->value();
     task.Start = StartDateTime();
-    task.Stop = chkEndDate->isChecked() && chkEndDate->isEnabled()
-                    ? Combine(dtEndDate->date(), dtEndTime->time())
+    task.Stop = endDateBox->isChecked() && endDateBox->isEnabled()
+                    ? Combine(endDateEdit->date(), endTimeEdit->time())
                     : 0.0;
     task.Activation = task.Start;
-    task.DontRemindWhenOvertime = chkDontRemind->isChecked();
+    task.DontRemindWhenOvertime = dontRemindBox->isChecked();
     task.Sound = FSound.toStdString();
     task.Ended = false;
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
@@ -546,34 +546,34 @@ bool TMindlarkAddForm::StoreTask() {
 }
 
 TDateTime TMindlarkAddForm::StartDateTime() const {
-    return Combine(dtStartDate->date(), dtStartTime->time());
+    return Combine(startDateEdit->date(), startTimeEdit->time());
 }
 
 void TMindlarkAddForm::ShutdownSelected(int tag) {
     FShutdownFlags = 1 << tag;
-    if (MnuItmForce->isChecked())
+    if (forceShutdownItem->isChecked())
         FShutdownFlags |= 16;
-    edCommand->setText(Qs(ShutdownText(FShutdownFlags, MnuItmForce->isChecked())));
+    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked())));
 }
 
-void TMindlarkAddForm::MnuItmForceClick(bool checked) {
-    if (!StartsWithMarker(edCommand->text())) {
+void TMindlarkAddForm::forceShutdownToggled(bool checked) {
+    if (!StartsWithMarker(commandEdit->text())) {
         // An ordinary command has nothing to force: the mark stays as it was.
-        MnuItmForce->setChecked(!checked);
+        forceShutdownItem->setChecked(!checked);
         return;
     }
     if (checked)
         FShutdownFlags |= 16;
     else
         FShutdownFlags &= ~16;
-    edCommand->setText(Qs(ShutdownText(FShutdownFlags, checked)));
+    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, checked)));
 }
 
 void TMindlarkAddForm::QuickCycle(int32_t mode, int32_t cycle1, int32_t cycle2, bool daily) {
     FCycleMode = mode;
     FCycle1 = cycle1;
     FCycle2 = cycle2;
-    FNoWeekend = daily ? -1 : (MnuItmNoWeekend->isChecked() ? 1 : -1);
+    FNoWeekend = daily ? -1 : (noWeekendItem->isChecked() ? 1 : -1);
     UpdateCycleLabel();
 }
 
@@ -624,42 +624,42 @@ void TMindlarkAddForm::UpdateCycleLabel() {
     rule.Cycle_2 = FCycle2;
     rule.NoWeekend = FNoWeekend;
     const QString description = Qs(CycleDescription(rule));
-    lblCycle->setText(description.isEmpty() ? NoCycle : description);
+    cycleLabel->setText(description.isEmpty() ? NoCycle : description);
     SetEndEnabled(!description.isEmpty());
     UpdateCycleChecks();
 }
 
 void TMindlarkAddForm::UpdateCycleChecks() {
-    MnuItmNoWeekend->setChecked(FNoWeekend == 1);
-    MnuItmConfirm->setChecked(FConfirmMarker != -1.0);
+    noWeekendItem->setChecked(FNoWeekend == 1);
+    confirmItem->setChecked(FConfirmMarker != -1.0);
 }
 
 void TMindlarkAddForm::SetEndEnabled(bool enabled) {
-    chkEndDate->setEnabled(enabled);
-    dtEndDate->setEnabled(enabled);
-    dtEndTime->setEnabled(enabled);
+    endDateBox->setEnabled(enabled);
+    endDateEdit->setEnabled(enabled);
+    endTimeEdit->setEnabled(enabled);
 }
 
 void TMindlarkAddForm::CompareStartEndDateTime() {
-    if (FLoading || !chkEndDate->isChecked())
+    if (FLoading || !endDateBox->isChecked())
         return;
-    dtEndTime->setEnabled(true);
-    if (dtEndDate->date() > dtStartDate->date())
+    endTimeEdit->setEnabled(true);
+    if (endDateEdit->date() > startDateEdit->date())
         return;
-    dtEndDate->setDate(dtStartDate->date());
-    if (dtEndTime->time() < dtStartTime->time())
-        dtEndTime->setTime(dtStartTime->time());
+    endDateEdit->setDate(startDateEdit->date());
+    if (endTimeEdit->time() < startTimeEdit->time())
+        endTimeEdit->setTime(startTimeEdit->time());
 }
 
-void TMindlarkAddForm::dtEndDateClick() {
+void TMindlarkAddForm::endDateBoxClicked() {
     if (FCycleMode == 0) {
         // An end only means something for a repeating task.
-        chkEndDate->setChecked(false);
+        endDateBox->setChecked(false);
         SetEndEnabled(false);
         return;
     }
-    dtEndTime->setEnabled(chkEndDate->isChecked());
-    if (!chkEndDate->isChecked())
+    endTimeEdit->setEnabled(endDateBox->isChecked());
+    if (!endDateBox->isChecked())
         return;
     if (!FDefaultPeriod.isEmpty())
         ApplyDefaultPeriod();
@@ -674,17 +674,17 @@ void TMindlarkAddForm::ApplyDefaultPeriod() {
         ReportNotANumber(this, FDefaultPeriod.section(' ', 0, 0));
         return;
     }
-    chkEndDate->setChecked(true);
-    dtEndTime->setEnabled(true);
+    endDateBox->setChecked(true);
+    endTimeEdit->setEnabled(true);
     // Set together, so that the Start/End rule sees the new end only once it is complete.
     FLoading = true;
-    dtEndDate->setDate(DateOf(*end));
-    dtEndTime->setTime(dtStartTime->time());
+    endDateEdit->setDate(DateOf(*end));
+    endTimeEdit->setTime(startTimeEdit->time());
     FLoading = false;
 }
 
 void TMindlarkAddForm::SendSMSChanged(bool checked) {
-    spinedSMSWait->setEnabled(checked);
+    smsWaitSpin->setEnabled(checked);
 }
 
 void TMindlarkAddForm::CommandChanged(const QString& text) {
@@ -696,11 +696,11 @@ void TMindlarkAddForm::CommandChanged(const QString& text) {
 }
 
 void TMindlarkAddForm::ChooseCommand() {
-    gboxEnter(gboxCommand);
+    enterGroup(commandGroup);
     const QString file = QFileDialog::getOpenFileName(this, QString(), FCommandInitialDir,
                                                       Qs(DialogFilter(CommandFilter)));
     if (!file.isEmpty())
-        edCommand->setText(QDir::toNativeSeparators(file));
+        commandEdit->setText(QDir::toNativeSeparators(file));
 }
 
 void TMindlarkAddForm::ChooseSound() {
@@ -715,12 +715,12 @@ void TMindlarkAddForm::ChooseSound() {
 
 void TMindlarkAddForm::SetSound(const QString& sound) {
     FSound = sound;
-    lblSound->setText(
-        lblSound->fontMetrics().elidedText(sound, Qt::ElideMiddle, lblSound->width()));
-    lblSound->setToolTip(sound);
+    soundLabel->setText(
+        soundLabel->fontMetrics().elidedText(sound, Qt::ElideMiddle, soundLabel->width()));
+    soundLabel->setToolTip(sound);
 }
 
-void TMindlarkAddForm::gboxEnter(QGroupBox* group) {
+void TMindlarkAddForm::enterGroup(QGroupBox* group) {
     auto bold = [](QGroupBox* box, bool on) {
         QFont font = box->font();
         font.setBold(on);
@@ -728,13 +728,13 @@ void TMindlarkAddForm::gboxEnter(QGroupBox* group) {
     };
     bold(group, true);
     // These two hold nothing that keeps the focus, so nothing tells them they were left.
-    if (group != gboxCycle)
-        bold(gboxCycle, false);
-    if (group != gboxSound)
-        bold(gboxSound, false);
+    if (group != cycleGroup)
+        bold(cycleGroup, false);
+    if (group != soundGroup)
+        bold(soundGroup, false);
 }
 
-void TMindlarkAddForm::gboxExit(QGroupBox* group) {
+void TMindlarkAddForm::leaveGroup(QGroupBox* group) {
     QFont font = group->font();
     font.setBold(false);
     group->setFont(font);
@@ -754,21 +754,21 @@ void TMindlarkAddForm::FocusChanged(QWidget* old, QWidget* now) {
     if (left == entered)
         return;
     if (left != nullptr)
-        gboxExit(left);
+        leaveGroup(left);
     if (entered != nullptr)
-        gboxEnter(entered);
+        enterGroup(entered);
 }
 
 bool TMindlarkAddForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == btnCycle)
-            gboxEnter(gboxCycle);
-        else if (watched == btnSound)
-            gboxEnter(gboxSound);
-        else if (watched == btnShutdown)
-            gboxEnter(gboxCommand);
-    } else if (event->type() == QEvent::FocusIn && watched == edCommand) {
-        gboxEnter(gboxCommand);
+        if (watched == cycleButton)
+            enterGroup(cycleGroup);
+        else if (watched == soundButton)
+            enterGroup(soundGroup);
+        else if (watched == shutdownButton)
+            enterGroup(commandGroup);
+    } else if (event->type() == QEvent::FocusIn && watched == commandEdit) {
+        enterGroup(commandGroup);
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -50,11 +50,11 @@ public:
     const TTask* WorkTask() const { return FWorkTask.get(); }
 
     // The buttons' and menus' handlers, callable as the controls call them.
-    void btnOKClick();
+    void okButtonClicked();
     void ShutdownSelected(int tag);
-    void MnuItmForceClick(bool checked);
+    void forceShutdownToggled(bool checked);
     void SetCycleClick();
-    void dtEndDateClick();
+    void endDateBoxClicked();
     void CompareStartEndDateTime();
     void ApplyDefaultPeriod();
 
@@ -85,8 +85,8 @@ private:
     void ChooseCommand();
     void ChooseSound();
     void SetSound(const QString& sound);
-    void gboxEnter(QGroupBox* group);
-    void gboxExit(QGroupBox* group);
+    void enterGroup(QGroupBox* group);
+    void leaveGroup(QGroupBox* group);
     void FocusChanged(QWidget* old, QWidget* now);
     QGroupBox* GroupOf(const QWidget* widget) const;
     TDateTime StartDateTime() const;
@@ -105,45 +105,45 @@ private:
     QString FCommandInitialDir; // where the command's file dialog starts; "" = its own choice
     bool FLoading = false;      // LoadTask fills the boxes: the Start/End rule waits
 
-    QGroupBox* gboxMain = nullptr;
-    QGroupBox* gboxCommand = nullptr;
-    QGroupBox* gboxSMS = nullptr;
-    QGroupBox* gboxStart = nullptr;
-    QGroupBox* gboxEnd = nullptr;
-    QGroupBox* gboxToHot = nullptr;
-    QGroupBox* gboxCycle = nullptr;
-    QGroupBox* gboxSound = nullptr;
+    QGroupBox* mainGroup = nullptr;
+    QGroupBox* commandGroup = nullptr;
+    QGroupBox* smsGroup = nullptr;
+    QGroupBox* startGroup = nullptr;
+    QGroupBox* endGroup = nullptr;
+    QGroupBox* toHotGroup = nullptr;
+    QGroupBox* cycleGroup = nullptr;
+    QGroupBox* soundGroup = nullptr;
 
-    TComboBoxEx* cboxName = nullptr;
-    QPlainTextEdit* mmoText = nullptr;
-    QCheckBox* cboxNoWindow = nullptr;
-    QCheckBox* chkMinimizeOthers = nullptr;
-    QComboBox* cboxType = nullptr;
-    QLineEdit* edCommand = nullptr;
-    QToolButton* btnCommandBrowse = nullptr;
-    QToolButton* btnShutdown = nullptr;
-    QCheckBox* chkRunMinimized = nullptr;
-    QCheckBox* chkSendSMS = nullptr;
-    QSpinBox* spinedSMSWait = nullptr;
-    QDateEdit* dtStartDate = nullptr;
-    QTimeEdit* dtStartTime = nullptr;
-    QCheckBox* chkDontRemind = nullptr;
-    QCheckBox* chkEndDate = nullptr;
-    QDateEdit* dtEndDate = nullptr;
-    QTimeEdit* dtEndTime = nullptr;
-    QComboBox* cboxToHot = nullptr;
-    QLabel* lblCycle = nullptr;
-    QToolButton* btnCycle = nullptr;
-    QLabel* lblSound = nullptr;
-    QToolButton* btnSound = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
+    TComboBoxEx* nameBox = nullptr;
+    QPlainTextEdit* textBox = nullptr;
+    QCheckBox* noWindowBox = nullptr;
+    QCheckBox* minimizeOthersBox = nullptr;
+    QComboBox* typeBox = nullptr;
+    QLineEdit* commandEdit = nullptr;
+    QToolButton* commandBrowseButton = nullptr;
+    QToolButton* shutdownButton = nullptr;
+    QCheckBox* runMinimizedBox = nullptr;
+    QCheckBox* sendSmsBox = nullptr;
+    QSpinBox* smsWaitSpin = nullptr;
+    QDateEdit* startDateEdit = nullptr;
+    QTimeEdit* startTimeEdit = nullptr;
+    QCheckBox* dontRemindBox = nullptr;
+    QCheckBox* endDateBox = nullptr;
+    QDateEdit* endDateEdit = nullptr;
+    QTimeEdit* endTimeEdit = nullptr;
+    QComboBox* toHotBox = nullptr;
+    QLabel* cycleLabel = nullptr;
+    QToolButton* cycleButton = nullptr;
+    QLabel* soundLabel = nullptr;
+    QToolButton* soundButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     QMenu* ShutdownMenu = nullptr;
-    QAction* MnuItmForce = nullptr;
+    QAction* forceShutdownItem = nullptr;
     QMenu* CycleMenu = nullptr;
-    QAction* MnuItmNoWeekend = nullptr;
-    QAction* MnuItmConfirm = nullptr;
+    QAction* noWeekendItem = nullptr;
+    QAction* confirmItem = nullptr;
     QMenu* SoundMenu = nullptr;
-    QAction* MnuItmFavouriteSound = nullptr;
+    QAction* favouriteSoundItem = nullptr;
 };

@@ -83,66 +83,66 @@ TMindlarkCycleForm::TMindlarkCycleForm(QWidget* owner, bool confirm, int32_t noW
 void TMindlarkCycleForm::CreateControls() {
     auto* rows = new QButtonGroup(this);
 
-    rbWeeks = new QRadioButton(this);
-    rbWeeks->setObjectName("rbWeeks");
-    lblWeeksEvery = Caption("every", this, "lblWeeksEvery");
-    seWeeks = CountEdit(this, "seWeeks");
-    lblWeeksOn = Caption("week(s) on", this, "lblWeeksOn");
-    btnDays = new QToolButton(this);
-    btnDays->setObjectName("btnDays");
-    btnDays->setArrowType(Qt::DownArrow);
-    btnDays->setToolTip("Days of the week");
+    weeksRadio = new QRadioButton(this);
+    weeksRadio->setObjectName("rbWeeks");
+    weeksEveryLabel = Caption("every", this, "lblWeeksEvery");
+    weeksSpin = CountEdit(this, "seWeeks");
+    weeksOnLabel = Caption("week(s) on", this, "lblWeeksOn");
+    daysButton = new QToolButton(this);
+    daysButton->setObjectName("btnDays");
+    daysButton->setArrowType(Qt::DownArrow);
+    daysButton->setToolTip("Days of the week");
     // A click must not take the focus from the open list, or the list would hide itself on
     // the press and the click would show it again.
-    btnDays->setFocusPolicy(Qt::TabFocus);
+    daysButton->setFocusPolicy(Qt::TabFocus);
 
-    rbEach = new QRadioButton(this);
-    rbEach->setObjectName("rbEach");
-    lblEach = Caption("each", this, "lblEach");
-    cboxDay = DropDownList(this, "cboxDay", CycleDayEntries);
-    cboxDay->setCurrentIndex(-1);
-    lblDayEvery = Caption("day every", this, "lblDayEvery");
-    seMonths = CountEdit(this, "seMonths");
-    lblMonths = Caption("month(s)", this, "lblMonths");
+    eachRadio = new QRadioButton(this);
+    eachRadio->setObjectName("rbEach");
+    eachLabel = Caption("each", this, "lblEach");
+    dayBox = DropDownList(this, "cboxDay", CycleDayEntries);
+    dayBox->setCurrentIndex(-1);
+    dayEveryLabel = Caption("day every", this, "lblDayEvery");
+    monthsSpin = CountEdit(this, "seMonths");
+    monthsLabel = Caption("month(s)", this, "lblMonths");
 
-    rbEvery = new QRadioButton(this);
-    rbEvery->setObjectName("rbEvery");
-    lblEvery = Caption("every", this, "lblEvery");
-    seUnits = CountEdit(this, "seUnits");
-    cboxUnit = DropDownList(this, "cboxUnit", CycleUnitEntries);
-    cboxUnit->setCurrentIndex(-1);
+    everyRadio = new QRadioButton(this);
+    everyRadio->setObjectName("rbEvery");
+    everyLabel = Caption("every", this, "lblEvery");
+    unitsSpin = CountEdit(this, "seUnits");
+    unitBox = DropDownList(this, "cboxUnit", CycleUnitEntries);
+    unitBox->setCurrentIndex(-1);
 
-    rows->addButton(rbEvery, 1);
-    rows->addButton(rbEach, 2);
-    rows->addButton(rbWeeks, 3);
+    rows->addButton(everyRadio, 1);
+    rows->addButton(eachRadio, 2);
+    rows->addButton(weeksRadio, 3);
 
-    cboxNoWeekend = new QCheckBox("activate on Friday if weekend", this);
-    cboxNoWeekend->setObjectName("cboxNoWeekend");
-    cboxNoWeekend->setEnabled(false);
-    cboxConfirm = new QCheckBox("confirm each cycle", this);
-    cboxConfirm->setObjectName("cboxConfirm");
+    noWeekendBox = new QCheckBox("activate on Friday if weekend", this);
+    noWeekendBox->setObjectName("cboxNoWeekend");
+    noWeekendBox->setEnabled(false);
+    confirmBox = new QCheckBox("confirm each cycle", this);
+    confirmBox->setObjectName("cboxConfirm");
 
-    btnOK = new QPushButton("&OK", this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton("&Cancel", this);
-    btnCancel->setObjectName("btnCancel");
-    btnNoCycle = new QPushButton("&No cycle", this);
-    btnNoCycle->setObjectName("btnNoCycle");
+    okButton = new QPushButton("&OK", this);
+    okButton->setObjectName("btnOK");
+    okButton->setDefault(true);
+    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton->setObjectName("btnCancel");
+    noCycleButton = new QPushButton("&No cycle", this);
+    noCycleButton->setObjectName("btnNoCycle");
 
     // The weekday list floats over the rows below the weekday row, hidden until asked for.
-    chklbDays = new QListWidget(this);
-    chklbDays->setObjectName("chklbDays");
+    daysList = new QListWidget(this);
+    daysList->setObjectName("chklbDays");
     for (const char* day : CycleWeekdayEntries) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(day), chklbDays);
+        auto* item = new QListWidgetItem(QString::fromUtf8(day), daysList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    chklbDays->setFrameShape(QFrame::Box);
-    chklbDays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chklbDays->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chklbDays->installEventFilter(this);
-    chklbDays->hide();
+    daysList->setFrameShape(QFrame::Box);
+    daysList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    daysList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    daysList->installEventFilter(this);
+    daysList->hide();
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -157,9 +157,9 @@ void TMindlarkCycleForm::CreateControls() {
         grid->addWidget(radio, row, 0);
         grid->addLayout(line, row, 2);
     };
-    addRow(0, rbWeeks, {lblWeeksEvery, seWeeks, lblWeeksOn, btnDays});
-    addRow(1, rbEach, {lblEach, cboxDay, lblDayEvery, seMonths, lblMonths});
-    addRow(2, rbEvery, {lblEvery, seUnits, cboxUnit});
+    addRow(0, weeksRadio, {weeksEveryLabel, weeksSpin, weeksOnLabel, daysButton});
+    addRow(1, eachRadio, {eachLabel, dayBox, dayEveryLabel, monthsSpin, monthsLabel});
+    addRow(2, everyRadio, {everyLabel, unitsSpin, unitBox});
     auto* separator = new QFrame(this);
     separator->setObjectName("Bevel1");
     separator->setFrameShape(QFrame::VLine);
@@ -168,15 +168,15 @@ void TMindlarkCycleForm::CreateControls() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    buttons->addWidget(btnNoCycle);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(noCycleButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(6);
-    layout->addWidget(cboxNoWeekend);
-    layout->addWidget(cboxConfirm);
+    layout->addWidget(noWeekendBox);
+    layout->addWidget(confirmBox);
     layout->addStretch(1);
     layout->addLayout(buttons);
 
@@ -184,12 +184,12 @@ void TMindlarkCycleForm::CreateControls() {
         if (checked && !FLoading)
             SelectRow(mode);
     });
-    connect(cboxUnit, &QComboBox::currentIndexChanged, this, [this] { ApplyWeekendRule(); });
-    connect(seUnits, &QSpinBox::valueChanged, this, [this] { ApplyWeekendRule(); });
-    connect(btnDays, &QToolButton::clicked, this, &TMindlarkCycleForm::btnDaysClick);
-    connect(btnOK, &QPushButton::clicked, this, &TMindlarkCycleForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNoCycle, &QPushButton::clicked, this, &TMindlarkCycleForm::btnNoCycleClick);
+    connect(unitBox, &QComboBox::currentIndexChanged, this, [this] { ApplyWeekendRule(); });
+    connect(unitsSpin, &QSpinBox::valueChanged, this, [this] { ApplyWeekendRule(); });
+    connect(daysButton, &QToolButton::clicked, this, &TMindlarkCycleForm::daysButtonClicked);
+    connect(okButton, &QPushButton::clicked, this, &TMindlarkCycleForm::okButtonClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(noCycleButton, &QPushButton::clicked, this, &TMindlarkCycleForm::noCycleButtonClicked);
 }
 
 void TMindlarkCycleForm::FormCreate() {
@@ -198,46 +198,49 @@ void TMindlarkCycleForm::FormCreate() {
 
 TCycleControls TMindlarkCycleForm::ReadControls() const {
     TCycleControls controls;
-    controls.Mode = rbWeeks->isChecked() ? 3 : rbEach->isChecked() ? 2 : 1;
-    controls.UnitIndex = cboxUnit->currentIndex();
-    controls.UnitCount = seUnits->value();
-    controls.DayIndex = cboxDay->currentIndex();
-    controls.MonthCount = seMonths->value();
-    for (int day = 0; day < chklbDays->count(); ++day)
+    controls.Mode = weeksRadio->isChecked() ? 3 : eachRadio->isChecked() ? 2 : 1;
+    controls.UnitIndex = unitBox->currentIndex();
+    controls.UnitCount = unitsSpin->value();
+    controls.DayIndex = dayBox->currentIndex();
+    controls.MonthCount = monthsSpin->value();
+    for (int day = 0; day < daysList->count(); ++day)
         controls.Weekdays[static_cast<std::size_t>(day)] =
-            chklbDays->item(day)->checkState() == Qt::Checked;
-    controls.WeekCount = seWeeks->value();
-    controls.WeekendEnabled = cboxNoWeekend->isEnabled();
-    controls.WeekendChecked = cboxNoWeekend->isChecked();
-    controls.Confirm = cboxConfirm->isChecked();
+            daysList->item(day)->checkState() == Qt::Checked;
+    controls.WeekCount = weeksSpin->value();
+    controls.WeekendEnabled = noWeekendBox->isEnabled();
+    controls.WeekendChecked = noWeekendBox->isChecked();
+    controls.Confirm = confirmBox->isChecked();
     return controls;
 }
 
 void TMindlarkCycleForm::ShowControls(const TCycleControls& controls) {
     FLoading = true;
     // The rows are exclusive: checking one unchecks the others.
-    (controls.Mode == 3 ? rbWeeks : controls.Mode == 2 ? rbEach : rbEvery)->setChecked(true);
-    for (QWidget* item : {static_cast<QWidget*>(lblEvery), static_cast<QWidget*>(seUnits),
-                          static_cast<QWidget*>(cboxUnit)})
+    (controls.Mode == 3   ? weeksRadio
+     : controls.Mode == 2 ? eachRadio
+                          : everyRadio)
+        ->setChecked(true);
+    for (QWidget* item : {static_cast<QWidget*>(everyLabel), static_cast<QWidget*>(unitsSpin),
+                          static_cast<QWidget*>(unitBox)})
         item->setEnabled(controls.Mode == 1);
-    for (QWidget* item : {static_cast<QWidget*>(lblEach), static_cast<QWidget*>(cboxDay),
-                          static_cast<QWidget*>(lblDayEvery), static_cast<QWidget*>(seMonths),
-                          static_cast<QWidget*>(lblMonths)})
+    for (QWidget* item : {static_cast<QWidget*>(eachLabel), static_cast<QWidget*>(dayBox),
+                          static_cast<QWidget*>(dayEveryLabel), static_cast<QWidget*>(monthsSpin),
+                          static_cast<QWidget*>(monthsLabel)})
         item->setEnabled(controls.Mode == 2);
-    for (QWidget* item : {static_cast<QWidget*>(lblWeeksEvery), static_cast<QWidget*>(seWeeks),
-                          static_cast<QWidget*>(lblWeeksOn), static_cast<QWidget*>(btnDays)})
+    for (QWidget* item : {static_cast<QWidget*>(weeksEveryLabel), static_cast<QWidget*>(weeksSpin),
+                          static_cast<QWidget*>(weeksOnLabel), static_cast<QWidget*>(daysButton)})
         item->setEnabled(controls.Mode == 3);
-    cboxUnit->setCurrentIndex(controls.UnitIndex);
-    seUnits->setValue(controls.UnitCount);
-    cboxDay->setCurrentIndex(controls.DayIndex);
-    seMonths->setValue(controls.MonthCount);
-    for (int day = 0; day < chklbDays->count(); ++day)
-        chklbDays->item(day)->setCheckState(
+    unitBox->setCurrentIndex(controls.UnitIndex);
+    unitsSpin->setValue(controls.UnitCount);
+    dayBox->setCurrentIndex(controls.DayIndex);
+    monthsSpin->setValue(controls.MonthCount);
+    for (int day = 0; day < daysList->count(); ++day)
+        daysList->item(day)->setCheckState(
             controls.Weekdays[static_cast<std::size_t>(day)] ? Qt::Checked : Qt::Unchecked);
-    seWeeks->setValue(controls.WeekCount);
-    cboxNoWeekend->setEnabled(controls.WeekendEnabled);
-    cboxNoWeekend->setChecked(controls.WeekendChecked);
-    cboxConfirm->setChecked(controls.Confirm);
+    weeksSpin->setValue(controls.WeekCount);
+    noWeekendBox->setEnabled(controls.WeekendEnabled);
+    noWeekendBox->setChecked(controls.WeekendChecked);
+    confirmBox->setChecked(controls.Confirm);
     FLoading = false;
 }
 
@@ -246,45 +249,44 @@ void TMindlarkCycleForm::SelectRow(int32_t mode) {
     SelectCycleRow(controls, mode);
     FCycleMode = mode;
     if (mode != 3)
-        chklbDays->hide();
+        daysList->hide();
     ShowControls(controls);
 }
 
 void TMindlarkCycleForm::ApplyWeekendRule() {
     if (FLoading)
         return;
-    cboxNoWeekend->setEnabled(WeekendChoiceOffered(rbWeeks->isChecked()  ? 3
-                                                   : rbEach->isChecked() ? 2
-                                                                         : 1,
-                                                   cboxUnit->currentIndex(), seUnits->value()));
+    noWeekendBox->setEnabled(WeekendChoiceOffered(weeksRadio->isChecked()  ? 3
+                                                  : eachRadio->isChecked() ? 2
+                                                                           : 1,
+                                                  unitBox->currentIndex(), unitsSpin->value()));
 }
 
-void TMindlarkCycleForm::btnDaysClick() {
-    if (chklbDays->isVisible()) {
-        chklbDays->hide();
+void TMindlarkCycleForm::daysButtonClicked() {
+    if (daysList->isVisible()) {
+        daysList->hide();
         return;
     }
     // Under the button, over the rows below it, as high as its seven days.
-    const QPoint below = btnDays->mapTo(this, QPoint(0, btnDays->height()));
-    const int height =
-        chklbDays->sizeHintForRow(0) * chklbDays->count() + 2 * chklbDays->frameWidth();
-    const int width = chklbDays->sizeHintForColumn(0) + 2 * chklbDays->frameWidth() + 8;
-    chklbDays->setGeometry(std::max(0, std::min(below.x(), this->width() - width)), below.y(),
-                           width, height);
-    chklbDays->raise();
-    chklbDays->show();
-    chklbDays->setFocus(Qt::PopupFocusReason);
-    if (chklbDays->currentRow() < 0)
-        chklbDays->setCurrentRow(0);
+    const QPoint below = daysButton->mapTo(this, QPoint(0, daysButton->height()));
+    const int height = daysList->sizeHintForRow(0) * daysList->count() + 2 * daysList->frameWidth();
+    const int width = daysList->sizeHintForColumn(0) + 2 * daysList->frameWidth() + 8;
+    daysList->setGeometry(std::max(0, std::min(below.x(), this->width() - width)), below.y(), width,
+                          height);
+    daysList->raise();
+    daysList->show();
+    daysList->setFocus(Qt::PopupFocusReason);
+    if (daysList->currentRow() < 0)
+        daysList->setCurrentRow(0);
 }
 
 bool TMindlarkCycleForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == chklbDays && event->type() == QEvent::FocusOut)
-        chklbDays->hide();
+    if (watched == daysList && event->type() == QEvent::FocusOut)
+        daysList->hide();
     return QDialog::eventFilter(watched, event);
 }
 
-void TMindlarkCycleForm::btnOKClick() {
+void TMindlarkCycleForm::okButtonClicked() {
     const TCycleValues values = EncodeCycle(ReadControls());
     FCycleMode = values.CycleMode;
     FCycle1 = values.Cycle1;
@@ -299,7 +301,7 @@ void TMindlarkCycleForm::btnOKClick() {
     accept();
 }
 
-void TMindlarkCycleForm::btnNoCycleClick() {
+void TMindlarkCycleForm::noCycleButtonClicked() {
     const TCycleValues values = NoCycleValues();
     FCycleMode = values.CycleMode;
     FCycle1 = values.Cycle1;

@@ -42,9 +42,9 @@ public:
     TCycleValues Values() const { return {FCycleMode, FCycle1, FCycle2, FNoWeekend, FConfirm}; }
 
     // The buttons' handlers, callable as the buttons call them.
-    void btnOKClick();
-    void btnNoCycleClick();
-    void btnDaysClick();
+    void okButtonClicked();
+    void noCycleButtonClicked();
+    void daysButtonClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,30 +58,30 @@ private:
     void ShowControls(const TCycleControls& controls);
 
     // Mode 3 row: every N week(s) on days.
-    QRadioButton* rbWeeks = nullptr;
-    QLabel* lblWeeksEvery = nullptr;
-    QSpinBox* seWeeks = nullptr;
-    QLabel* lblWeeksOn = nullptr;
-    QToolButton* btnDays = nullptr;
-    QListWidget* chklbDays = nullptr;
+    QRadioButton* weeksRadio = nullptr;
+    QLabel* weeksEveryLabel = nullptr;
+    QSpinBox* weeksSpin = nullptr;
+    QLabel* weeksOnLabel = nullptr;
+    QToolButton* daysButton = nullptr;
+    QListWidget* daysList = nullptr;
     // Mode 2 row: each day day every N month(s).
-    QRadioButton* rbEach = nullptr;
-    QLabel* lblEach = nullptr;
-    QComboBox* cboxDay = nullptr;
-    QLabel* lblDayEvery = nullptr;
-    QSpinBox* seMonths = nullptr;
-    QLabel* lblMonths = nullptr;
+    QRadioButton* eachRadio = nullptr;
+    QLabel* eachLabel = nullptr;
+    QComboBox* dayBox = nullptr;
+    QLabel* dayEveryLabel = nullptr;
+    QSpinBox* monthsSpin = nullptr;
+    QLabel* monthsLabel = nullptr;
     // Mode 1 row: every N unit.
-    QRadioButton* rbEvery = nullptr;
-    QLabel* lblEvery = nullptr;
-    QSpinBox* seUnits = nullptr;
-    QComboBox* cboxUnit = nullptr;
+    QRadioButton* everyRadio = nullptr;
+    QLabel* everyLabel = nullptr;
+    QSpinBox* unitsSpin = nullptr;
+    QComboBox* unitBox = nullptr;
 
-    QCheckBox* cboxNoWeekend = nullptr;
-    QCheckBox* cboxConfirm = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-    QPushButton* btnNoCycle = nullptr;
+    QCheckBox* noWeekendBox = nullptr;
+    QCheckBox* confirmBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* noCycleButton = nullptr;
 
     bool FLoading = false; // FormCreate fills the controls: no rule runs per change
 };
