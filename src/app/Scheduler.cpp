@@ -90,7 +90,8 @@ void Scheduler::TimerTimer() {
             if (now >= task.Activation) {
                 // One task's failure must neither stop the others nor the scheduler.
                 try {
-                    FireTask(task, now);
+                    // The fire keeps its own hold: the list may grow meanwhile.
+                    FireTask(tasks[i], now);
                 } catch (const std::exception& error) {
                     ReportTaskFailure(task, QString::fromUtf8(error.what()));
                 } catch (...) {
@@ -121,10 +122,11 @@ void Scheduler::TimerTimer() {
     FTimer->start();
 }
 
-void Scheduler::FireTask(TTask& task, TDateTime now) {
+void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {
+    TTask& task = *held;
     PlayTaskSound(task);
 
-    FServices.Reminders.Raise(FServices.Book.Hold(task.ID));
+    FServices.Reminders.Raise(held);
     ReminderRaised();
 
     const bool moveToTrash = FServices.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0;

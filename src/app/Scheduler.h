@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class Clock;
 class QTimer;
 class ReminderHost;
@@ -53,7 +55,7 @@ public:
     bool IsNewlyHot(const TTask& task) const;
 
 private:
-    void FireTask(TTask& task, TDateTime now);
+    void FireTask(std::shared_ptr<TTask> held, TDateTime now);
     void PlayTaskSound(const TTask& task);
     void ReportTaskFailure(const TTask& task, const QString& what);
 
