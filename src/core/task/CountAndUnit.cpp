@@ -1,27 +1,14 @@
 #include "task/CountAndUnit.h"
 
 #include "task/DateTime.h"
+#include "task/DecimalInt.h"
 
-#include <charconv>
 #include <limits>
 
 namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// A sign and decimal digits that fit 32 bits, after one leading '+' is skipped.
-std::optional<int32_t> ParseDecimalInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // Decimal digits only, at most INT32_MAX.

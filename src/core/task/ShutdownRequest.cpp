@@ -1,6 +1,6 @@
 #include "ShutdownRequest.h"
 
-#include <charconv>
+#include "DecimalInt.h"
 
 bool IsShutdownRequest(std::string_view command) {
     return command.substr(0, ShutdownMarker.size()) == ShutdownMarker;
@@ -9,16 +9,7 @@ bool IsShutdownRequest(std::string_view command) {
 std::optional<int32_t> ShutdownCode(std::string_view command) {
     if (!IsShutdownRequest(command))
         return std::nullopt;
-    std::string_view text = command.substr(ShutdownMarker.size());
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
-    int32_t code = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return code;
+    return ParseDecimalInt(command.substr(ShutdownMarker.size()));
 }
 
 ShutdownFlags::ShutdownFlags(std::initializer_list<ShutdownFlag> flags) {
