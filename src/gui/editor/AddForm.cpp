@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ComboBoxEx.h"
 #include "CycleForm.h"
+#include "GroupCaptionHighlight.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "common/DialogPlacement.h"
@@ -124,15 +125,12 @@ TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
     CreateControls();
     CreateMenus();
     resize(ClientWidth, ClientHeight);
-    connect(qApp, &QApplication::focusChanged, this, &TMindlarkAddForm::FocusChanged);
     FormCreate();
 }
 
-TMindlarkAddForm::~TMindlarkAddForm() {
-    // The base destructor hands the focus back to the main window; this part of the editor
-    // is gone by then and must not hear of it.
-    disconnect(qApp, &QApplication::focusChanged, this, &TMindlarkAddForm::FocusChanged);
-}
+// The highlight goes with the members, before the base destructor hands the focus back to
+// the main window.
+TMindlarkAddForm::~TMindlarkAddForm() = default;
 
 void TMindlarkAddForm::CreateControls() {
     auto group = [this](const char* caption, const char* name) {
@@ -169,7 +167,6 @@ void TMindlarkAddForm::CreateControls() {
     commandGroup = group("Command", "gboxCommand");
     commandEdit = new QLineEdit(commandGroup);
     commandEdit->setObjectName("edCommand");
-    commandEdit->installEventFilter(this);
     commandBrowseButton = new QToolButton(commandGroup);
     commandBrowseButton->setObjectName("btnCommandBrowse");
     commandBrowseButton->setText("...");
@@ -177,7 +174,6 @@ void TMindlarkAddForm::CreateControls() {
     shutdownButton->setObjectName("btnShutdown");
     shutdownButton->setArrowType(Qt::DownArrow);
     shutdownButton->setPopupMode(QToolButton::InstantPopup);
-    shutdownButton->installEventFilter(this);
     runMinimizedBox = Check("run minimized", "chkRunMinimized", commandGroup);
     auto* commandLayout = new QGridLayout(commandGroup);
     commandLayout->addWidget(commandEdit, 0, 0);
@@ -201,7 +197,7 @@ void TMindlarkAddForm::CreateControls() {
     smsWaitLabel->setWordWrap(true);
     smsLayout->addWidget(smsWaitLabel, 1);
     connect(sendSmsBox, &QCheckBox::toggled, this, &TMindlarkAddForm::SendSMSChanged);
-    connect(smsWaitSpin, &QSpinBox::valueChanged, this, [this] { enterGroup(smsGroup); });
+    connect(smsWaitSpin, &QSpinBox::valueChanged, this, [this] { FHighlight->Enter(smsGroup); });
 
     startGroup = group("Start", "gboxStart");
     startDateEdit = new QDateEdit(startGroup);
@@ -259,7 +255,6 @@ void TMindlarkAddForm::CreateControls() {
     cycleButton->setObjectName("btnCycle");
     cycleButton->setText("&Set");
     cycleButton->setPopupMode(QToolButton::MenuButtonPopup);
-    cycleButton->installEventFilter(this);
     auto* cycleLayout = new QHBoxLayout(cycleGroup);
     cycleLayout->addWidget(cycleLabel, 1);
     cycleLayout->addWidget(cycleButton);
@@ -273,7 +268,6 @@ void TMindlarkAddForm::CreateControls() {
     soundButton->setObjectName("btnSound");
     soundButton->setText("S&ound");
     soundButton->setPopupMode(QToolButton::MenuButtonPopup);
-    soundButton->installEventFilter(this);
     auto* soundLayout = new QHBoxLayout(soundGroup);
     soundLayout->addWidget(soundLabel, 1);
     soundLayout->addWidget(soundButton);
@@ -288,15 +282,16 @@ void TMindlarkAddForm::CreateControls() {
     connect(okButton, &QPushButton::clicked, this, &TMindlarkAddForm::okButtonClicked);
     connect(cancelButton, &QPushButton::clicked, this, &TMindlarkAddForm::reject);
 
-    // Each group's caption turns bold on its own; its controls keep the normal weight.
-    for (QGroupBox* box : {mainGroup, commandGroup, smsGroup, startGroup, endGroup, toHotGroup,
-                           cycleGroup, soundGroup}) {
-        for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            QFont font = child->font();
-            font.setBold(false);
-            child->setFont(font);
-        }
-    }
+    // The cycle and sound groups hold only a label and a button, which keep no focus.
+    FHighlight = std::make_unique<GroupCaptionHighlight>(
+        this,
+        QList<QGroupBox*>{mainGroup, commandGroup, smsGroup, startGroup, endGroup, toHotGroup,
+                          cycleGroup, soundGroup},
+        QList<QGroupBox*>{cycleGroup, soundGroup});
+    FHighlight->EnterOn(cycleButton, QEvent::MouseButtonPress, cycleGroup);
+    FHighlight->EnterOn(soundButton, QEvent::MouseButtonPress, soundGroup);
+    FHighlight->EnterOn(shutdownButton, QEvent::MouseButtonPress, commandGroup);
+    FHighlight->EnterOn(commandEdit, QEvent::FocusIn, commandGroup);
 
     auto* left = new QVBoxLayout;
     left->addWidget(mainGroup, 1);
@@ -696,7 +691,7 @@ void TMindlarkAddForm::CommandChanged(const QString& text) {
 }
 
 void TMindlarkAddForm::ChooseCommand() {
-    enterGroup(commandGroup);
+    FHighlight->Enter(commandGroup);
     const QString file = QFileDialog::getOpenFileName(this, QString(), FCommandInitialDir,
                                                       Qs(DialogFilter(CommandFilter)));
     if (!file.isEmpty())
@@ -718,59 +713,6 @@ void TMindlarkAddForm::SetSound(const QString& sound) {
     soundLabel->setText(
         soundLabel->fontMetrics().elidedText(sound, Qt::ElideMiddle, soundLabel->width()));
     soundLabel->setToolTip(sound);
-}
-
-void TMindlarkAddForm::enterGroup(QGroupBox* group) {
-    auto bold = [](QGroupBox* box, bool on) {
-        QFont font = box->font();
-        font.setBold(on);
-        box->setFont(font);
-    };
-    bold(group, true);
-    // These two hold nothing that keeps the focus, so nothing tells them they were left.
-    if (group != cycleGroup)
-        bold(cycleGroup, false);
-    if (group != soundGroup)
-        bold(soundGroup, false);
-}
-
-void TMindlarkAddForm::leaveGroup(QGroupBox* group) {
-    QFont font = group->font();
-    font.setBold(false);
-    group->setFont(font);
-}
-
-QGroupBox* TMindlarkAddForm::GroupOf(const QWidget* widget) const {
-    for (; widget != nullptr && widget != this; widget = widget->parentWidget())
-        if (auto* box = qobject_cast<QGroupBox*>(const_cast<QWidget*>(widget)))
-            if (box->parentWidget() == this)
-                return box;
-    return nullptr;
-}
-
-void TMindlarkAddForm::FocusChanged(QWidget* old, QWidget* now) {
-    QGroupBox* left = GroupOf(old);
-    QGroupBox* entered = GroupOf(now);
-    if (left == entered)
-        return;
-    if (left != nullptr)
-        leaveGroup(left);
-    if (entered != nullptr)
-        enterGroup(entered);
-}
-
-bool TMindlarkAddForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == cycleButton)
-            enterGroup(cycleGroup);
-        else if (watched == soundButton)
-            enterGroup(soundGroup);
-        else if (watched == shutdownButton)
-            enterGroup(commandGroup);
-    } else if (event->type() == QEvent::FocusIn && watched == commandEdit) {
-        enterGroup(commandGroup);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TMindlarkAddForm::showEvent(QShowEvent* event) {

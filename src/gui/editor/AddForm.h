@@ -22,6 +22,7 @@ class QPushButton;
 class QSpinBox;
 class QTimeEdit;
 class QToolButton;
+class GroupCaptionHighlight;
 class TComboBoxEx;
 
 // The modal task editor ("Mindlark - New task" / "Mindlark - Edit task"). It edits a private
@@ -66,7 +67,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -85,13 +85,10 @@ private:
     void ChooseCommand();
     void ChooseSound();
     void SetSound(const QString& sound);
-    void enterGroup(QGroupBox* group);
-    void leaveGroup(QGroupBox* group);
-    void FocusChanged(QWidget* old, QWidget* now);
-    QGroupBox* GroupOf(const QWidget* widget) const;
     TDateTime StartDateTime() const;
 
     EditorContext FContext;
+    std::unique_ptr<GroupCaptionHighlight> FHighlight;
     std::unique_ptr<TTask> FWorkTask;
     TTask* FEditedTask = nullptr;
     int32_t FShutdownFlags = 0;
