@@ -1,7 +1,6 @@
 #include "TaskCommands.h"
 
 #include "Clock.h"
-#include "ConfirmDel.h"
 #include "KeptSettings.h"
 #include "Scheduler.h"
 #include "SchedulerView.h"
@@ -9,6 +8,7 @@
 #include "TaskFile.h"
 #include "TaskListModel.h"
 #include "TaskLists.h"
+#include "common/ConfirmDel.h"
 #include "common/GuardedApplication.h"
 #include "common/OpenDialogs.h"
 #include "editor/AddForm.h"

@@ -22,12 +22,12 @@ public:
     // Asks about one task; returns the answer.
     Answer Ask(const QString& question, const QString& taskName);
 
-    QLabel* Label1 = nullptr;
-    QLabel* RxLabel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QPushButton* BitBtn5 = nullptr;
+    QLabel* questionLabel = nullptr;
+    QLabel* taskNameLabel = nullptr;
+    QLabel* trashImage = nullptr;
+    QLabel* forGoodImage = nullptr;
+    QPushButton* yesButton = nullptr;
+    QPushButton* noButton = nullptr;
+    QPushButton* allButton = nullptr;
+    QPushButton* noToAllButton = nullptr;
 };

@@ -1,13 +1,13 @@
 // The task list commands of the main window, driven for real on the offscreen platform over a
 // fixture task file and a fixed clock; the confirmation dialog is answered as a user would.
 #include "AnimatedTrayIcon.h"
-#include "ConfirmDel.h"
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "MindlarkMainForm.h"
 #include "TaskFile.h"
 #include "TrayProgramFixture.h"
+#include "common/ConfirmDel.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,10 @@ public:
             auto* dialog = qobject_cast<TFrmConfirmDel*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible())
                 return;
-            Questions << dialog->Label1->text() + " | " + dialog->RxLabel1->text();
+            Questions << dialog->questionLabel->text() + " | " + dialog->taskNameLabel->text();
             Title = dialog->windowTitle();
-            ForGoodPicture =
-                !dialog->Image1->isVisibleTo(dialog) && dialog->Image2->isVisibleTo(dialog);
+            ForGoodPicture = !dialog->trashImage->isVisibleTo(dialog) &&
+                             dialog->forGoodImage->isVisibleTo(dialog);
             if (FWhileOpen) {
                 FWhileOpen();
                 FWhileOpen = {};
@@ -64,16 +64,16 @@ public:
             }
             switch (FReplies[FNext++]) {
             case Reply::Yes:
-                dialog->BitBtn1->click();
+                dialog->yesButton->click();
                 break;
             case Reply::No:
-                dialog->BitBtn2->click();
+                dialog->noButton->click();
                 break;
             case Reply::YesToAll:
-                dialog->BitBtn3->click();
+                dialog->allButton->click();
                 break;
             case Reply::NoToAll:
-                dialog->BitBtn5->click();
+                dialog->noToAllButton->click();
                 break;
             case Reply::Close:
                 dialog->close();

@@ -14,33 +14,33 @@ TFrmConfirmDel::TFrmConfirmDel(QWidget* parent)
     setWindowTitle(QStringLiteral("Mindlark - Confirm"));
     setFixedSize(587, 118);
 
-    Label1 = new QLabel;
-    Label1->setObjectName("Label1");
-    Label1->setAlignment(Qt::AlignCenter);
-    RxLabel1 = new QLabel;
-    RxLabel1->setObjectName("RxLabel1");
-    RxLabel1->setAlignment(Qt::AlignCenter);
-    RxLabel1->setTextFormat(Qt::PlainText);
-    QFont bold = RxLabel1->font();
+    questionLabel = new QLabel;
+    questionLabel->setObjectName("Label1");
+    questionLabel->setAlignment(Qt::AlignCenter);
+    taskNameLabel = new QLabel;
+    taskNameLabel->setObjectName("RxLabel1");
+    taskNameLabel->setAlignment(Qt::AlignCenter);
+    taskNameLabel->setTextFormat(Qt::PlainText);
+    QFont bold = taskNameLabel->font();
     bold.setBold(true);
-    RxLabel1->setFont(bold);
+    taskNameLabel->setFont(bold);
 
     // Both pictures take the same place; only one is shown at a time.
-    Image1 = new QLabel;
-    Image1->setObjectName("Image1");
-    Image1->setPixmap(Icons::Action("delete").pixmap(32, 32));
-    Image2 = new QLabel;
-    Image2->setObjectName("Image2");
-    Image2->setPixmap(Icons::Action("remove-from-trash").pixmap(32, 32));
-    Image2->hide();
+    trashImage = new QLabel;
+    trashImage->setObjectName("Image1");
+    trashImage->setPixmap(Icons::Action("delete").pixmap(32, 32));
+    forGoodImage = new QLabel;
+    forGoodImage->setObjectName("Image2");
+    forGoodImage->setPixmap(Icons::Action("remove-from-trash").pixmap(32, 32));
+    forGoodImage->hide();
 
     auto* texts = new QVBoxLayout;
-    texts->addWidget(Label1);
-    texts->addWidget(RxLabel1);
+    texts->addWidget(questionLabel);
+    texts->addWidget(taskNameLabel);
     auto* top = new QHBoxLayout;
     top->addLayout(texts, 1);
-    top->addWidget(Image1);
-    top->addWidget(Image2);
+    top->addWidget(trashImage);
+    top->addWidget(forGoodImage);
 
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -53,14 +53,14 @@ TFrmConfirmDel::TFrmConfirmDel(QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         return b;
     };
-    BitBtn1 = button("BitBtn1", "&Yes", Yes);
-    BitBtn2 = button("BitBtn2", "&No", No);
-    BitBtn3 = button("BitBtn3", "&All", YesToAll);
-    BitBtn5 = button("BitBtn5", "N&o to all", NoToAll);
-    BitBtn1->setDefault(true);
+    yesButton = button("BitBtn1", "&Yes", Yes);
+    noButton = button("BitBtn2", "&No", No);
+    allButton = button("BitBtn3", "&All", YesToAll);
+    noToAllButton = button("BitBtn5", "N&o to all", NoToAll);
+    yesButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn5})
+    for (QPushButton* b : {yesButton, noButton, allButton, noToAllButton})
         buttons->addWidget(b);
     buttons->addStretch();
 
@@ -71,13 +71,13 @@ TFrmConfirmDel::TFrmConfirmDel(QWidget* parent)
 }
 
 void TFrmConfirmDel::ShowForGood(bool forGood) {
-    Image1->setVisible(!forGood);
-    Image2->setVisible(forGood);
+    trashImage->setVisible(!forGood);
+    forGoodImage->setVisible(forGood);
 }
 
 TFrmConfirmDel::Answer TFrmConfirmDel::Ask(const QString& question, const QString& taskName) {
-    Label1->setText(question);
-    RxLabel1->setText(taskName);
+    questionLabel->setText(question);
+    taskNameLabel->setText(taskName);
     const int result = exec();
     switch (result) {
     case Yes:
