@@ -67,13 +67,11 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     setMinimumSize(510, 339);
     resize(510, 339);
     FLists = new TaskLists(FServices.Book, FServices.Locale, this);
-    FCommands =
-        new TaskCommands({FServices.Book, FServices.Tick, FServices.Now, FServices.Kept,
-                          FServices.Dialogs, *FLists, *this,
-                          EditorContext{FServices.Settings, FServices.Now,
-                                        QFileInfo(FServices.Book.File().FilePath()).absolutePath(),
-                                        this, &FServices.Dialogs}},
-                         this);
+    FCommands = new TaskCommands(
+        {FServices.Book, FServices.Tick, FServices.Now, FServices.Kept, FServices.Dialogs, *FLists,
+         *this,
+         EditorContext{FServices.Settings, FServices.Now, DataFolder(), this, &FServices.Dialogs}},
+        this);
     CreateMainFormActions(this);
     ConnectActions();
     CreateToolBars();
@@ -98,7 +96,11 @@ TMindlarkMainForm::~TMindlarkMainForm() {
     FLists->Clear();
 }
 
-UpdateContext TMindlarkMainForm::Update() {
+QString TMindlarkMainForm::DataFolder() const {
+    return QFileInfo(FServices.Book.File().FilePath()).absolutePath();
+}
+
+UpdateContext TMindlarkMainForm::UpdateDialogContext() {
     return UpdateContext{FServices.Settings, FServices.WebHost, this, FServices.Dialogs,
                          [this] { MnuItmShowClick(ShowOrigin::SecondCopy); }};
 }
@@ -109,7 +111,7 @@ void TMindlarkMainForm::ActionSettingsExecute() {
         FServices.Kept.Read(FServices.Settings);
         UpdateTrayTooltip();
     });
-    QString appDir = QFileInfo(FServices.Book.File().FilePath()).absolutePath();
+    QString appDir = DataFolder();
     if (!appDir.endsWith(QLatin1Char('/')))
         appDir += QLatin1Char('/');
     TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this);
@@ -138,8 +140,8 @@ void TMindlarkMainForm::ConnectActions() {
     on("ActionSelectAll", [commands] { commands->ActionSelectAllExecute(); });
     on("ActionReverseSelection", [commands] { commands->ActionReverseSelectionExecute(); });
     on("ActionSettings", [this] { ActionSettingsExecute(); });
-    on("ActionNewVersion", [this] { ActionNewVersionExecute(Update()); });
-    on("ActionAbout", [this] { ActionAboutExecute(Update()); });
+    on("ActionNewVersion", [this] { ActionNewVersionExecute(UpdateDialogContext()); });
+    on("ActionAbout", [this] { ActionAboutExecute(UpdateDialogContext()); });
     // Whether a paste is possible follows the clipboard's own change notice.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMindlarkMainForm::UpdateActions);
@@ -316,7 +318,7 @@ void TMindlarkMainForm::FormCreate() {
     ActivePageChanged(FLists->Tabs()->currentIndex());
 
     if (FServices.Settings.ReadRegInteger(Keys::CheckForNewerVersion) != 0)
-        (new AutomaticVersionCheck(Update()))->Start();
+        (new AutomaticVersionCheck(UpdateDialogContext()))->Start();
 }
 
 void TMindlarkMainForm::ShowSaveError() {
@@ -521,7 +523,7 @@ void TMindlarkMainForm::ActivePageChanged(int index) {
 
 bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == "imgLogo") {
-        ActionAboutExecute(Update());
+        ActionAboutExecute(UpdateDialogContext());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -90,7 +90,7 @@ public:
 
     QAction* Action(const char* objectName) const;
     // What the version check and the about window get.
-    UpdateContext Update();
+    UpdateContext UpdateDialogContext();
     // The list preferences, their popup menus, and the window's own position and size.
     MainWindowAppearance& Appearance() const { return *FAppearance; }
 
@@ -121,6 +121,8 @@ private:
     void FormClose();
     void ActivePageChanged(int index);
     void ShowSaveError();
+    // The folder of tasks.dat, where names.dat lives too.
+    QString DataFolder() const;
 
     MainFormServices FServices;
     bool FEndWithoutQuestion = false;

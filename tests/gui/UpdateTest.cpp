@@ -343,7 +343,7 @@ protected:
         WebHost = Server.Url();
         Open();
         Form->show();
-        Check = new AutomaticVersionCheck(Form->Update());
+        Check = new AutomaticVersionCheck(Form->UpdateDialogContext());
     }
 
     // Runs the check and waits for its end; the version window, if it opens, is read and
@@ -407,7 +407,7 @@ TEST_F(AutomaticCheck, NothingNewerOrAFailureStaysSilent) {
             QFile::remove(Folders.Web() + "/version"); // 404
         else
             Folders.Announce(file);
-        Check = new AutomaticVersionCheck(Form->Update());
+        Check = new AutomaticVersionCheck(Form->UpdateDialogContext());
         ModalAnswerer question(QMessageBox::No, 0);
         Run();
         EXPECT_FALSE(question.Seen);
