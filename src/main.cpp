@@ -1,6 +1,5 @@
 // The composition root: picks the command line or the tray program and hands each the
 // platform services it runs on.
-#include "AppTitle.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "DesktopMailTransport.h"
@@ -20,7 +19,9 @@
 #include "XdgDocumentOpener.h"
 #include "common/GuardedApplication.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTextStream>
 
 #include <exception>
@@ -30,14 +31,24 @@ namespace {
 
 int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
     GuardedApplication app(argc, argv);
-    // Watch for termination from the start: a request that comes while the window is still
-    // being built waits in the watcher until the event loop runs, then ends the program the
-    // ordinary way.
+    // Watch for termination from the start. A request that comes before the window is
+    // ready is kept: it closes a message box that the start-up may be showing (a logout
+    // must not wait for a click) and ends the program as soon as the window exists.
     UnixSignalWatcher signalWatcher;
+    QPointer<TMindlarkMainForm> window;
+    bool terminationRequested = false;
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::TerminationRequested, &app, [&] {
+        if (window) {
+            window->EndWithoutQuestion();
+            return;
+        }
+        terminationRequested = true;
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
     try {
         QCoreApplication::setOrganizationName(SettingsStore::OrganizationName);
         QCoreApplication::setApplicationName(SettingsStore::ApplicationName);
-        QGuiApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
         // Hiding into the tray closes no window; the program ends only by Exit.
         QGuiApplication::setQuitOnLastWindowClosed(false);
 
@@ -73,10 +84,14 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         });
         // The end of the desktop session and a request to terminate end the program as
         // Exit does, so the task file is saved.
-        QObject::connect(&signalWatcher, &UnixSignalWatcher::TerminationRequested, &form,
-                         &TMindlarkMainForm::EndWithoutQuestion);
+        window = &form;
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                          &TMindlarkMainForm::EndWithoutQuestion);
+        if (terminationRequested) {
+            QMetaObject::invokeMethod(&form, &TMindlarkMainForm::EndWithoutQuestion,
+                                      Qt::QueuedConnection);
+            return app.exec();
+        }
 
         if (settings.ReadRegInteger(Keys::RunMinimized) != 0)
             form.showMinimized();

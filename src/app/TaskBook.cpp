@@ -1,9 +1,17 @@
 #include "TaskBook.h"
 
 #include "Clock.h"
+#include "DateTimeConversion.h"
 #include "task/TaskQueries.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcBook, "mindlark.book", QtWarningMsg)
 
 namespace {
 constexpr int32_t DeletedId = -10;
@@ -13,11 +21,22 @@ TaskBook::TaskBook(TaskFile& file, const Clock& clock, QObject* parent)
     : QObject(parent), FFile(file), FClock(clock) {}
 
 TaskFile::LoadResult TaskBook::Load() {
-    const TaskFile::LoadResult loaded = FFile.LoadTasks(FTasks, FClock.Now());
+    TaskFile::LoadResult loaded;
+    if (QString reason; !FFile.EnsureFolder(&reason))
+        loaded = {false, reason};
+    else
+        loaded = FFile.LoadTasks(FTasks, FClock.Now());
     FLastLoad = loaded;
     // Saving over a file we could not read would erase every task in it.
-    if (!loaded.ok)
+    if (!loaded.ok) {
         FSavingBlocked = true;
+        FAsidePath = FFile.AsidePath(ToQDateTime(FClock.Now()));
+    }
+    const QString earlier = FFile.NewestAsideFile();
+    const QFileInfo taskFile(FFile.FilePath());
+    if (!earlier.isEmpty() && (!loaded.ok || !taskFile.exists() ||
+                               QFileInfo(earlier).lastModified() >= taskFile.lastModified()))
+        FEarlierAside = earlier;
     // Loading numbers the tasks 0..n-1; new ones continue after the highest.
     for (const auto& task : FTasks)
         FNextId = std::max(FNextId, task->ID + 1);
@@ -25,12 +44,47 @@ TaskFile::LoadResult TaskBook::Load() {
 }
 
 bool TaskBook::Save() {
-    if (FSavingBlocked)
-        return false;
-    if (FFile.SaveTasks(FTasks))
+    if (FSavingBlocked) {
+        if (SaveAside())
+            return true;
+    } else if (FFile.SaveTasks(FTasks)) {
         return true;
+    }
     emit SaveFailed(FFile.errorString());
     return false;
+}
+
+bool TaskBook::SaveAtExit() {
+    if (!FSavingBlocked) {
+        if (FFile.SaveTasks(FTasks))
+            return true;
+        qCCritical(lcBook).noquote() << "Tasks saving ERROR." << FFile.errorString();
+        FSavingBlocked = true;
+        FAsidePath = FFile.AsidePath(ToQDateTime(FClock.Now()));
+    }
+    if (SaveAside()) {
+        qCCritical(lcBook).noquote()
+            << "The tasks were saved to" << QDir::toNativeSeparators(FAsidePath);
+        return true;
+    }
+    qCCritical(lcBook).noquote() << "Tasks saving ERROR." << FFile.errorString();
+    return false;
+}
+
+bool TaskBook::SaveAside() {
+    // A run that could not load its file starts empty: while it stays so there is no work
+    // of its own to keep.
+    if (!FLastLoad.ok && FTasks.empty())
+        return true;
+    if (FFile.SaveTasksTo(FTasks, FAsidePath))
+        return true;
+    // The folder chosen at the start may have gone or turned read-only since.
+    const QString fallback = FFile.AsidePath(ToQDateTime(FClock.Now()));
+    if (fallback == FAsidePath || !FFile.SaveTasksTo(FTasks, fallback))
+        return false;
+    FAsidePath = fallback;
+    emit SavingAside(FAsidePath);
+    return true;
 }
 
 TTask* TaskBook::Find(int32_t id) const {

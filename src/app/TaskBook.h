@@ -21,15 +21,25 @@ class TaskBook : public QObject {
 public:
     TaskBook(TaskFile& file, const Clock& clock, QObject* parent = nullptr);
 
-    // Reads tasks.dat, prepared for now. A file that exists but cannot be read blocks every
-    // later save, so that the tasks in it are not overwritten.
+    // Reads tasks.dat, prepared for now, creating its folder when there is none yet. A file
+    // that exists but cannot be read (or a folder that cannot be made) sends every later
+    // save to a side file, so that the tasks in tasks.dat are not overwritten and the work of
+    // this run is not lost.
     TaskFile::LoadResult Load();
     // What the last Load found; ok before any.
     const TaskFile::LoadResult& LastLoad() const { return FLastLoad; }
     bool SavingBlocked() const { return FSavingBlocked; }
-    // Writes every task. A failure is announced by SaveFailed (the window shows it) and the
-    // program goes on; a blocked save does nothing and says nothing.
+    // Writes every task, to the side file while saving is blocked. A failure is announced
+    // by SaveFailed (the window shows it) and the program goes on.
     bool Save();
+    // The last save, on the way out: nobody is left to answer a message, so a failure sends
+    // the tasks to the side file and is only logged.
+    bool SaveAtExit();
+    // The side file this run's tasks go to, or empty while tasks.dat takes them.
+    const QString& AsidePath() const { return FAsidePath; }
+    // The newest side file an earlier run left, when it is newer than tasks.dat (or tasks.dat
+    // could not be read); empty otherwise.
+    const QString& EarlierAsideFile() const { return FEarlierAside; }
     const TaskFile& File() const { return FFile; }
 
     const TaskList& Tasks() const { return FTasks; }
@@ -70,9 +80,12 @@ signals:
     // The task is out of the book; drop every row that shows it.
     void Purged(int32_t id);
     void SaveFailed(const QString& why);
+    // From now on the tasks go to `path`; the window keeps saying so.
+    void SavingAside(const QString& path);
 
 private:
     void EraseDeleted();
+    bool SaveAside();
 
     TaskFile& FFile;
     const Clock& FClock;
@@ -82,4 +95,6 @@ private:
     int FWalks = 0;
     bool FSavingBlocked = false;
     TaskFile::LoadResult FLastLoad;
+    QString FAsidePath;
+    QString FEarlierAside;
 };

@@ -19,6 +19,14 @@ bool SyncToDisk(int fd);
 // handles to sync, is no failure.
 bool SyncFolder(const QString& folder);
 
+// Opens `path` for reading when it names a regular file (or a link to one). Anything else
+// (a pipe, a device, a folder) is refused with `reason` set and -1, before it could block
+// the reader. The caller owns the descriptor.
+int OpenRegularFileForReading(const QString& path, QString* reason);
+
+// Closes a descriptor from OpenRegularFileForReading that no QFile took over.
+void CloseFile(int fd);
+
 // Makes `link` a second name of the existing file `target`. False when the system or the
 // file system cannot; the caller then copies.
 bool HardLink(const QString& target, const QString& link);

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileOperations {
@@ -26,6 +27,40 @@ bool SyncFolder(const QString& folder) {
     ::close(fd);
     errno = syncError; // what the caller reports is why the sync failed, not the close
     return synced;
+}
+
+int OpenRegularFileForReading(const QString& path, QString* reason) {
+    auto fail = [reason](int error) {
+        if (reason != nullptr)
+            *reason = QString::fromLocal8Bit(std::strerror(error));
+        return -1;
+    };
+    // Without O_NONBLOCK the open itself waits for a writer when the name is a FIFO.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (reason != nullptr)
+            *reason = QStringLiteral("not a regular file");
+        return -1;
+    }
+    // Reads from a regular file never block anyway; clear the flag so that nothing later
+    // sees a descriptor that looks non-blocking.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+void CloseFile(int fd) {
+    ::close(fd);
 }
 
 bool HardLink(const QString& target, const QString& link) {

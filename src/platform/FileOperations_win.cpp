@@ -1,8 +1,10 @@
 #include "FileOperations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -17,6 +19,25 @@ bool SyncFolder(const QString& folder) {
     // durable by itself.
     Q_UNUSED(folder);
     return true;
+}
+
+int OpenRegularFileForReading(const QString& path, QString* reason) {
+    // Named pipes and devices do not live among the files here; a folder is what to refuse.
+    if (QFileInfo(path).isDir()) {
+        if (reason != nullptr)
+            *reason = QStringLiteral("not a regular file");
+        return -1;
+    }
+    const int fd =
+        ::_wopen(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                 _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && reason != nullptr)
+        *reason = qt_error_string(errno);
+    return fd;
+}
+
+void CloseFile(int fd) {
+    ::_close(fd);
 }
 
 bool HardLink(const QString& target, const QString& link) {

@@ -4,8 +4,10 @@
 #include "storage/TaskFileFormat.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 
@@ -18,20 +20,29 @@ Q_LOGGING_CATEGORY(lcStorage, "mindlark.storage", QtCriticalMsg)
 namespace {
 
 // tasks.dat.bak := tasks.dat. tasks.dat is only ever replaced by a rename, never written
-// in place, so a hard link keeps the old content as safely as a copy does.
+// in place, so a hard link keeps the old content as safely as a copy does. The new backup
+// takes a name of its own first and then replaces the old one in one step: there is no
+// moment without a backup.
 void RefreshBackup(const QString& file, const QString& backup) {
     if (!QFile::exists(file))
         return;
-    QFile::remove(backup);
-    if (FileOperations::HardLink(file, backup))
-        return;
-    if (!QFile::copy(file, backup))
+    const QString fresh = backup + QLatin1Char('$');
+    QFile::remove(fresh); // left by a run that ended half-way
+    if (!FileOperations::HardLink(file, fresh) && !QFile::copy(file, fresh)) {
         qCWarning(lcStorage) << "cannot refresh" << backup;
+        return;
+    }
+    QString reason;
+    if (!FileOperations::ReplaceFile(fresh, backup, &reason)) {
+        QFile::remove(fresh);
+        qCWarning(lcStorage).noquote() << "cannot refresh" << backup << reason;
+    }
 }
 
 } // namespace
 
-TaskFile::TaskFile(const QString& folder) : FFolder(QDir::cleanPath(folder)) {}
+TaskFile::TaskFile(const QString& folder, const QString& fallbackFolder)
+    : FFolder(QDir::cleanPath(folder)), FFallbackFolder(QDir::cleanPath(fallbackFolder)) {}
 
 QString TaskFile::FilePath() const {
     return FFolder + QStringLiteral("/tasks.dat");
@@ -43,6 +54,42 @@ QString TaskFile::BackupPath() const {
 
 QString TaskFile::TempPath() const {
     return FFolder + QStringLiteral("/tasks.dat$");
+}
+
+bool TaskFile::EnsureFolder(QString* reason) const {
+    const QFileInfo folder(FFolder);
+    if (folder.isDir())
+        return true;
+    if (folder.exists()) {
+        *reason = QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(FFolder));
+        return false;
+    }
+    if (QDir().mkpath(FFolder))
+        return true;
+    *reason = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(FFolder));
+    return false;
+}
+
+QString TaskFile::AsidePath(const QDateTime& stamp) const {
+    const QString name =
+        QStringLiteral("tasks.dat.unsaved-") + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QFileInfo folder(FFolder);
+    if (folder.isDir() && folder.isWritable())
+        return FFolder + QLatin1Char('/') + name;
+    return FFallbackFolder + QLatin1Char('/') + name;
+}
+
+QString TaskFile::NewestAsideFile() const {
+    QFileInfo newest;
+    for (const QString& folder : {FFolder, FFallbackFolder}) {
+        const QFileInfoList found = QDir(folder).entryInfoList(
+            {QStringLiteral("tasks.dat.unsaved-*")}, QDir::Files | QDir::Hidden, QDir::Time);
+        for (const QFileInfo& file : found)
+            if (!file.fileName().endsWith(QLatin1Char('$')) &&
+                (!newest.exists() || file.lastModified() > newest.lastModified()))
+                newest = file;
+    }
+    return newest.exists() ? newest.filePath() : QString();
 }
 
 char TaskFile::SystemDecimalSeparator() {
@@ -59,12 +106,23 @@ bool TaskFile::Fail(const QString& message) {
 }
 
 TaskFile::LoadResult TaskFile::LoadTasks(TaskList& tasks, TDateTime now) {
-    QFile file(FilePath());
+    return LoadTasksFrom(FilePath(), tasks, now);
+}
+
+TaskFile::LoadResult TaskFile::LoadTasksFrom(const QString& path, TaskList& tasks, TDateTime now) {
+    QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()));
-        return {false, file.errorString()};
+    // A FIFO under this name would keep the open (and the program) waiting for a writer.
+    QString reason;
+    const int fd = FileOperations::OpenRegularFileForReading(path, &reason);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            reason = file.errorString();
+            FileOperations::CloseFile(fd);
+        }
+        Fail(QStringLiteral("Cannot open %1: %2").arg(file.fileName(), reason));
+        return {false, reason};
     }
     // Mapping saves copying the whole file into a buffer first; the pages are read in one
     // go rather than faulted in one by one. tasks.dat is only ever replaced by a rename,
@@ -95,9 +153,19 @@ TaskFile::LoadResult TaskFile::LoadTasks(TaskList& tasks, TDateTime now) {
 bool TaskFile::SaveTasks(const TaskList& tasks) {
     FError.clear();
     RefreshBackup(FilePath(), BackupPath());
-    const char separator = SystemDecimalSeparator();
+    return WriteTasks(tasks, FilePath(), TempPath());
+}
 
-    const QString tempPath = TempPath();
+bool TaskFile::SaveTasksTo(const TaskList& tasks, const QString& path) {
+    FError.clear();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+    return WriteTasks(tasks, path, path + QLatin1Char('$'));
+}
+
+bool TaskFile::WriteTasks(const TaskList& tasks, const QString& path, const QString& tempPath) {
+    const char separator = SystemDecimalSeparator();
     QFile temp(tempPath);
     if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return Fail(QStringLiteral("Cannot create %1: %2").arg(tempPath, temp.errorString()));
@@ -151,13 +219,14 @@ bool TaskFile::SaveTasks(const TaskList& tasks) {
         return failWithTemp(
             QStringLiteral("Cannot close %1: %2").arg(tempPath, temp.errorString()));
 
-    // tasks.dat is replaced in one step: a crash leaves the old or the new file.
+    // The file is replaced in one step: a crash leaves the old or the new one.
     QString reason;
-    if (!FileOperations::ReplaceFile(tempPath, FilePath(), &reason)) {
+    if (!FileOperations::ReplaceFile(tempPath, path, &reason)) {
         QFile::remove(tempPath);
-        return Fail(QStringLiteral("Cannot replace %1: %2").arg(FilePath(), reason));
+        return Fail(QStringLiteral("Cannot replace %1: %2").arg(path, reason));
     }
-    if (!FileOperations::SyncFolder(FFolder))
-        qCWarning(lcStorage) << "cannot sync folder" << FFolder << std::strerror(errno);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!FileOperations::SyncFolder(folder))
+        qCWarning(lcStorage) << "cannot sync folder" << folder << std::strerror(errno);
     return true;
 }

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -304,13 +305,28 @@ void TMindlarkMainForm::FormCreate() {
     FServices.Reminders.SetMainWindow(this);
     FServices.Tick.Attach(*this);
 
-    const TaskFile::LoadResult& loaded = FServices.Book.LastLoad();
-    if (!loaded.ok)
-        QMessageBox::critical(
-            this, windowTitle(),
-            QStringLiteral("Tasks loading ERROR.\n%1\n%2\n\nChanges will not be saved, so that "
-                           "the task file is not overwritten.")
-                .arg(QDir::toNativeSeparators(FServices.Book.File().FilePath()), loaded.error));
+    const TaskBook& book = FServices.Book;
+    const TaskFile::LoadResult& loaded = book.LastLoad();
+    const QString earlier = QDir::toNativeSeparators(book.EarlierAsideFile());
+    if (!loaded.ok) {
+        QString message =
+            QStringLiteral("Tasks loading ERROR.\n%1\n%2\n\nChanges will be saved to %3, so "
+                           "that the task file is not overwritten.")
+                .arg(QDir::toNativeSeparators(book.File().FilePath()), loaded.error,
+                     QDir::toNativeSeparators(book.AsidePath()));
+        if (!earlier.isEmpty())
+            message += QStringLiteral("\n\nThe tasks of an earlier run that could not be saved "
+                                      "are in %1.")
+                           .arg(earlier);
+        QMessageBox::critical(this, windowTitle(), message);
+    } else if (!earlier.isEmpty()) {
+        statusBar()->showMessage(
+            QStringLiteral("The tasks of an earlier run that could not be saved are in %1.")
+                .arg(earlier));
+    }
+    connect(&book, &TaskBook::SavingAside, this, &TMindlarkMainForm::ShowSavingAside);
+    if (!book.AsidePath().isEmpty())
+        ShowSavingAside(book.AsidePath());
     FLists->ShowLoadedTrash();
     RefreshTaskLists(ListScope::Both);
 
@@ -327,6 +343,17 @@ void TMindlarkMainForm::ShowSaveError() {
                     isVisible() ? this : nullptr);
     box.setObjectName("TasksSavingError");
     box.exec();
+}
+
+void TMindlarkMainForm::ShowSavingAside(const QString& path) {
+    if (FSavingAsideNotice == nullptr) {
+        FSavingAsideNotice = new QLabel(this);
+        FSavingAsideNotice->setObjectName("SavingAsideNotice");
+        statusBar()->addPermanentWidget(FSavingAsideNotice);
+    }
+    FSavingAsideNotice->setText(
+        QStringLiteral("Changes are saved to %1").arg(QDir::toNativeSeparators(path)));
+    UpdateTrayTooltip();
 }
 
 void TMindlarkMainForm::RefreshTaskLists(ListScope scope) {
@@ -360,7 +387,11 @@ void TMindlarkMainForm::UpdateTrayTooltip() {
     const bool enhanced = FServices.Kept.EnhancedTooltip;
     const bool any = FLists->AllModel()->rowCount() > 0;
     const TTask* next = enhanced && any ? FServices.Book.FindNextTask() : nullptr;
-    FTrayIcon->SetHint(TrayTooltipText(next, enhanced, any, now, FServices.Locale));
+    QString hint = TrayTooltipText(next, enhanced, any, now, FServices.Locale);
+    // Unsaved work must not go unnoticed for the whole run.
+    if (FSavingAsideNotice != nullptr)
+        hint += QLatin1Char('\n') + FSavingAsideNotice->text();
+    FTrayIcon->SetHint(hint);
 }
 
 void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {

@@ -15,6 +15,7 @@ class CoolBand;
 class MainWindowAppearance;
 class OpenDialogs;
 class QAction;
+class QLabel;
 class QMenu;
 class QToolButton;
 class ReminderWindowHost;
@@ -121,6 +122,8 @@ private:
     void FormClose();
     void ActivePageChanged(int index);
     void ShowSaveError();
+    // Keeps the side file that takes this run's tasks in the status bar and the tooltip.
+    void ShowSavingAside(const QString& path);
     // The folder of tasks.dat, where names.dat lives too.
     QString DataFolder() const;
 
@@ -136,6 +139,7 @@ private:
     QMenu* FTrashMenu = nullptr;
     MainWindowAppearance* FAppearance = nullptr;
     QToolButton* FTaskThirdButton = nullptr;
+    QLabel* FSavingAsideNotice = nullptr;
 
     AnimatedTrayIcon* FTrayIcon = nullptr;
     QMenu* FTrayMenu = nullptr;

@@ -28,8 +28,9 @@ TrayProgram::TrayProgram(TrayProgramServices services)
 
 TrayProgram::~TrayProgram() {
     FScheduler->Stop();
-    // While the window can still show a failure.
-    FBook->Save();
+    // Nobody may be left to answer a message now (the session is ending): a failure goes to
+    // the side file and the log.
+    FBook->SaveAtExit();
     // Reminder windows still open go with the main window, before the records they show.
     FWindow.reset();
     FReminders->CloseAll();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -37,7 +38,7 @@ protected:
     }
 
     QTemporaryDir Dir;
-    TaskFile File{Dir.path()};
+    TaskFile File{Dir.path(), Dir.filePath("fallback")};
     FixedClock Clock{Now};
     TaskBook Book{File, Clock};
 };
@@ -104,17 +105,69 @@ TEST_F(TaskBookTest, TrashAndRestoreAreAnnounced) {
     EXPECT_EQ(restored.count(), 1);
 }
 
-TEST_F(TaskBookTest, AFileThatCannotBeReadBlocksEverySave) {
+TEST_F(TaskBookTest, AFileThatCannotBeReadIsNeverOverwrittenAndTheWorkGoesToASideFile) {
     // A folder where tasks.dat should be: it exists but cannot be read as a file.
     ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat"));
     QSignalSpy failed(&Book, &TaskBook::SaveFailed);
     EXPECT_FALSE(Book.Load().ok);
     EXPECT_FALSE(Book.LastLoad().ok);
     EXPECT_TRUE(Book.SavingBlocked());
+    const QString aside = Dir.filePath("tasks.dat.unsaved-20240515-120000");
+    EXPECT_EQ(Book.AsidePath(), aside);
     Book.Append(std::make_unique<TTask>("new"));
-    EXPECT_FALSE(Book.Save());
-    EXPECT_EQ(failed.count(), 0); // blocked, not failed
+    EXPECT_TRUE(Book.Save());
+    EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(QFileInfo(File.FilePath()).isDir());
+    TaskList kept;
+    ASSERT_TRUE(TaskFile(Dir.path()).LoadTasksFrom(aside, kept, Now).ok);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->Name, "new");
+
+    // The next start names the side file, as long as tasks.dat cannot be read.
+    TaskBook next(File, Clock);
+    EXPECT_FALSE(next.Load().ok);
+    EXPECT_EQ(next.EarlierAsideFile(), aside);
+}
+
+TEST_F(TaskBookTest, ADataFolderThatDoesNotExistYetIsCreated) {
+    TaskFile nested(Dir.filePath("new/deeper"), Dir.filePath("fallback"));
+    TaskBook book(nested, Clock);
+    EXPECT_TRUE(book.Load().ok);
+    book.Append(std::make_unique<TTask>("first"));
+    EXPECT_TRUE(book.Save());
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath("new/deeper/tasks.dat")));
+
+    // A file in the way: the folder cannot be made, which is said, and nothing is lost.
+    QFile blocker(Dir.filePath("plain"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TaskFile impossible(Dir.filePath("plain/sub"), Dir.filePath("fallback"));
+    TaskBook lost(impossible, Clock);
+    const TaskFile::LoadResult loaded = lost.Load();
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.error.startsWith("Cannot create the folder")) << loaded.error.toStdString();
+    EXPECT_TRUE(lost.AsidePath().startsWith(Dir.filePath("fallback/")));
+    lost.Append(std::make_unique<TTask>("kept"));
+    EXPECT_TRUE(lost.Save());
+    EXPECT_TRUE(QFileInfo::exists(lost.AsidePath()));
+}
+
+TEST_F(TaskBookTest, AFailedSaveAtExitAsksNobodyAndKeepsTheTasksAside) {
+    Write({"a"});
+    ASSERT_TRUE(Book.Load().ok);
+    Book.Append(std::make_unique<TTask>("b"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat$")); // the new content cannot be written
+    QSignalSpy failed(&Book, &TaskBook::SaveFailed);
+    EXPECT_TRUE(Book.SaveAtExit());
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(SavedNames(), QStringList{"a"});
+    TaskList kept;
+    ASSERT_TRUE(File.LoadTasksFrom(Book.AsidePath(), kept, Now).ok);
+    EXPECT_EQ(kept.size(), 2u);
+    // The next start that loads tasks.dat still points at the newer side file.
+    TaskBook next(File, Clock);
+    EXPECT_TRUE(next.Load().ok);
+    EXPECT_EQ(next.EarlierAsideFile(), Book.AsidePath());
 }
 
 TEST_F(TaskBookTest, AFailedSaveIsAnnounced) {

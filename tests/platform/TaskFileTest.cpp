@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray ReadBytes(const QString& path) {
@@ -111,6 +119,60 @@ TEST_F(TaskFileTest, LoadOfAnUnreadableFileFailsWithAMessage) {
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(tasks.empty());
+}
+
+TEST_F(TaskFileTest, OnlyARegularFileOrALinkToOneIsRead) {
+    TaskFile file(dir.path());
+    // A FIFO would keep a plain open waiting for a writer: the load must refuse it at once.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file.FilePath()).constData(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] {
+        TaskList tasks;
+        return file.LoadTasks(tasks, now);
+    });
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Let the blocked open go before failing, so the test ends.
+        QFile writer(file.FilePath());
+        (void)writer.open(QIODevice::WriteOnly);
+        writer.close();
+        load.wait();
+        FAIL() << "loading a FIFO blocked";
+    }
+    const TaskFile::LoadResult result = load.get();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "not a regular file");
+
+    ASSERT_TRUE(QFile::remove(file.FilePath()));
+    const TaskList saved = OneTask("linked");
+    WriteBytes(dir.filePath("elsewhere.dat"), Expected(saved));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.dat"), file.FilePath()));
+    TaskList tasks;
+    EXPECT_TRUE(file.LoadTasks(tasks, now).ok);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->Name, "linked");
+}
+
+TEST_F(TaskFileTest, TheBackupIsNeverMissingWhileItIsRefreshed) {
+    TaskFile file(dir.path());
+    ASSERT_TRUE(file.SaveTasks(OneTask("one")));
+    ASSERT_TRUE(file.SaveTasks(OneTask("two")));
+    // A leftover from a run that ended half-way through the refresh is no obstacle.
+    WriteBytes(file.BackupPath() + "$", "stale");
+
+    std::atomic<bool> saving = true;
+    std::atomic<int> missing = 0;
+    const QByteArray backup = QFile::encodeName(file.BackupPath());
+    std::thread watcher([&] {
+        while (saving)
+            if (::access(backup.constData(), F_OK) != 0)
+                ++missing;
+    });
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(file.SaveTasks(OneTask(i % 2 ? "odd" : "even")));
+    saving = false;
+    watcher.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_FALSE(QFile::exists(file.BackupPath() + "$"));
+    EXPECT_EQ(ReadBytes(file.BackupPath()), Expected(OneTask("even")));
 }
 
 TEST_F(TaskFileTest, SavedTasksLoadBackPrepared) {

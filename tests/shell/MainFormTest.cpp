@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -458,15 +459,31 @@ TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn) {
     ASSERT_TRUE(QDir(Dir.path()).rmdir("tasks.dat$"));
 }
 
-TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwritten) {
+TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwrittenAndTheRunSaysWhereItsWorkGoes) {
     ASSERT_TRUE(QDir(Dir.path()).mkdir("tasks.dat"));
     ModalAnswerer ok(QMessageBox::Ok);
     Open();
     EXPECT_TRUE(ok.Seen);
-    EXPECT_TRUE(ok.Text.startsWith("Tasks loading ERROR."));
-    EXPECT_FALSE(Book().Save());
+    EXPECT_TRUE(ok.Text.startsWith("Tasks loading ERROR.")) << ok.Text.toStdString();
+    const QString aside = QDir::toNativeSeparators(Book().AsidePath());
+    EXPECT_TRUE(ok.Text.contains(aside));
+    auto* notice = Form->findChild<QLabel*>("SavingAsideNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisibleTo(Form));
+    EXPECT_TRUE(notice->text().contains(aside));
+    EXPECT_TRUE(Form->TrayIcon().Hint().contains(aside));
+    Book().Append(std::make_unique<TTask>("added in this run"));
+    EXPECT_TRUE(Book().Save());
+    const QString asidePath = Book().AsidePath();
     Close();
     EXPECT_TRUE(QFileInfo(File->FilePath()).isDir());
+    EXPECT_TRUE(QFileInfo(asidePath).isFile());
+
+    // The next start names the file that kept the work.
+    ModalAnswerer again(QMessageBox::Ok);
+    Open();
+    EXPECT_TRUE(again.Text.contains(aside)) << again.Text.toStdString();
+    Close();
 }
 
 } // namespace

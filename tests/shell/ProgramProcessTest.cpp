@@ -30,7 +30,7 @@ protected:
             }
     }
 
-    QProcess& Start() {
+    QProcess& Start(const QString& dataDir = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -38,7 +38,8 @@ protected:
         env.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(MINDLARK_EXE, {"--data-dir", Home.filePath("data")});
+        process->start(MINDLARK_EXE,
+                       {"--data-dir", dataDir.isEmpty() ? Home.filePath("data") : dataDir});
         EXPECT_TRUE(process->waitForStarted(10000));
         Processes.push_back(std::move(process));
         return *Processes.back();
@@ -48,6 +49,12 @@ protected:
     bool WaitUntilListening() {
         const QString socket = Home.filePath("runtime/MindlarkMutex-%1.socket").arg(::getuid());
         return QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 15000);
+    }
+
+    // Asks the program to end as a logout does; true when it ended by itself.
+    static bool Terminate(QProcess& process) {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit;
     }
 
     QTemporaryDir Home;
@@ -80,6 +87,43 @@ TEST_F(Program, ASecondCopyHandsOverAndTerminationSavesTheTasks) {
                                  "Name=Water the plants\r\n"))
         << saved.left(120).toStdString();
     EXPECT_TRUE(QFile::exists(Home.filePath("data/tasks.dat.bak")));
+}
+
+// Nothing at the start or the end may wait for a click when the session ends: not the
+// message about a task file that cannot be read, not a save that fails.
+TEST_F(Program, TerminationIsNeverHeldUpByAMessage) {
+    // tasks.dat cannot be read: the start shows its error while the request comes.
+    ASSERT_TRUE(QDir(Home.filePath("data")).mkdir("tasks.dat"));
+    QProcess& unreadable = Start();
+    ASSERT_TRUE(WaitUntilListening());
+    EXPECT_TRUE(Terminate(unreadable));
+    EXPECT_TRUE(QFileInfo(Home.filePath("data/tasks.dat")).isDir());
+    ASSERT_TRUE(QDir(Home.filePath("data")).rmdir("tasks.dat"));
+
+    // The new content cannot be written at the end: the tasks go to a side file.
+    QFile tasks(Home.filePath("data/tasks.dat"));
+    ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
+    tasks.write("[Mindlark]\r\nVersion=1.0 beta 1\r\n\r\n[Task 0]\r\nName=Kept\r\n"
+                "Start=45427.5\r\nActivation=45427.5\r\n");
+    tasks.close();
+    ASSERT_TRUE(QDir(Home.filePath("data")).mkdir("tasks.dat$"));
+    QProcess& failing = Start();
+    ASSERT_TRUE(WaitUntilListening());
+    EXPECT_TRUE(Terminate(failing));
+    const QStringList aside =
+        QDir(Home.filePath("data")).entryList({"tasks.dat.unsaved-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(Home.filePath("data/" + aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Name=Kept"));
+}
+
+TEST_F(Program, ADataFolderNamedForTheFirstTimeIsCreated) {
+    const QString folder = Home.filePath("new/data folder");
+    QProcess& program = Start(folder);
+    ASSERT_TRUE(WaitUntilListening());
+    EXPECT_TRUE(Terminate(program));
+    EXPECT_TRUE(QFileInfo(folder + "/tasks.dat").isFile());
 }
 
 } // namespace
