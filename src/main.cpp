@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTextStream>
 
@@ -69,7 +70,11 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
         DesktopMailTransport mail;
-        XdgAutostart autostart;
+        // The session starts the program on the same tasks as this run.
+        XdgAutostart autostart(
+            dataDir.isEmpty()
+                ? QStringList()
+                : QStringList{QStringLiteral("--data-dir"), QFileInfo(dataDir).absoluteFilePath()});
         TrayProgramServices services{settings, clock, taskFile, QLocale::system(), {}};
         services.Sounds = &sounds;
         services.Commands = &commands;

@@ -97,40 +97,67 @@ QString XdgAutostart::EntryPath() {
     return ConfigHome() + QStringLiteral("/autostart/") + EntryName;
 }
 
-QString XdgAutostart::ExecValue(const QString& programPath) {
-    QString quoted = QStringLiteral("\"");
-    for (const QChar c : programPath) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
-            quoted += u'\\';
-        if (c == u'%')
-            quoted += u'%'; // a literal percent sign, not a field code
-        quoted += c;
+XdgAutostart::XdgAutostart(QStringList arguments) : FArguments(std::move(arguments)) {}
+
+QString XdgAutostart::ExecValue(const QString& programPath, const QStringList& arguments) {
+    // The program is always quoted; an argument only when it holds a reserved character.
+    auto quote = [](const QString& argument, bool always) {
+        static const QString Reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+        bool needed = always || argument.isEmpty();
+        for (const QChar c : argument)
+            needed = needed || Reserved.contains(c);
+        QString quoted = needed ? QStringLiteral("\"") : QString();
+        for (const QChar c : argument) {
+            if (needed && (c == u'"' || c == u'`' || c == u'$' || c == u'\\'))
+                quoted += u'\\';
+            if (c == u'%')
+                quoted += u'%'; // a literal percent sign, not a field code
+            quoted += c;
+        }
+        if (needed)
+            quoted += u'"';
+        return quoted;
+    };
+    QString value = quote(programPath, true);
+    for (const QString& argument : arguments)
+        value += u' ' + quote(argument, false);
+    return EscapeString(value);
+}
+
+QStringList XdgAutostart::ArgumentsOfExec(const QString& value) {
+    const QString line = UnescapeString(value).trimmed();
+    QStringList arguments;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line.at(i) == u' ') {
+            ++i;
+            continue;
+        }
+        QString argument;
+        if (line.at(i) == u'"') {
+            for (++i;; ++i) {
+                if (i >= line.size())
+                    return {}; // no closing quote
+                const QChar c = line.at(i);
+                if (c == u'"')
+                    break;
+                if (c == u'\\' && i + 1 < line.size())
+                    argument += line.at(++i);
+                else
+                    argument += c;
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line.at(i) != u' ')
+                argument += line.at(i++);
+        }
+        arguments << argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
     }
-    quoted += u'"';
-    return EscapeString(quoted);
+    return arguments;
 }
 
 QString XdgAutostart::ProgramOfExec(const QString& value) {
-    const QString line = UnescapeString(value).trimmed();
-    QString program;
-    qsizetype i = 0;
-    if (line.startsWith(u'"')) {
-        for (i = 1;; ++i) {
-            if (i >= line.size())
-                return QString(); // no closing quote
-            const QChar c = line.at(i);
-            if (c == u'"')
-                break;
-            if (c == u'\\' && i + 1 < line.size())
-                program += line.at(++i);
-            else
-                program += c;
-        }
-    } else {
-        while (i < line.size() && line.at(i) != u' ')
-            program += line.at(i++);
-    }
-    return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return ArgumentsOfExec(value).value(0);
 }
 
 QString XdgAutostart::RegisteredProgram() const {
@@ -138,7 +165,15 @@ QString XdgAutostart::RegisteredProgram() const {
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     const QString exec = DesktopEntryValue(QString::fromUtf8(file.readAll()), "Exec");
-    return exec.isNull() ? QString() : ProgramOfExec(exec);
+    if (exec.isNull())
+        return QString();
+    QStringList arguments = ArgumentsOfExec(exec);
+    const QString program = arguments.value(0);
+    // Field codes (%U and the like) are for launchers and say nothing about the data folder.
+    arguments.removeIf([](const QString& a) { return a.size() == 2 && a.startsWith(u'%'); });
+    if (arguments.mid(1) != FArguments)
+        return QString(); // it would start the program on something else than this run
+    return program;
 }
 
 bool XdgAutostart::Register(const QString& programPath, QString* error) {
@@ -164,7 +199,7 @@ bool XdgAutostart::Register(const QString& programPath, QString* error) {
                                         "Icon=mindlark\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(ExecValue(programPath));
+                             .arg(ExecValue(programPath, FArguments));
     file.write(text.toUtf8());
     if (!file.commit())
         return fail(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));

@@ -58,6 +58,21 @@ TEST_F(XdgAutostartEntry, AwkwardPathsRoundTrip) {
     }
 }
 
+TEST_F(XdgAutostartEntry, TheEntryStartsTheProgramOnThisRunsDataFolder) {
+    const QStringList onFolder = {"--data-dir", "/home/ann/My \"tasks\" 100%$"};
+    XdgAutostart withFolder(onFolder);
+    ASSERT_TRUE(withFolder.Register("/opt/mindlark", nullptr));
+    EXPECT_TRUE(EntryText().contains(
+        "Exec=\"/opt/mindlark\" --data-dir \"/home/ann/My \\\\\"tasks\\\\\" 100%%\\\\$\"\n"))
+        << EntryText().toStdString();
+    const QString exec = EntryText().section("Exec=", 1).section('\n', 0, 0);
+    EXPECT_EQ(XdgAutostart::ArgumentsOfExec(exec), QStringList({"/opt/mindlark"}) + onFolder);
+    EXPECT_EQ(withFolder.RegisteredProgram(), "/opt/mindlark");
+    // A run on another folder (or on the default one) must write its own entry.
+    EXPECT_EQ(Autostart.RegisteredProgram(), "");
+    EXPECT_EQ(XdgAutostart({"--data-dir", "/elsewhere"}).RegisteredProgram(), "");
+}
+
 TEST_F(XdgAutostartEntry, ExecValueQuotesAndEscapesAsTheFormatWants) {
     EXPECT_EQ(XdgAutostart::ExecValue("/a b/c"), "\"/a b/c\"");
     EXPECT_EQ(XdgAutostart::ExecValue("/a\"$`/c"), "\"/a\\\\\"\\\\$\\\\`/c\"");
