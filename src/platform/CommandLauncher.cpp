@@ -49,6 +49,18 @@ void Start(const QString& program, const QStringList& arguments, const CommandRe
         minimizer.MinimizeWindowsOf(pid, kMinimizeWithinMs);
 }
 
+// The handler's windows are minimized where the opener runs it in a process of ours; a
+// handler that was already running (a browser that opens a tab) shows its own window.
+bool Open(const QString& target, const CommandRequest& request, DocumentOpener& opener,
+          WindowMinimizer& minimizer) {
+    qint64 pid = 0;
+    if (!opener.Open(target, &pid))
+        return false;
+    if (request.RunMinimized && pid > 0)
+        minimizer.MinimizeWindowsOf(pid, kMinimizeWithinMs);
+    return true;
+}
+
 } // namespace
 
 CommandLauncher::CommandLauncher(std::shared_ptr<DocumentOpener> opener,
@@ -89,9 +101,9 @@ void CommandLauncher::CommandThread(const CommandRequest& request, DocumentOpene
             Start(file.absoluteFilePath(), {}, request, minimizer);
             return;
         }
-        if (opener.Open(file.absoluteFilePath()))
+        if (Open(file.absoluteFilePath(), request, opener, minimizer))
             return;
-    } else if (IsUrl(text) && opener.Open(text)) {
+    } else if (IsUrl(text) && Open(text, request, opener, minimizer)) {
         return;
     }
 

@@ -9,7 +9,7 @@ public:
     virtual ~WindowMinimizer() = default;
     // Iconifies every visible top-level window that has no owner and is not ours.
     virtual void MinimizeOthers() = 0;
-    // Iconifies the top-level windows that process `pid` maps within `withinMs`
-    // milliseconds from now; returns when that time is over.
+    // Iconifies the top-level windows that process `pid`, or a process it starts, maps within
+    // `withinMs` milliseconds from now; returns when that time is over.
     virtual void MinimizeWindowsOf(qint64 pid, int withinMs) = 0;
 };

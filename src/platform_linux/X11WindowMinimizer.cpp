@@ -1,5 +1,7 @@
 #include "X11WindowMinimizer.h"
 
+#include "ProcessFamily.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -223,11 +225,14 @@ void X11WindowMinimizer::MinimizeWindowsOf(qint64 pid, int withinMs) {
         return;
     // Each window is iconified once: a window the user restores afterwards stays restored.
     std::set<xcb_window_t> done;
+    // A launcher (xdg-open) maps no window itself: the handler it starts does.
+    ProcessFamily family(pid);
     for (;;) {
+        family.Refresh();
         std::vector<xcb_window_t> windows = display.ClientList();
         std::erase_if(windows, [&](xcb_window_t w) { return done.count(w) != 0; });
         for (const Client& client : display.Examine(windows)) {
-            if (client.Pid != pid || !client.Viewable)
+            if (!family.Contains(client.Pid) || !client.Viewable)
                 continue;
             if (!client.Hidden)
                 display.Iconify(client.Window);

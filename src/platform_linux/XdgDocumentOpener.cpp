@@ -2,6 +2,6 @@
 
 #include <QProcess>
 
-bool XdgDocumentOpener::Open(const QString& target) {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
+bool XdgDocumentOpener::Open(const QString& target, qint64* pid) {
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {target}, QString(), pid);
 }

@@ -7,5 +7,5 @@
 class XdgDocumentOpener : public DocumentOpener {
 public:
     // True when xdg-open could be started; it reports its own failures to the user.
-    bool Open(const QString& target) override;
+    bool Open(const QString& target, qint64* pid = nullptr) override;
 };

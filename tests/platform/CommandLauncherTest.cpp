@@ -171,6 +171,28 @@ TEST(CommandLauncherTest, OpensDocumentsFoldersAndUrlsWithTheDesktop) {
     }
 }
 
+TEST(CommandLauncherTest, ADocumentToRunMinimizedHasTheOpenersWindowsMinimized) {
+    QTemporaryDir dir;
+    const QString document = dir.filePath("notes.txt");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString& command : {document, QStringLiteral("https://example.invalid/")}) {
+        FakeDocumentOpener opener(true, 4242);
+        FakeWindowMinimizer minimizer;
+        CommandLauncher::CommandThread({command, true}, opener, minimizer);
+        ASSERT_EQ(minimizer.WindowsOfCalls().size(), 1u) << command.toStdString();
+        EXPECT_EQ(minimizer.WindowsOfCalls()[0].Pid, 4242);
+
+        // Not asked to, or no process of ours to watch: nothing is minimized.
+        FakeWindowMinimizer untouched;
+        CommandLauncher::CommandThread({command, false}, opener, untouched);
+        FakeDocumentOpener withoutProcess(true, 0);
+        CommandLauncher::CommandThread({command, true}, withoutProcess, untouched);
+        EXPECT_TRUE(untouched.WindowsOfCalls().empty());
+    }
+}
+
 TEST(CommandLauncherTest, MinimizesOthersBeforeTheCommandAndTheStartedProgramAfter) {
     {
         FakeDocumentOpener opener;

@@ -11,12 +11,16 @@
 // Records what it is asked to open; any thread may call it.
 class FakeDocumentOpener : public DocumentOpener {
 public:
-    explicit FakeDocumentOpener(bool accept = true) : FAccept(accept) {}
+    // `openerPid` is the process it reports as the one that opens the target.
+    explicit FakeDocumentOpener(bool accept = true, qint64 openerPid = 0)
+        : FAccept(accept), FOpenerPid(openerPid) {}
 
-    bool Open(const QString& target) override {
+    bool Open(const QString& target, qint64* pid = nullptr) override {
         std::lock_guard lock(FMutex);
         FOpened.append(target);
         FLastCall = NextCallNumber();
+        if (pid != nullptr)
+            *pid = FOpenerPid;
         return FAccept;
     }
 
@@ -32,6 +36,7 @@ public:
 
 private:
     const bool FAccept;
+    const qint64 FOpenerPid;
     mutable std::mutex FMutex;
     QStringList FOpened;
     int FLastCall = 0;
