@@ -1,4 +1,7 @@
 // The tray program as a process: one copy per user, and an ending that saves.
+#include "TaskFile.h"
+#include "task/DateTime.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <random>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +122,42 @@ TEST_F(Program, TerminationIsNeverHeldUpByAMessage) {
     QFile kept(Home.filePath("data/" + aside[0]));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().contains("Name=Kept"));
+}
+
+// Whenever the program is stopped, even killed half-way through its last save, tasks.dat
+// holds every task and at most one temporary file is left behind.
+TEST_F(Program, KilledAtAnyMomentItNeverLosesATask) {
+    constexpr int Count = 10'000;
+    TaskFile file(Home.filePath("data"));
+    {
+        TaskList tasks;
+        for (int i = 0; i < Count; ++i)
+            tasks.push_back(std::make_unique<TTask>("Task " + std::to_string(i), "text",
+                                                    EncodeDateTime(2099, 1, 1 + i % 28, 9)));
+        ASSERT_TRUE(file.SaveTasks(tasks));
+    }
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::uniform_int_distribution<int> beforeTerm(0, 600), beforeKill(0, 60);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QProcess& program = Start();
+        // The stimulus is the random moment itself, not a wait for something to happen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(beforeTerm(random)));
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(beforeKill(random)));
+        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+        ASSERT_TRUE(program.waitForFinished(15000));
+
+        TaskList loaded;
+        ASSERT_TRUE(file.LoadTasks(loaded, EncodeDateTime(2026, 1, 1)).ok);
+        ASSERT_EQ(loaded.size(), size_t{Count});
+        EXPECT_EQ(loaded.back()->Name, "Task " + std::to_string(Count - 1));
+        const QStringList leftovers =
+            QDir(Home.filePath("data")).entryList({"*$"}, QDir::Files | QDir::Hidden);
+        EXPECT_LE(leftovers.size(), 1) << leftovers.join(' ').toStdString();
+    }
 }
 
 TEST_F(Program, ADataFolderNamedForTheFirstTimeIsCreated) {
