@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mindlark and runs the whole test suite.
+# Installs what is missing, builds Mindlark and runs the whole test suite; then the same
+# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and
+# every fuzz target for a short while (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 --timeout 300
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINDLARK_SANITIZE=ON \
+  -DMINDLARK_BUILD_BENCH=OFF
+cmake --build build-asan -j2
+# Leaks inside the system's libraries (fontconfig, D-Bus, GStreamer) are not ours to fix;
+# everything else fails the run.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
+
+if [[ -f scripts/fuzz.sh ]]; then
+  bash scripts/fuzz.sh 30
+fi
