@@ -4,6 +4,7 @@
 #include "storage/RealNumber.h"
 #include "storage/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -257,9 +258,24 @@ TaskList ParseSections(std::string_view text, bool atFileStart) {
     return tasks;
 }
 
+// The offset of the line that starts the file's first section; npos when there is none.
+size_t FirstSectionStart(std::string_view text) {
+    IniDocument ini(text.substr(0, text.find_first_of("\r\n")));
+    if (ini.NextSection())
+        return 0;
+    return IniDocument::SectionStartAfter(text, 0);
+}
+
 } // namespace
 
 TaskList ParseTaskFile(std::string_view fileBytes) {
+    // Most of the time goes into building the records, which two cores do side by side.
+    constexpr size_t ParallelFrom = 4 << 20;
+    return ParseTaskFile(
+        fileBytes, std::thread::hardware_concurrency() > 1 ? ParallelFrom : std::string_view::npos);
+}
+
+TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom) {
     std::string_view text;
     std::string decoded;
     if (!ViewAsUtf8(fileBytes, text)) {
@@ -267,12 +283,15 @@ TaskList ParseTaskFile(std::string_view fileBytes) {
         text = decoded;
     }
 
-    // A big file reads in two halves at once, split at a section start: most of the time
-    // goes into building the records, which two cores do side by side.
-    constexpr size_t ParallelFrom = 4 << 20;
-    const size_t split = text.size() >= ParallelFrom && std::thread::hardware_concurrency() > 1
-                             ? IniDocument::SectionStartAfter(text, text.size() / 2)
-                             : std::string_view::npos;
+    // A big file reads in two halves at once, split at a section start. The first section
+    // of the file, which alone can be the header, stays in the first half however far in
+    // it lies.
+    size_t split = std::string_view::npos;
+    if (text.size() >= splitFrom) {
+        const size_t first = FirstSectionStart(text);
+        if (first != std::string_view::npos)
+            split = IniDocument::SectionStartAfter(text, std::max(text.size() / 2, first + 1));
+    }
     TaskList tasks;
     if (split == std::string_view::npos) {
         tasks = ParseSections(text, true);

@@ -46,8 +46,12 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task);
 
 // The tasks of a file, in file order, with IDs 0, 1, 2, ... A first section named
 // "Mindlark" is the header; every other section is a task, whatever its name. Bytes that
-// are not valid UTF-8 are read as Windows-1250 (files of older copies).
+// are not valid UTF-8 are read as Windows-1250 (files of older copies). A file of 4 MiB or
+// more is read in two halves at once when the machine has more than one core.
 TaskList ParseTaskFile(std::string_view fileBytes);
+// The same, read in two halves at once from `splitFrom` bytes of text on (npos: never).
+// The tasks do not depend on where, or whether, the text is split.
+TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom);
 
 // After loading: a task in the Trash is left as stored; a snoozed task keeps its stored
 // Activation; any other gets its Activation recomputed for `now`, moved back to Accepted

@@ -349,4 +349,52 @@ TEST(ParseTaskFile, ABigFileReadInHalvesGivesEveryTaskOnceInOrder) {
     }
 }
 
+// The stored fields of every task, one block per task, for comparing whole lists.
+std::string AllStoredFields(const TaskList& tasks) {
+    std::string out;
+    for (const auto& task : tasks)
+        out += StoredFields(*task) + "--\r\n";
+    return out;
+}
+
+TEST(ParseTaskFile, TheTasksDoNotDependOnWhereTheTextIsSplit) {
+    std::string comments;
+    for (int i = 0; i < 40; ++i)
+        comments += "; a comment line before the header\r\n";
+    const std::string header = "[Mindlark]\r\nVersion=1.0 beta 1\r\n";
+    const std::string tasks = "[Task 0]\r\nName=a\r\nStart=45000.5\r\n"
+                              "[Task 1]\r\nName=b\r\n[Mindlark]\r\nName=c\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"header past the middle", comments + header + tasks, 3},
+        {"header at the start", header + comments + tasks, 3},
+        {"header and one task past the middle", comments + header + "[Task 0]\r\nName=a\r\n", 1},
+        {"no header", comments + tasks, 3},
+        {"no sections at all", comments, 0},
+        {"a lone CR before the section", comments + "x=1\r" + header + tasks, 3},
+    };
+    for (const auto& c : cases) {
+        const TaskList whole = ParseTaskFile(c.text, std::string_view::npos);
+        EXPECT_EQ(whole.size(), c.count) << c.name;
+        for (size_t splitFrom : {size_t{0}, c.text.size()}) {
+            const TaskList split = ParseTaskFile(c.text, splitFrom);
+            EXPECT_EQ(AllStoredFields(split), AllStoredFields(whole)) << c.name;
+        }
+    }
+}
+
+TEST(ParseTaskFile, ABigFileWithTheHeaderPastTheMiddleGainsNoTask) {
+    std::string text;
+    while (text.size() < (size_t{5} << 20))
+        text += "; a long comment line that pads the file before its header ...........\r\n";
+    text += "[Mindlark]\r\nVersion=1.0 beta 1\r\n\r\n[Task 0]\r\nName=only\r\n";
+    const TaskList loaded = ParseTaskFile(text);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->Name, "only");
+}
+
 } // namespace
