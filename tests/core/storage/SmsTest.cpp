@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +168,33 @@ TEST_F(SmsGatewayFile, NoFileGivesNoGatewaysAndChangesNothing) {
 TEST_F(SmsGatewayFile, AFileWithoutSectionsHasNoGateways) {
     EXPECT_TRUE(ReadSmsGateways(Write("")).empty());
     EXPECT_TRUE(ReadSmsGateways(Write("AddPlus=0\n")).empty());
+}
+
+// The shortest of three reads of the file, in seconds.
+double FastestRead(const std::string& path, size_t sections) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const size_t read = ReadSmsGateways(path).size();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(read, sections);
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+TEST_F(SmsGatewayFile, ReadingTakesTimeInProportionToTheSections) {
+    auto file = [](size_t sections) {
+        std::string text;
+        for (size_t i = 0; i < sections; ++i)
+            text += "[gateway" + std::to_string(i) + ".example]\r\nAddPlus=0\r\nPostfix=p\r\n";
+        return text;
+    };
+    const double small = FastestRead(Write(file(2500)), 2500);
+    const double large = FastestRead(Write(file(20000)), 20000);
+    // Eight times the sections: about eight times the time when each section costs the same,
+    // sixty-four times when each looks at all the earlier ones.
+    EXPECT_LT(large, 24 * small) << small << " s, then " << large << " s";
 }
 
 } // namespace
