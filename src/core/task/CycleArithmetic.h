@@ -15,6 +15,8 @@ struct TTask;
 // such a task is treated as one without repeat rule.
 bool HasValidCycle(const TTask& task);
 
+// A rule whose next occurrence would pass 9999-12-31 23:59:59.999 ends there: Activation
+// becomes 0.0 (none) and Ended is set.
 TDateTime ComputeActivation(TTask& task, TDateTime now);
 std::string CycleDescription(const TTask& task);
 
