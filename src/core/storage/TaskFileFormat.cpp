@@ -37,21 +37,43 @@ void AppendRealLine(std::string& out, std::string_view key, double value, char s
     out += "\r\n";
 }
 
+// How values are written: the clipboard text takes them as they stand; the task file is
+// read by the INI rules, which drop blanks around a value and one pair of enclosing quotes.
+enum class ValueQuoting { None, WhereReadingWouldChangeIt };
+
+// Encloses the value written from `start` on in double quotes when reading it by the INI
+// rules would not give it back: blanks at either end, or a pair of enclosing quotes.
+void QuoteWhereNeeded(std::string& out, size_t start, ValueQuoting quoting) {
+    if (quoting == ValueQuoting::None || out.size() == start)
+        return;
+    const char first = out[start];
+    const char last = out.back();
+    const bool blankAtEnd = first == ' ' || first == '\t' || last == ' ' || last == '\t';
+    const bool quoted = out.size() - start >= 2 && first == last && (first == '"' || first == '\'');
+    if (blankAtEnd || quoted) {
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), '"');
+        out += '"';
+    }
+}
+
 // A one-line string: a line break inside it would end the value early on reading.
-void AppendLine(std::string& out, std::string_view key, std::string_view value) {
+void AppendLine(std::string& out, std::string_view key, std::string_view value,
+                ValueQuoting quoting) {
     AppendKey(out, key);
     const size_t start = out.size();
     out += value;
     for (size_t i = start; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n')
             out[i] = ' ';
+    QuoteWhereNeeded(out, start, quoting);
     out += "\r\n";
 }
 
 // Text on one line: CR LF, a lone CR and a lone LF all become "#0" (and so come back as
 // CR LF), since the reader would take any of them for the end of the line.
-void AppendText(std::string& out, std::string_view text) {
+void AppendText(std::string& out, std::string_view text, ValueQuoting quoting) {
     AppendKey(out, "Text");
+    const size_t start = out.size();
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r') {
@@ -64,6 +86,7 @@ void AppendText(std::string& out, std::string_view text) {
             out += c;
         }
     }
+    QuoteWhereNeeded(out, start, quoting);
     out += "\r\n";
 }
 
@@ -148,13 +171,16 @@ std::string ReadString(std::optional<std::string_view> text, std::string_view fa
 
 } // namespace
 
-void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator) {
+namespace {
+
+void AppendKeyLines(std::string& out, const TTask& task, char decimalSeparator,
+                    ValueQuoting quoting) {
     AppendInt(out, "ID", task.ID);
-    AppendLine(out, "Name", task.Name);
-    AppendText(out, task.Text);
+    AppendLine(out, "Name", task.Name, quoting);
+    AppendText(out, task.Text, quoting);
     AppendInt(out, "Type", task.Type);
     AppendBool(out, "NoWindow", task.NoWindow);
-    AppendLine(out, "Command", task.Command);
+    AppendLine(out, "Command", task.Command, quoting);
     AppendBool(out, "RunMinimized", task.RunMinimized);
     AppendBool(out, "MinimizeOthers", task.MinimizeOthers);
     AppendBool(out, "SendSMS", task.SendSMS);
@@ -167,15 +193,21 @@ void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparat
     AppendInt(out, "NoWeekend", task.NoWeekend);
     AppendRealLine(out, "Activation", task.Activation, decimalSeparator);
     AppendBool(out, "DontRemindWhenOvertime", task.DontRemindWhenOvertime);
-    AppendLine(out, "Sound", task.Sound);
+    AppendLine(out, "Sound", task.Sound, quoting);
     AppendRealLine(out, "ToHot", task.ToHot, decimalSeparator);
-    AppendLine(out, "ToHotDesc", task.ToHotDesc);
+    AppendLine(out, "ToHotDesc", task.ToHotDesc, quoting);
     AppendBool(out, "Ended", task.Ended);
     // A task held by a reminder window or the editor has a postponed activation in
     // effect; after a crash it must not be recomputed on the next start.
     AppendBool(out, "Snoozed", task.Snoozed || task.InUse);
     AppendRealLine(out, "Accepted", task.Accepted, decimalSeparator);
     AppendBool(out, "Removed", task.Removed);
+}
+
+} // namespace
+
+void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator) {
+    AppendKeyLines(out, task, decimalSeparator, ValueQuoting::None);
 }
 
 void AppendTaskFileHeader(std::string& out) {
@@ -190,7 +222,7 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
     const auto res = std::to_chars(buf, buf + sizeof buf, task.ID);
     out.append(buf, res.ptr);
     out += "]\r\n";
-    AppendTaskKeyLines(out, task, decimalSeparator);
+    AppendKeyLines(out, task, decimalSeparator, ValueQuoting::WhereReadingWouldChangeIt);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {

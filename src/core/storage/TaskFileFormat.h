@@ -30,8 +30,11 @@ inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";
 // can split its line. Snoozed is written as 1 while the task is snoozed or in use.
 void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator);
 
-// The whole file. Tasks deleted for good (ID -10) are left out; the text ends with the
-// CR LF of the last key line, or of the Version line when there are no tasks.
+// The whole file, with the key lines above, except that a string value that would not read
+// back as written (blanks at either end, or a pair of enclosing quotes, which the reader
+// drops) is enclosed in double quotes. Tasks deleted for good (ID -10) are left out; the
+// text ends with the CR LF of the last key line, or of the Version line when there are no
+// tasks.
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator);
 
 // The file in pieces, for writing it without building it whole: the header, then one

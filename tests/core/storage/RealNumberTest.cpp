@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -77,6 +78,18 @@ TEST(ParseReal, AcceptsBothSeparatorsSignsExponentsAndBlanks) {
         EXPECT_TRUE(ParseReal(c.text, value)) << c.text;
         EXPECT_DOUBLE_EQ(value, c.value) << c.text;
     }
+}
+
+TEST(FormatReal, TheLargestNumbersReadBack) {
+    const double largest = std::numeric_limits<double>::max();
+    for (const double value :
+         {largest, -largest, std::nextafter(largest, 0.0), 1.7976931348623e308}) {
+        double back = 0.0;
+        ASSERT_TRUE(ParseReal(FormatReal(value, ','), back)) << FormatReal(value, '.');
+        EXPECT_EQ(FormatReal(back, '.'), FormatReal(value, '.'));
+    }
+    EXPECT_EQ(FormatReal(largest, '.'), "1.7976931348623157E308");
+    EXPECT_EQ(FormatReal(1.7976931348623e308, '.'), "1.7976931348623E308");
 }
 
 TEST(ParseReal, RejectsJunkAndLeavesTheTargetAlone) {

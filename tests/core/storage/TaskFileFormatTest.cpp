@@ -93,8 +93,9 @@ TEST(FormatTaskFile, NoValueCanSplitItsLine) {
     const std::string text = FormatTaskFile(tasks, '.');
     EXPECT_NE(text.find("\r\nName=two  lines and more\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nText=a#0b#0c#0d#0#0e\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nCommand=cmd \r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nSound= snd\r\n"), std::string::npos);
+    // A blank at either end is kept by quotes.
+    EXPECT_NE(text.find("\r\nCommand=\"cmd \"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nSound=\" snd\"\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nToHotDesc=1 day\r\n"), std::string::npos);
 
     const TaskList loaded = ParseTaskFile(text);
@@ -152,6 +153,28 @@ TEST(TaskFileFormat, RoundTripKeepsEveryStoredField) {
         EXPECT_EQ(loaded[2]->ToHotDesc, "1 day");
         EXPECT_FALSE(loaded[2]->Snoozed);
     }
+}
+
+TEST(TaskFileFormat, ValuesWithBlanksOrQuotesAroundThemReadBackAsWritten) {
+    const std::string values[] = {" leading",          "trailing\t", "  both  ", "\"quoted\"",
+                                  "'single'",          "\"",         "'",        "\"mixed'",
+                                  "in \"the\" middle", " \"both\" "};
+    for (const std::string& value : values) {
+        TaskList tasks;
+        tasks.push_back(MakeTask(0, value));
+        tasks[0]->Text = value + "\r\n" + value;
+        tasks[0]->Command = value;
+        tasks[0]->Sound = value;
+        tasks[0]->ToHotDesc = value;
+        const std::string file = FormatTaskFile(tasks, '.');
+        const TaskList loaded = ParseTaskFile(file);
+        ASSERT_EQ(loaded.size(), 1u) << value;
+        EXPECT_EQ(StoredFields(*loaded[0]), StoredFields(*tasks[0])) << value;
+    }
+    // What reads back as it stands is written as it stands.
+    TaskList plain;
+    plain.push_back(MakeTask(0, "in \"the\" middle"));
+    EXPECT_NE(FormatTaskFile(plain, '.').find("\r\nName=in \"the\" middle\r\n"), std::string::npos);
 }
 
 TEST(ParseTaskFile, MissingKeysAndJunkValuesTakeTheirDefaults) {
