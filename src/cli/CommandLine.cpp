@@ -8,7 +8,6 @@
 #include "task/TaskQueries.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -124,10 +123,15 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
 
     if (options.json) {
-        QJsonArray array;
-        for (const auto& task : tasks)
-            array.append(TaskToJson(*task, now));
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        // Streamed: a big list never has its whole text, nor a JSON tree of it, in memory.
+        out.flush();
+        QIODevice* device = out.device();
+        WriteTaskListJson(tasks, now, [&](std::string_view piece) {
+            if (device != nullptr)
+                device->write(piece.data(), static_cast<qint64>(piece.size()));
+            else
+                out << QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+        });
     } else {
         out << FormatTaskTable(tasks, now, QLocale::system());
     }
