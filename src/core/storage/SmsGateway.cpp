@@ -78,15 +78,15 @@ std::string TSMSGateway::ReadPostfix(const std::string& path) {
     return Postfix;
 }
 
-std::vector<TSMSGateway> ReadSmsGateways(const std::string& path) {
+namespace {
+
+// Every section of the decoded text, in file order.
+std::vector<TSMSGateway> GatewaysOf(std::string_view text) {
     std::vector<TSMSGateway> gateways;
-    const auto text = LoadGatewayText(path);
-    if (!text)
-        return gateways;
     // A repeated name reads its values from the first section of that name, as a gateway
     // reading the file by its name does. Names are looked up by their case-folded form.
     std::unordered_map<std::string, size_t> firstOfName;
-    IniDocument ini(*text);
+    IniDocument ini(text);
     while (ini.NextSection()) {
         const std::string_view name = ini.SectionName();
         const auto [first, isFirst] = firstOfName.try_emplace(FoldCase(name), gateways.size());
@@ -98,6 +98,19 @@ std::vector<TSMSGateway> ReadSmsGateways(const std::string& path) {
         }
     }
     return gateways;
+}
+
+} // namespace
+
+std::vector<TSMSGateway> ReadSmsGateways(const std::string& path) {
+    const auto text = LoadGatewayText(path);
+    if (!text)
+        return {};
+    return GatewaysOf(*text);
+}
+
+std::vector<TSMSGateway> ParseSmsGateways(std::string_view fileBytes) {
+    return GatewaysOf(DecodeFileText(fileBytes));
 }
 
 std::string ComposeSmsAddress(const TSMSGateway& gateway, std::string_view countryCode,
