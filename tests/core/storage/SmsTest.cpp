@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,10 +171,10 @@ TEST_F(SmsGatewayFile, AFileWithoutSectionsHasNoGateways) {
     EXPECT_TRUE(ReadSmsGateways(Write("AddPlus=0\n")).empty());
 }
 
-// The shortest of three reads of the file, in seconds.
-double FastestRead(const std::string& path, size_t sections) {
+// The shortest of `runs` reads of the file, in seconds.
+double FastestRead(const std::string& path, size_t sections, int runs) {
     double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const size_t read = ReadSmsGateways(path).size();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -183,18 +184,23 @@ double FastestRead(const std::string& path, size_t sections) {
     return best;
 }
 
-TEST_F(SmsGatewayFile, ReadingTakesTimeInProportionToTheSections) {
-    auto file = [](size_t sections) {
+TEST_F(SmsGatewayFile, ManyGatewaysWithTheirOwnNamesReadAsFastAsOneNameRepeated) {
+    // Two files of the same size and layout: 20,000 sections with names of their own, and
+    // 20,000 sections of one name. Looking each name up among the earlier ones costs
+    // nothing extra for the repeated name (the first section answers) but grows with the
+    // square of the sections for names of their own.
+    auto file = [](bool ownNames) {
         std::string text;
-        for (size_t i = 0; i < sections; ++i)
-            text += "[gateway" + std::to_string(i) + ".example]\r\nAddPlus=0\r\nPostfix=p\r\n";
+        char name[32];
+        for (int i = 0; i < 20000; ++i) {
+            std::snprintf(name, sizeof name, "[gateway%05d.example]", ownNames ? i : 0);
+            text += std::string(name) + "\r\nAddPlus=0\r\nPostfix=p\r\n";
+        }
         return text;
     };
-    const double small = FastestRead(Write(file(2500)), 2500);
-    const double large = FastestRead(Write(file(20000)), 20000);
-    // Eight times the sections: about eight times the time when each section costs the same,
-    // sixty-four times when each looks at all the earlier ones.
-    EXPECT_LT(large, 24 * small) << small << " s, then " << large << " s";
+    const double repeated = FastestRead(Write(file(false)), 20000, 3);
+    const double own = FastestRead(Write(file(true)), 20000, 3);
+    EXPECT_LT(own, 8 * repeated) << repeated << " s for one name, " << own << " s for many";
 }
 
 } // namespace
