@@ -38,9 +38,10 @@ int64_t WithinCalendar(int64_t ms) {
     return ms > LastCalendarMs() ? PastCalendarMs : ms;
 }
 
-// A rule whose next occurrence would pass the end of the calendar ends without one.
+// A rule whose next occurrence would pass the end of the calendar ends without one: its
+// activation is the moment that never comes.
 void EndAtCalendarEnd(TTask& task) {
-    task.Activation = 0.0;
+    task.Activation = NeverDateTime();
     task.Ended = true;
     task.WeekendShifted = false;
 }

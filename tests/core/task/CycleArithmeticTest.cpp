@@ -164,12 +164,12 @@ TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat) {
 TEST(CycleArithmetic, HugeCountsAndDamagedStartsDoNotHang) {
     // The next occurrence lies past the end of the calendar: the rule ends there.
     TTask months = CycleTask(At(2024, 5, 1, 9), 1, Month, 2147483647);
-    EXPECT_EQ(months.ComputeActivation(At(2024, 5, 15)), 0.0);
+    EXPECT_EQ(months.ComputeActivation(At(2024, 5, 15)), NeverDateTime());
     EXPECT_TRUE(months.Ended);
 
     TTask weeks = CycleTask(At(2024, 5, 1, 9), 3, 127, 2147483647);
     weeks.ComputeActivation(At(2024, 5, 15));
-    EXPECT_EQ(weeks.Activation, 0.0);
+    EXPECT_EQ(weeks.Activation, NeverDateTime());
     EXPECT_TRUE(weeks.Ended);
 
     TTask damaged = CycleTask(1e300, 1, Minute, 1);
@@ -206,7 +206,7 @@ TEST(CycleArithmetic, ARuleEndsWhereItsNextOccurrenceWouldPassTheCalendar) {
         for (const Rule& rule : rules) {
             for (TDateTime start : starts) {
                 TTask task = CycleTask(start, rule.mode, rule.cycle1, rule.cycle2, rule.noWeekend);
-                EXPECT_EQ(task.ComputeActivation(now), 0.0)
+                EXPECT_EQ(task.ComputeActivation(now), NeverDateTime())
                     << rule.what << " from " << Show(start) << " at " << Show(now);
                 EXPECT_TRUE(task.Ended) << rule.what << " from " << Show(start);
                 EXPECT_FALSE(task.WeekendShifted) << rule.what;
