@@ -55,6 +55,14 @@ void AppendReal(std::string& out, double value, char decimalSeparator) {
         out += '0';
         return;
     }
+    // Whole numbers below 1E15 (the usual -1, 1 and whole days) are written exactly as
+    // the digits of an integer, which is what the rounding below gives them too.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        char whole[24];
+        const auto res = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(value));
+        out.append(whole, res.ptr);
+        return;
+    }
     // Round to 15 significant digits first; the notation is chosen from the rounded
     // exponent, so 9.999999999999999E-6 is written "0.00001".
     char buf[40];

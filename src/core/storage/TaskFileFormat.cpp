@@ -290,6 +290,8 @@ TaskList ParseSections(std::string_view text, bool atFileStart) {
     return tasks;
 }
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // The offset of the line that starts the file's first section; npos when there is none.
 size_t FirstSectionStart(std::string_view text) {
     IniDocument ini(text.substr(0, text.find_first_of("\r\n")));
@@ -308,12 +310,9 @@ TaskList ParseTaskFile(std::string_view fileBytes) {
 }
 
 TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom) {
-    std::string_view text;
-    std::string decoded;
-    if (!ViewAsUtf8(fileBytes, text)) {
-        decoded = Windows1250ToUtf8(fileBytes);
-        text = decoded;
-    }
+    std::string_view text = fileBytes;
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
 
     // A big file reads in two halves at once, split at a section start. The first section
     // of the file, which alone can be the header, stays in the first half however far in
@@ -326,12 +325,31 @@ TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom) {
     }
     TaskList tasks;
     if (split == std::string_view::npos) {
+        std::string decoded;
+        if (!IsValidUtf8(text)) {
+            decoded = Windows1250ToUtf8(fileBytes);
+            text = decoded;
+        }
         tasks = ParseSections(text, true);
     } else {
+        // Each half checks its own bytes: the split follows a line feed, so it cuts no UTF-8
+        // sequence, and the text is UTF-8 when both halves are.
+        const std::string_view firstHalf = text.substr(0, split);
+        const std::string_view secondHalf = text.substr(split);
         TaskList second;
-        std::thread worker([&] { second = ParseSections(text.substr(split), false); });
-        tasks = ParseSections(text.substr(0, split), true);
+        bool secondValid = false;
+        std::thread worker([&] {
+            secondValid = IsValidUtf8(secondHalf);
+            if (secondValid)
+                second = ParseSections(secondHalf, false);
+        });
+        const bool firstValid = IsValidUtf8(firstHalf);
+        if (firstValid)
+            tasks = ParseSections(firstHalf, true);
         worker.join();
+        // A file of an older copy: all of it is read as Windows-1250.
+        if (!firstValid || !secondValid)
+            return ParseTaskFile(Windows1250ToUtf8(fileBytes), splitFrom);
         tasks.reserve(tasks.size() + second.size());
         for (auto& task : second)
             tasks.push_back(std::move(task));
@@ -341,12 +359,32 @@ TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom) {
     return tasks;
 }
 
+namespace {
+
+void PrepareLoaded(TTask& task, TDateTime now) {
+    if (task.Removed || task.Snoozed)
+        return;
+    task.ComputeActivation(now);
+    if (task.Accepted != -1.0 && task.Accepted < task.Activation)
+        task.Activation = task.Accepted;
+}
+
+} // namespace
+
 void PrepareLoadedTasks(TaskList& tasks, TDateTime now) {
-    for (auto& task : tasks) {
-        if (task->Removed || task->Snoozed)
-            continue;
-        task->ComputeActivation(now);
-        if (task->Accepted != -1.0 && task->Accepted < task->Activation)
-            task->Activation = task->Accepted;
-    }
+    // A long list is prepared in two halves at once; each task on its own.
+    constexpr size_t ParallelFrom = 20'000;
+    const size_t split = tasks.size() >= ParallelFrom && std::thread::hardware_concurrency() > 1
+                             ? tasks.size() / 2
+                             : tasks.size();
+    std::thread worker;
+    if (split < tasks.size())
+        worker = std::thread([&] {
+            for (size_t i = split; i < tasks.size(); ++i)
+                PrepareLoaded(*tasks[i], now);
+        });
+    for (size_t i = 0; i < split; ++i)
+        PrepareLoaded(*tasks[i], now);
+    if (worker.joinable())
+        worker.join();
 }

@@ -330,6 +330,27 @@ TEST_F(PrepareLoadedTasksTest, RecomputesOnlyTasksThatAreNeitherSnoozedNorRemove
     EXPECT_EQ(tasks[2]->Activation, 1.0);
 }
 
+TEST_F(PrepareLoadedTasksTest, ALongListIsPreparedAsEachTaskAlone) {
+    TaskList tasks;
+    for (int i = 0; i < 30000; ++i) {
+        tasks.push_back(Daily());
+        tasks.back()->Start += i % 500;
+        tasks.back()->Cycle_1 = i % 6;
+        tasks.back()->Snoozed = i % 7 == 0;
+        tasks.back()->Accepted = i % 5 == 0 ? EncodeDateTime(2024, 6, 8, 9, 0) : -1.0;
+    }
+    TaskList alone;
+    for (const auto& task : tasks) {
+        TaskList one;
+        one.push_back(std::make_unique<TTask>(*task));
+        PrepareLoadedTasks(one, now);
+        alone.push_back(std::move(one.front()));
+    }
+    PrepareLoadedTasks(tasks, now);
+    for (size_t i = 0; i < tasks.size(); ++i)
+        ASSERT_EQ(StoredFields(*tasks[i]), StoredFields(*alone[i])) << i;
+}
+
 TEST_F(PrepareLoadedTasksTest, AnOlderUnconfirmedOccurrenceComesFirst) {
     struct Case {
         TDateTime accepted;
@@ -399,6 +420,11 @@ TEST(ParseTaskFile, TheTasksDoNotDependOnWhereTheTextIsSplit) {
         {"no header", comments + tasks, 3},
         {"no sections at all", comments, 0},
         {"a lone CR before the section", comments + "x=1\r" + header + tasks, 3},
+        {"Windows-1250 in the second half",
+         header + comments + tasks + "[T]\r\nName=\xB3\xF3\x64\x9F\r\n", 4},
+        {"Windows-1250 in the first half", "[T]\r\nName=\xB3\xF3\x64\x9F\r\n" + comments + tasks,
+         4},
+        {"a byte order mark", "\xEF\xBB\xBF" + header + comments + tasks, 3},
     };
     for (const auto& c : cases) {
         const TaskList whole = ParseTaskFile(c.text, std::string_view::npos);
