@@ -1,5 +1,5 @@
-// The task file: load, prepare as at start-up, save, and load again. The second load must
-// give the same tasks, field for field as the file stores them.
+// The task file: load (whole, and in two halves at once), prepare as at start-up, save, and
+// load again. Every load must give the same tasks, field for field as the file stores them.
 #include "storage/TaskFileFormat.h"
 
 #include <cstdint>
@@ -24,7 +24,14 @@ std::string StoredFields(const TTask& task) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    TaskList tasks = ParseTaskFile(bytes);
+    TaskList tasks = ParseTaskFile(bytes, std::string_view::npos);
+    // Read in two halves, the same bytes give the same tasks.
+    const TaskList halves = ParseTaskFile(bytes, 0);
+    if (halves.size() != tasks.size())
+        Fail("read in halves, the number of tasks differs", std::string(bytes));
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (StoredFields(*halves[i]) != StoredFields(*tasks[i]))
+            Fail("read in halves, a task differs", StoredFields(*tasks[i]));
     PrepareLoadedTasks(tasks, EncodeDateTime(2024, 5, 15, 12, 0, 30));
     // Both separators: a file written under a decimal-comma locale reads the same.
     for (const char separator : {'.', ','}) {
