@@ -2,15 +2,14 @@
 
 #include "DataFolder.h"
 #include "FixedClock.h"
+#include "NowArgument.h"
 #include "SystemClock.h"
 #include "TaskFile.h"
 #include "TaskListing.h"
 #include "task/TaskQueries.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -23,25 +22,6 @@ struct Options {
     std::optional<TDateTime> now;
     bool json = false;
 };
-
-// YYYY-MM-DDTHH:MM[:SS], local wall-clock time.
-std::optional<TDateTime> ParseNow(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int year = m.captured(1).toInt();
-    const int month = m.captured(2).toInt();
-    const int day = m.captured(3).toInt();
-    const int hour = m.captured(4).toInt();
-    const int minute = m.captured(5).toInt();
-    const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    return EncodeDateTime(year, month, day, hour, minute, second);
-}
 
 // Fills `options`, or returns the one-line complaint.
 QString ParseArguments(const QStringList& arguments, Options& options) {
@@ -71,7 +51,7 @@ QString ParseArguments(const QStringList& arguments, Options& options) {
                 return QStringLiteral("option '--data-dir' needs a folder");
             options.dataDir = value;
         } else {
-            options.now = ParseNow(value);
+            options.now = ParseNowArgument(value);
             if (!options.now)
                 return QStringLiteral("bad --now '%1': expected YYYY-MM-DDTHH:MM[:SS]").arg(value);
         }
@@ -124,10 +104,15 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
 
     if (options.json) {
-        QJsonArray array;
-        for (const auto& task : tasks)
-            array.append(TaskToJson(*task, now));
-        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+        // Streamed: a big list never has its whole text, nor a JSON tree of it, in memory.
+        out.flush();
+        QIODevice* device = out.device();
+        WriteTaskListJson(tasks, now, [&](std::string_view piece) {
+            if (device != nullptr)
+                device->write(piece.data(), static_cast<qint64>(piece.size()));
+            else
+                out << QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+        });
     } else {
         out << FormatTaskTable(tasks, now, QLocale::system());
     }

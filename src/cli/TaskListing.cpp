@@ -1,6 +1,7 @@
 #include "TaskListing.h"
 
 #include "DateTimeConversion.h"
+#include "JsonText.h"
 #include "task/TaskQueries.h"
 
 #include <QStringList>
@@ -92,4 +93,86 @@ QJsonObject TaskToJson(const TTask& task, TDateTime now) {
     o["Cycle"] = Utf8(task.CycleDescription());
     o["Hot"] = IsHotForRebuild(task, now);
     return o;
+}
+
+void AppendTaskJson(std::string& out, const TTask& task, TDateTime now) {
+    using namespace std::string_view_literals; // literals of known length: no strlen
+    // The keys in QJsonObject's order (sorted by name), each after the comma and line break
+    // of the one before.
+    out += "    {\n        \"Accepted\": "sv;
+    AppendJsonNumber(out, task.Accepted);
+    out += ",\n        \"Activation\": "sv;
+    AppendJsonNumber(out, task.Activation);
+    out += ",\n        \"Command\": "sv;
+    AppendJsonString(out, task.Command);
+    out += ",\n        \"Cycle\": "sv;
+    AppendJsonString(out, task.CycleDescription());
+    out += ",\n        \"CycleMode\": "sv;
+    AppendJsonInteger(out, task.CycleMode);
+    out += ",\n        \"Cycle_1\": "sv;
+    AppendJsonInteger(out, task.Cycle_1);
+    out += ",\n        \"Cycle_2\": "sv;
+    AppendJsonInteger(out, task.Cycle_2);
+    out += ",\n        \"DontRemindWhenOvertime\": "sv;
+    AppendJsonBool(out, task.DontRemindWhenOvertime);
+    out += ",\n        \"Ended\": "sv;
+    AppendJsonBool(out, task.Ended);
+    out += ",\n        \"Hot\": "sv;
+    AppendJsonBool(out, IsHotForRebuild(task, now));
+    out += ",\n        \"ID\": "sv;
+    AppendJsonInteger(out, task.ID);
+    out += ",\n        \"MinimizeOthers\": "sv;
+    AppendJsonBool(out, task.MinimizeOthers);
+    out += ",\n        \"Name\": "sv;
+    AppendJsonString(out, task.Name);
+    out += ",\n        \"NoWeekend\": "sv;
+    AppendJsonInteger(out, task.NoWeekend);
+    out += ",\n        \"NoWindow\": "sv;
+    AppendJsonBool(out, task.NoWindow);
+    out += ",\n        \"Removed\": "sv;
+    AppendJsonBool(out, task.Removed);
+    out += ",\n        \"RunMinimized\": "sv;
+    AppendJsonBool(out, task.RunMinimized);
+    out += ",\n        \"SendSMS\": "sv;
+    AppendJsonBool(out, task.SendSMS);
+    // As the task file stores it: a task held by a window counts as snoozed.
+    out += ",\n        \"Snoozed\": "sv;
+    AppendJsonBool(out, task.Snoozed || task.InUse);
+    out += ",\n        \"Sound\": "sv;
+    AppendJsonString(out, task.Sound);
+    out += ",\n        \"Start\": "sv;
+    AppendJsonNumber(out, task.Start);
+    out += ",\n        \"Stop\": "sv;
+    AppendJsonNumber(out, task.Stop);
+    out += ",\n        \"Text\": "sv;
+    AppendJsonString(out, task.Text);
+    out += ",\n        \"ToHot\": "sv;
+    AppendJsonNumber(out, task.ToHot);
+    out += ",\n        \"ToHotDesc\": "sv;
+    AppendJsonString(out, task.ToHotDesc);
+    out += ",\n        \"Type\": "sv;
+    AppendJsonInteger(out, task.Type);
+    out += ",\n        \"WaitForSMS\": "sv;
+    AppendJsonInteger(out, task.WaitForSMS);
+    out += ",\n        \"WeekendShifted\": "sv;
+    AppendJsonBool(out, task.WeekendShifted);
+    out += "\n    }"sv;
+}
+
+void WriteTaskListJson(const TaskList& tasks, TDateTime now,
+                       const std::function<void(std::string_view)>& write) {
+    constexpr size_t PieceSize = 64 * 1024;
+    std::string piece;
+    piece.reserve(PieceSize + 4096);
+    piece += "[\n";
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        AppendTaskJson(piece, *tasks[i], now);
+        piece += i + 1 < tasks.size() ? ",\n" : "\n";
+        if (piece.size() >= PieceSize) {
+            write(piece);
+            piece.clear();
+        }
+    }
+    piece += "]\n";
+    write(piece);
 }

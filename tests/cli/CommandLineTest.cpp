@@ -1,5 +1,6 @@
 // Runs the real program's subcommands on a fixture folder.
 #include "DateTimeConversion.h"
+#include "storage/TaskFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,15 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -134,6 +144,73 @@ TEST(CommandLine, BadInputIsOneLineOnStderrAndExitTwo) {
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
     }
+}
+
+// Runs the program with standard output into `outputPath` and returns its peak resident
+// memory in KiB, or -1 when it did not exit with 0.
+long PeakMemoryKiB(const QStringList& arguments, const QString& outputPath) {
+    std::vector<std::string> texts = {MINDLARK_EXE};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string output = outputPath.toStdString();
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, MINDLARK_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+TEST(CommandLine, ListAsJsonOfManyTasksKeepsItsMemorySmall) {
+    constexpr int Count = 100'000;
+    TaskList tasks;
+    tasks.reserve(Count);
+    for (int i = 0; i < Count; ++i) {
+        auto task = std::make_unique<TTask>("Weekly team report #" + std::to_string(i),
+                                            "Bring the signed contract\r\nAsk about the dates",
+                                            EncodeDateTime(2020, 1, 1 + i % 28, 9, 15));
+        task->ID = i;
+        task->CycleMode = i % 2;
+        task->Cycle_1 = 2;
+        task->Cycle_2 = 1;
+        task->Sound = "<< Default >>";
+        tasks.push_back(std::move(task));
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath("tasks.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string text = FormatTaskFile(tasks, '.');
+    ASSERT_EQ(file.write(text.data(), static_cast<qint64>(text.size())),
+              static_cast<qint64>(text.size()));
+    file.close();
+    tasks.clear();
+
+    const QString output = dir.filePath("list.json");
+    const long peak =
+        PeakMemoryKiB({"list", "--data-dir", dir.path(), "--now", Now, "--json"}, output);
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, 150 * 1024) << peak / 1024 << " MiB";
+
+    // The whole list came out: the last task, then the end of the array.
+    QFile json(output);
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    ASSERT_GT(json.size(), 1000);
+    json.seek(json.size() - 1000);
+    const QByteArray tail = json.readAll();
+    EXPECT_TRUE(tail.contains("\"ID\": 99999,")) << tail.toStdString();
+    EXPECT_TRUE(tail.endsWith("\n    }\n]\n"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "storage/TextTrim.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 std::optional<std::string_view> IniDocument::KeyList::Find(std::string_view key) const {
@@ -13,15 +15,40 @@ std::optional<std::string_view> IniDocument::KeyList::Find(std::string_view key)
 
 IniDocument::IniDocument(std::string_view text) : FText(text) {}
 
+namespace {
+
+// The first CR or LF at or after `p`, or `end`. Lines are short, so rather than calling a
+// library search twice per line, eight bytes are looked at in one step.
+const char* FindLineBreak(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t Ones = 0x0101010101010101ULL;
+        constexpr uint64_t Highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            const uint64_t cr = word ^ (Ones * '\r');
+            const uint64_t lf = word ^ (Ones * '\n');
+            // The high bit of each byte that is zero in `cr` or `lf`; only the lowest set
+            // bit is sure, which is the one wanted.
+            const uint64_t hits = (((cr - Ones) & ~cr) | ((lf - Ones) & ~lf)) & Highs;
+            if (hits != 0)
+                return p + (std::countr_zero(hits) >> 3);
+            p += 8;
+        }
+    }
+    while (p != end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+} // namespace
+
 bool IniDocument::NextLine(std::string_view& line) {
     if (FPos >= FText.size())
         return false;
-    // Lines are short: a plain loop beats calling a library search twice per line.
     const char* const begin = FText.data() + FPos;
     const char* const end = FText.data() + FText.size();
-    const char* p = begin;
-    while (p != end && *p != '\n' && *p != '\r')
-        ++p;
+    const char* p = FindLineBreak(begin, end);
     line = std::string_view(begin, static_cast<size_t>(p - begin));
     if (p != end && *p == '\r' && p + 1 != end && p[1] == '\n')
         ++p;

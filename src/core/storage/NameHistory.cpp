@@ -122,6 +122,11 @@ std::vector<std::string> ParseNameHistory(std::string_view fileBytes) {
 
 std::string FormatNameHistory(const std::vector<std::string>& names) {
     std::string text;
+    // The reader drops a byte order mark at the start of the file: a first name that starts
+    // with one keeps it behind a mark of its own.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (!names.empty() && names.front().starts_with(ByteOrderMark))
+        text += ByteOrderMark;
     for (const auto& name : names) {
         text += name;
         text += "\r\n";

@@ -14,7 +14,8 @@
 // an entry too. Nothing is dropped or merged.
 std::vector<std::string> ParseNameHistory(std::string_view fileBytes);
 
-// The file text: each name followed by CR LF.
+// The file text: each name followed by CR LF. A first name that starts with a byte order
+// mark gets one more before it, as the reader drops one at the start of the file.
 std::string FormatNameHistory(const std::vector<std::string>& names);
 
 // Equality without regard to letter case: ASCII, Latin-1, Latin Extended-A (the Polish

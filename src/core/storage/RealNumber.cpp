@@ -55,10 +55,25 @@ void AppendReal(std::string& out, double value, char decimalSeparator) {
         out += '0';
         return;
     }
+    // Whole numbers below 1E15 (the usual -1, 1 and whole days) are written exactly as
+    // the digits of an integer, which is what the rounding below gives them too.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        char whole[24];
+        const auto res = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(value));
+        out.append(whole, res.ptr);
+        return;
+    }
     // Round to 15 significant digits first; the notation is chosen from the rounded
     // exponent, so 9.999999999999999E-6 is written "0.00001".
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    // Next to the largest double the rounding can pass it, and such a text would not read
+    // back: there the shortest digits that read back exactly are written instead.
+    if (std::fabs(value) > 1e308) {
+        double back = 0.0;
+        if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range)
+            res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    }
     const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
     const size_t ePos = sci.find('e');
     const bool negative = sci[0] == '-';
@@ -68,7 +83,7 @@ void AppendReal(std::string& out, double value, char decimalSeparator) {
                     exponent);
 
     // Significant digits without the point and without trailing zeros.
-    char digits[16];
+    char digits[24];
     size_t count = 0;
     for (const char c : mantissa)
         if (c != '.')

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -49,6 +50,16 @@ std::string PostfixOf(const IniDocument::KeyList& keys) {
     return std::string(keys.Find("Postfix").value_or(""));
 }
 
+// The name with ASCII capitals made small: names equal without regard to ASCII letter case
+// fold to the same text.
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 } // namespace
 
 TSMSGateway::TSMSGateway(std::string name, bool addPlus, std::string postfix)
@@ -67,29 +78,39 @@ std::string TSMSGateway::ReadPostfix(const std::string& path) {
     return Postfix;
 }
 
-std::vector<TSMSGateway> ReadSmsGateways(const std::string& path) {
+namespace {
+
+// Every section of the decoded text, in file order.
+std::vector<TSMSGateway> GatewaysOf(std::string_view text) {
     std::vector<TSMSGateway> gateways;
-    const auto text = LoadGatewayText(path);
-    if (!text)
-        return gateways;
-    std::vector<std::pair<std::string_view, IniDocument::KeyList>> sections;
-    IniDocument ini(*text);
-    while (ini.NextSection())
-        sections.emplace_back(ini.SectionName(), ini.Keys());
-    gateways.reserve(sections.size());
-    for (const auto& [name, ownKeys] : sections) {
-        // A repeated name reads its values from the first section of that name, as a
-        // gateway reading the file by its name does.
-        const IniDocument::KeyList* keys = &ownKeys;
-        for (const auto& [earlierName, earlierKeys] : sections) {
-            if (IniDocument::EqualsIgnoringCase(earlierName, name)) {
-                keys = &earlierKeys;
-                break;
-            }
+    // A repeated name reads its values from the first section of that name, as a gateway
+    // reading the file by its name does. Names are looked up by their case-folded form.
+    std::unordered_map<std::string, size_t> firstOfName;
+    IniDocument ini(text);
+    while (ini.NextSection()) {
+        const std::string_view name = ini.SectionName();
+        const auto [first, isFirst] = firstOfName.try_emplace(FoldCase(name), gateways.size());
+        if (isFirst) {
+            gateways.emplace_back(std::string(name), AddPlusOf(ini.Keys()), PostfixOf(ini.Keys()));
+        } else {
+            const TSMSGateway& earlier = gateways[first->second];
+            gateways.emplace_back(std::string(name), earlier.AddPlus, earlier.Postfix);
         }
-        gateways.emplace_back(std::string(name), AddPlusOf(*keys), PostfixOf(*keys));
     }
     return gateways;
+}
+
+} // namespace
+
+std::vector<TSMSGateway> ReadSmsGateways(const std::string& path) {
+    const auto text = LoadGatewayText(path);
+    if (!text)
+        return {};
+    return GatewaysOf(*text);
+}
+
+std::vector<TSMSGateway> ParseSmsGateways(std::string_view fileBytes) {
+    return GatewaysOf(DecodeFileText(fileBytes));
 }
 
 std::string ComposeSmsAddress(const TSMSGateway& gateway, std::string_view countryCode,

@@ -28,6 +28,8 @@ public:
 // Every section of the file at `path`, in file order, with AddPlus and Postfix read;
 // nothing when the path is empty or the file cannot be read. The file is read once.
 std::vector<TSMSGateway> ReadSmsGateways(const std::string& path);
+// The same from the file's bytes (UTF-8, else Windows-1250).
+std::vector<TSMSGateway> ParseSmsGateways(std::string_view fileBytes);
 
 // The gateway's mail address for a phone: "+" when AddPlus, then the country code, the
 // phone number, Postfix, "@" and the gateway name, without separators; "" when there is no

@@ -4,6 +4,7 @@
 #include "storage/RealNumber.h"
 #include "storage/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
@@ -36,21 +37,43 @@ void AppendRealLine(std::string& out, std::string_view key, double value, char s
     out += "\r\n";
 }
 
+// How values are written: the clipboard text takes them as they stand; the task file is
+// read by the INI rules, which drop blanks around a value and one pair of enclosing quotes.
+enum class ValueQuoting { None, WhereReadingWouldChangeIt };
+
+// Encloses the value written from `start` on in double quotes when reading it by the INI
+// rules would not give it back: blanks at either end, or a pair of enclosing quotes.
+void QuoteWhereNeeded(std::string& out, size_t start, ValueQuoting quoting) {
+    if (quoting == ValueQuoting::None || out.size() == start)
+        return;
+    const char first = out[start];
+    const char last = out.back();
+    const bool blankAtEnd = first == ' ' || first == '\t' || last == ' ' || last == '\t';
+    const bool quoted = out.size() - start >= 2 && first == last && (first == '"' || first == '\'');
+    if (blankAtEnd || quoted) {
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), '"');
+        out += '"';
+    }
+}
+
 // A one-line string: a line break inside it would end the value early on reading.
-void AppendLine(std::string& out, std::string_view key, std::string_view value) {
+void AppendLine(std::string& out, std::string_view key, std::string_view value,
+                ValueQuoting quoting) {
     AppendKey(out, key);
     const size_t start = out.size();
     out += value;
     for (size_t i = start; i < out.size(); ++i)
         if (out[i] == '\r' || out[i] == '\n')
             out[i] = ' ';
+    QuoteWhereNeeded(out, start, quoting);
     out += "\r\n";
 }
 
 // Text on one line: CR LF, a lone CR and a lone LF all become "#0" (and so come back as
 // CR LF), since the reader would take any of them for the end of the line.
-void AppendText(std::string& out, std::string_view text) {
+void AppendText(std::string& out, std::string_view text, ValueQuoting quoting) {
     AppendKey(out, "Text");
+    const size_t start = out.size();
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r') {
@@ -63,6 +86,7 @@ void AppendText(std::string& out, std::string_view text) {
             out += c;
         }
     }
+    QuoteWhereNeeded(out, start, quoting);
     out += "\r\n";
 }
 
@@ -147,13 +171,16 @@ std::string ReadString(std::optional<std::string_view> text, std::string_view fa
 
 } // namespace
 
-void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator) {
+namespace {
+
+void AppendKeyLines(std::string& out, const TTask& task, char decimalSeparator,
+                    ValueQuoting quoting) {
     AppendInt(out, "ID", task.ID);
-    AppendLine(out, "Name", task.Name);
-    AppendText(out, task.Text);
+    AppendLine(out, "Name", task.Name, quoting);
+    AppendText(out, task.Text, quoting);
     AppendInt(out, "Type", task.Type);
     AppendBool(out, "NoWindow", task.NoWindow);
-    AppendLine(out, "Command", task.Command);
+    AppendLine(out, "Command", task.Command, quoting);
     AppendBool(out, "RunMinimized", task.RunMinimized);
     AppendBool(out, "MinimizeOthers", task.MinimizeOthers);
     AppendBool(out, "SendSMS", task.SendSMS);
@@ -166,15 +193,21 @@ void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparat
     AppendInt(out, "NoWeekend", task.NoWeekend);
     AppendRealLine(out, "Activation", task.Activation, decimalSeparator);
     AppendBool(out, "DontRemindWhenOvertime", task.DontRemindWhenOvertime);
-    AppendLine(out, "Sound", task.Sound);
+    AppendLine(out, "Sound", task.Sound, quoting);
     AppendRealLine(out, "ToHot", task.ToHot, decimalSeparator);
-    AppendLine(out, "ToHotDesc", task.ToHotDesc);
+    AppendLine(out, "ToHotDesc", task.ToHotDesc, quoting);
     AppendBool(out, "Ended", task.Ended);
     // A task held by a reminder window or the editor has a postponed activation in
     // effect; after a crash it must not be recomputed on the next start.
     AppendBool(out, "Snoozed", task.Snoozed || task.InUse);
     AppendRealLine(out, "Accepted", task.Accepted, decimalSeparator);
     AppendBool(out, "Removed", task.Removed);
+}
+
+} // namespace
+
+void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator) {
+    AppendKeyLines(out, task, decimalSeparator, ValueQuoting::None);
 }
 
 void AppendTaskFileHeader(std::string& out) {
@@ -189,7 +222,7 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
     const auto res = std::to_chars(buf, buf + sizeof buf, task.ID);
     out.append(buf, res.ptr);
     out += "]\r\n";
-    AppendTaskKeyLines(out, task, decimalSeparator);
+    AppendKeyLines(out, task, decimalSeparator, ValueQuoting::WhereReadingWouldChangeIt);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
@@ -257,30 +290,66 @@ TaskList ParseSections(std::string_view text, bool atFileStart) {
     return tasks;
 }
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The offset of the line that starts the file's first section; npos when there is none.
+size_t FirstSectionStart(std::string_view text) {
+    IniDocument ini(text.substr(0, text.find_first_of("\r\n")));
+    if (ini.NextSection())
+        return 0;
+    return IniDocument::SectionStartAfter(text, 0);
+}
+
 } // namespace
 
 TaskList ParseTaskFile(std::string_view fileBytes) {
-    std::string_view text;
-    std::string decoded;
-    if (!ViewAsUtf8(fileBytes, text)) {
-        decoded = Windows1250ToUtf8(fileBytes);
-        text = decoded;
-    }
-
-    // A big file reads in two halves at once, split at a section start: most of the time
-    // goes into building the records, which two cores do side by side.
+    // Most of the time goes into building the records, which two cores do side by side.
     constexpr size_t ParallelFrom = 4 << 20;
-    const size_t split = text.size() >= ParallelFrom && std::thread::hardware_concurrency() > 1
-                             ? IniDocument::SectionStartAfter(text, text.size() / 2)
-                             : std::string_view::npos;
+    return ParseTaskFile(
+        fileBytes, std::thread::hardware_concurrency() > 1 ? ParallelFrom : std::string_view::npos);
+}
+
+TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom) {
+    std::string_view text = fileBytes;
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
+
+    // A big file reads in two halves at once, split at a section start. The first section
+    // of the file, which alone can be the header, stays in the first half however far in
+    // it lies.
+    size_t split = std::string_view::npos;
+    if (text.size() >= splitFrom) {
+        const size_t first = FirstSectionStart(text);
+        if (first != std::string_view::npos)
+            split = IniDocument::SectionStartAfter(text, std::max(text.size() / 2, first + 1));
+    }
     TaskList tasks;
     if (split == std::string_view::npos) {
+        std::string decoded;
+        if (!IsValidUtf8(text)) {
+            decoded = Windows1250ToUtf8(fileBytes);
+            text = decoded;
+        }
         tasks = ParseSections(text, true);
     } else {
+        // Each half checks its own bytes: the split follows a line feed, so it cuts no UTF-8
+        // sequence, and the text is UTF-8 when both halves are.
+        const std::string_view firstHalf = text.substr(0, split);
+        const std::string_view secondHalf = text.substr(split);
         TaskList second;
-        std::thread worker([&] { second = ParseSections(text.substr(split), false); });
-        tasks = ParseSections(text.substr(0, split), true);
+        bool secondValid = false;
+        std::thread worker([&] {
+            secondValid = IsValidUtf8(secondHalf);
+            if (secondValid)
+                second = ParseSections(secondHalf, false);
+        });
+        const bool firstValid = IsValidUtf8(firstHalf);
+        if (firstValid)
+            tasks = ParseSections(firstHalf, true);
         worker.join();
+        // A file of an older copy: all of it is read as Windows-1250.
+        if (!firstValid || !secondValid)
+            return ParseTaskFile(Windows1250ToUtf8(fileBytes), splitFrom);
         tasks.reserve(tasks.size() + second.size());
         for (auto& task : second)
             tasks.push_back(std::move(task));
@@ -290,12 +359,32 @@ TaskList ParseTaskFile(std::string_view fileBytes) {
     return tasks;
 }
 
+namespace {
+
+void PrepareLoaded(TTask& task, TDateTime now) {
+    if (task.Removed || task.Snoozed)
+        return;
+    task.ComputeActivation(now);
+    if (task.Accepted != -1.0 && task.Accepted < task.Activation)
+        task.Activation = task.Accepted;
+}
+
+} // namespace
+
 void PrepareLoadedTasks(TaskList& tasks, TDateTime now) {
-    for (auto& task : tasks) {
-        if (task->Removed || task->Snoozed)
-            continue;
-        task->ComputeActivation(now);
-        if (task->Accepted != -1.0 && task->Accepted < task->Activation)
-            task->Activation = task->Accepted;
-    }
+    // A long list is prepared in two halves at once; each task on its own.
+    constexpr size_t ParallelFrom = 20'000;
+    const size_t split = tasks.size() >= ParallelFrom && std::thread::hardware_concurrency() > 1
+                             ? tasks.size() / 2
+                             : tasks.size();
+    std::thread worker;
+    if (split < tasks.size())
+        worker = std::thread([&] {
+            for (size_t i = split; i < tasks.size(); ++i)
+                PrepareLoaded(*tasks[i], now);
+        });
+    for (size_t i = 0; i < split; ++i)
+        PrepareLoaded(*tasks[i], now);
+    if (worker.joinable())
+        worker.join();
 }

@@ -30,8 +30,11 @@ inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";
 // can split its line. Snoozed is written as 1 while the task is snoozed or in use.
 void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator);
 
-// The whole file. Tasks deleted for good (ID -10) are left out; the text ends with the
-// CR LF of the last key line, or of the Version line when there are no tasks.
+// The whole file, with the key lines above, except that a string value that would not read
+// back as written (blanks at either end, or a pair of enclosing quotes, which the reader
+// drops) is enclosed in double quotes. Tasks deleted for good (ID -10) are left out; the
+// text ends with the CR LF of the last key line, or of the Version line when there are no
+// tasks.
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator);
 
 // The file in pieces, for writing it without building it whole: the header, then one
@@ -46,8 +49,12 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task);
 
 // The tasks of a file, in file order, with IDs 0, 1, 2, ... A first section named
 // "Mindlark" is the header; every other section is a task, whatever its name. Bytes that
-// are not valid UTF-8 are read as Windows-1250 (files of older copies).
+// are not valid UTF-8 are read as Windows-1250 (files of older copies). A file of 4 MiB or
+// more is read in two halves at once when the machine has more than one core.
 TaskList ParseTaskFile(std::string_view fileBytes);
+// The same, read in two halves at once from `splitFrom` bytes of text on (npos: never).
+// The tasks do not depend on where, or whether, the text is split.
+TaskList ParseTaskFile(std::string_view fileBytes, size_t splitFrom);
 
 // After loading: a task in the Trash is left as stored; a snoozed task keeps its stored
 // Activation; any other gets its Activation recomputed for `now`, moved back to Accepted

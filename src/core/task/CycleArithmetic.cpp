@@ -3,6 +3,7 @@
 #include "Task.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -21,6 +22,28 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
+}
+
+// The last millisecond a repeat rule can reach: 9999-12-31 23:59:59.999.
+int64_t LastCalendarMs() {
+    static const int64_t Last = DateTimeToMs(NeverDateTime()) + MsPerDay - 1;
+    return Last;
+}
+
+// An occurrence past the end of the calendar: later than any moment, so every catch-up
+// loop stops at it.
+constexpr int64_t PastCalendarMs = std::numeric_limits<int64_t>::max();
+
+int64_t WithinCalendar(int64_t ms) {
+    return ms > LastCalendarMs() ? PastCalendarMs : ms;
+}
+
+// A rule whose next occurrence would pass the end of the calendar ends without one: its
+// activation is the moment that never comes.
+void EndAtCalendarEnd(TTask& task) {
+    task.Activation = NeverDateTime();
+    task.Ended = true;
+    task.WeekendShifted = false;
 }
 
 // A point in time split into a month index (year * 12 + month - 1), a day and the time
@@ -55,11 +78,12 @@ int LengthOf(int64_t monthIndex) {
 }
 
 int64_t Join(int64_t monthIndex, int day, int64_t timeMs) {
-    // A count of months large enough to leave the calendar gives the moment that never
-    // comes, rather than an overflow.
+    // A count of months large enough to leave the calendar is past it, rather than an
+    // overflow.
     if (YearOf(monthIndex) > 9999)
-        return DateTimeToMs(NeverDateTime());
-    return DaysFromDate(YearOf(monthIndex), MonthOf(monthIndex), day) * MsPerDay + timeMs;
+        return PastCalendarMs;
+    return WithinCalendar(DaysFromDate(YearOf(monthIndex), MonthOf(monthIndex), day) * MsPerDay +
+                          timeMs);
 }
 
 // Walking on the calendar by `step` months from `origin`, every pass cuts the day to the
@@ -131,7 +155,7 @@ int64_t MonthDayOccurrence(const CalendarPoint& origin, int64_t step, int64_t k,
 int64_t CatchUpBySpan(int64_t originMs, int64_t step, int64_t nowMs, int64_t startMs) {
     const int64_t afterNow = originMs > nowMs ? 0 : FloorDiv(nowMs - originMs, step) + 1;
     const int64_t notBeforeStart = originMs >= startMs ? 0 : CeilDiv(startMs - originMs, step);
-    return originMs + std::max(afterNow, notBeforeStart) * step;
+    return WithinCalendar(originMs + std::max(afterNow, notBeforeStart) * step);
 }
 
 int64_t UnitStepMs(int unit, int64_t count) {
@@ -158,7 +182,12 @@ template <typename NextPeriod> void ApplyWeekendRule(TTask& task, NextPeriod nex
             MsToDateTime(DateTimeToMs(task.Activation) - (weekday == Sunday ? 2 : 1) * MsPerDay);
         task.WeekendShifted = true;
     } else {
-        task.Activation = MsToDateTime(nextPeriod(DateTimeToMs(task.Activation)));
+        const int64_t next = nextPeriod(DateTimeToMs(task.Activation));
+        if (next == PastCalendarMs) {
+            EndAtCalendarEnd(task);
+            return;
+        }
+        task.Activation = MsToDateTime(next);
         task.WeekendShifted = false;
     }
 }
@@ -221,13 +250,17 @@ void AdvanceByUnits(TTask& task, TDateTime now) {
     const int unit = task.Cycle_1;
     auto nextPeriod = [&](int64_t fromMs) -> int64_t {
         if (unit <= Week)
-            return fromMs + UnitStepMs(unit, task.Cycle_2);
+            return WithinCalendar(fromMs + UnitStepMs(unit, task.Cycle_2));
         return StickyOccurrence(Split(fromMs), MonthsPerPeriod(task), 1);
     };
     const int64_t fromMs = DateTimeToMs(task.Activation);
     const int64_t resultMs =
         unit <= Week ? CatchUpBySpan(fromMs, UnitStepMs(unit, task.Cycle_2), nowMs, startMs)
                      : CatchUpByMonths(fromMs, MonthsPerPeriod(task), nowMs);
+    if (resultMs == PastCalendarMs) {
+        EndAtCalendarEnd(task);
+        return;
+    }
     task.Activation = MsToDateTime(resultMs);
     ApplyWeekendRule(task, nextPeriod);
 }
@@ -250,6 +283,10 @@ void AdvanceByMonthDay(TTask& task, TDateTime now) {
         while (behind(resultMs))
             resultMs = MonthDayOccurrence(origin, step, ++k, target);
     }
+    if (resultMs == PastCalendarMs) {
+        EndAtCalendarEnd(task);
+        return;
+    }
     task.Activation = MsToDateTime(resultMs);
     ApplyWeekendRule(
         task, [&](int64_t fromMs) { return MonthDayOccurrence(Split(fromMs), step, 1, target); });
@@ -261,12 +298,21 @@ void AdvanceByWeekdays(TTask& task, TDateTime now) {
     const int64_t originMs = DateTimeToMs(task.Activation);
     const int firstWeekday = DayOfWeek(task.Activation);
     const int64_t step = int64_t{task.Cycle_2} * 7 * MsPerDay;
-    int64_t best = DateTimeToMs(NeverDateTime());
+    // A rule without a weekday never comes.
+    if ((task.Cycle_1 & 0x7F) == 0) {
+        task.Activation = NeverDateTime();
+        return;
+    }
+    int64_t best = PastCalendarMs;
     for (int i = 0; i < 7; ++i) {
         if ((task.Cycle_1 & (1 << i)) == 0)
             continue;
         const int64_t candidate = originMs + (i + 1 - firstWeekday) * MsPerDay;
         best = std::min(best, CatchUpBySpan(candidate, step, nowMs, startMs));
+    }
+    if (best == PastCalendarMs) {
+        EndAtCalendarEnd(task);
+        return;
     }
     task.Activation = MsToDateTime(best);
 }

@@ -15,6 +15,8 @@ struct TTask;
 // such a task is treated as one without repeat rule.
 bool HasValidCycle(const TTask& task);
 
+// A rule whose next occurrence would pass 9999-12-31 23:59:59.999 ends there: Ended is set
+// and Activation becomes NeverDateTime(), the moment that never comes.
 TDateTime ComputeActivation(TTask& task, TDateTime now);
 std::string CycleDescription(const TTask& task);
 

@@ -22,14 +22,17 @@ bool IsTaskHot(const TTask& task, TDateTime now) {
 }
 
 TTask* FindNextTask(const TaskList& tasks, TDateTime now) {
-    TDateTime best = NeverDateTime();
+    // Activations are compared to the millisecond: a pasted copy reads its activation back
+    // from 15 digits and may differ from the original's in the last bits only.
+    int64_t best = DateTimeToMs(NeverDateTime());
     TTask* next = nullptr;
     for (const auto& task : tasks) {
         if (!IsLiveTask(*task) || task->Activation == 0.0 || task->Ended || task->InUse ||
             IsOverdueWithoutReminder(*task, now))
             continue;
-        if (task->Activation < best) {
-            best = task->Activation;
+        const int64_t activation = DateTimeToMs(task->Activation);
+        if (activation < best) {
+            best = activation;
             next = task.get();
         }
     }

@@ -17,7 +17,8 @@ bool IsHotForRebuild(const TTask& task, TDateTime now);
 bool IsTaskHot(const TTask& task, TDateTime now);
 
 // The coming task: the earliest activation among live tasks that have one, are not ended or
-// held, and are not overdue with DontRemindWhenOvertime; the earlier task wins a tie.
+// held, and are not overdue with DontRemindWhenOvertime; the earlier task wins a tie, and
+// activations in the same millisecond tie.
 // nullptr when there is none.
 TTask* FindNextTask(const TaskList& tasks, TDateTime now);
 

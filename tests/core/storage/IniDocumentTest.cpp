@@ -35,6 +35,24 @@ TEST(IniDocument, ReadsSectionsAndKeysWithAnyLineEnd) {
     EXPECT_EQ(sections[1].keys, (Keys{{"w", "4"}}));
 }
 
+TEST(IniDocument, FindsEveryLineEndWhateverTheLengthOfTheLine) {
+    // Line breaks at every offset within and across eight-byte steps, bytes above 0x7F next
+    // to them.
+    for (const std::string_view lineEnd : {"\r\n", "\n", "\r"}) {
+        std::string text = "[S]" + std::string(lineEnd);
+        Keys expected;
+        for (size_t length = 0; length < 20; ++length) {
+            const std::string value = std::string(length, 'v') + "\xC5\x84";
+            const std::string key = "k" + std::to_string(length);
+            text += key + "=" + value + std::string(lineEnd);
+            expected.emplace_back(key, value);
+        }
+        const auto sections = ReadAll(text);
+        ASSERT_EQ(sections.size(), 1u);
+        EXPECT_EQ(sections[0].keys, expected);
+    }
+}
+
 TEST(IniDocument, IgnoresLinesOutsideSectionsCommentsAndLinesWithoutEquals) {
     const auto sections = ReadAll("before=1\nloose line\n  [ Sect ]  \n; a=comment\n"
                                   "no equals here\n  ;b=2\nkey = value \nc=\n");

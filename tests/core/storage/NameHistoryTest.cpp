@@ -41,6 +41,15 @@ TEST(FormatNameHistory, EndsEveryLineWithCrLf) {
               "\r\nMeeting room\r\n\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
 }
 
+TEST(FormatNameHistory, WrittenNamesReadBackWhateverTheyStartWith) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::vector<std::vector<std::string>> lists = {
+        {mark + "marked", "plain"}, {mark, ""}, {"plain", mark + "second"}, {mark + mark}};
+    for (const auto& names : lists)
+        EXPECT_EQ(ParseNameHistory(FormatNameHistory(names)), names) << names.front();
+    EXPECT_EQ(FormatNameHistory({"plain", mark}), "plain\r\n" + mark + "\r\n");
+}
+
 TEST(NameHistoryOrder, SortsWithoutRegardToCase) {
     // Given in the order loaded; the list keeps names equal but for case in that order.
     const Names loaded = {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -77,6 +79,30 @@ TEST(ParseReal, AcceptsBothSeparatorsSignsExponentsAndBlanks) {
         EXPECT_TRUE(ParseReal(c.text, value)) << c.text;
         EXPECT_DOUBLE_EQ(value, c.value) << c.text;
     }
+}
+
+TEST(FormatReal, WholeNumbersAreWrittenAsTheirDigits) {
+    const double values[] = {1.0,  -1.0,          45413.0, -2958465.0, 999999999999999.0,
+                             1e14, 123456789012.0};
+    for (const double value : values) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.0f", value);
+        EXPECT_EQ(FormatReal(value, ','), expected);
+    }
+    EXPECT_EQ(FormatReal(1e15, '.'), "1E15");
+    EXPECT_EQ(FormatReal(-1e15, '.'), "-1E15");
+}
+
+TEST(FormatReal, TheLargestNumbersReadBack) {
+    const double largest = std::numeric_limits<double>::max();
+    for (const double value :
+         {largest, -largest, std::nextafter(largest, 0.0), 1.7976931348623e308}) {
+        double back = 0.0;
+        ASSERT_TRUE(ParseReal(FormatReal(value, ','), back)) << FormatReal(value, '.');
+        EXPECT_EQ(FormatReal(back, '.'), FormatReal(value, '.'));
+    }
+    EXPECT_EQ(FormatReal(largest, '.'), "1.7976931348623157E308");
+    EXPECT_EQ(FormatReal(1.7976931348623e308, '.'), "1.7976931348623E308");
 }
 
 TEST(ParseReal, RejectsJunkAndLeavesTheTargetAlone) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +169,38 @@ TEST_F(SmsGatewayFile, NoFileGivesNoGatewaysAndChangesNothing) {
 TEST_F(SmsGatewayFile, AFileWithoutSectionsHasNoGateways) {
     EXPECT_TRUE(ReadSmsGateways(Write("")).empty());
     EXPECT_TRUE(ReadSmsGateways(Write("AddPlus=0\n")).empty());
+}
+
+// The shortest of `runs` reads of the file, in seconds.
+double FastestRead(const std::string& path, size_t sections, int runs) {
+    double best = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const size_t read = ReadSmsGateways(path).size();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(read, sections);
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+TEST_F(SmsGatewayFile, ManyGatewaysWithTheirOwnNamesReadAsFastAsOneNameRepeated) {
+    // Two files of the same size and layout: 20,000 sections with names of their own, and
+    // 20,000 sections of one name. Looking each name up among the earlier ones costs
+    // nothing extra for the repeated name (the first section answers) but grows with the
+    // square of the sections for names of their own.
+    auto file = [](bool ownNames) {
+        std::string text;
+        char name[32];
+        for (int i = 0; i < 20000; ++i) {
+            std::snprintf(name, sizeof name, "[gateway%05d.example]", ownNames ? i : 0);
+            text += std::string(name) + "\r\nAddPlus=0\r\nPostfix=p\r\n";
+        }
+        return text;
+    };
+    const double repeated = FastestRead(Write(file(false)), 20000, 3);
+    const double own = FastestRead(Write(file(true)), 20000, 3);
+    EXPECT_LT(own, 8 * repeated) << repeated << " s for one name, " << own << " s for many";
 }
 
 } // namespace

@@ -93,8 +93,9 @@ TEST(FormatTaskFile, NoValueCanSplitItsLine) {
     const std::string text = FormatTaskFile(tasks, '.');
     EXPECT_NE(text.find("\r\nName=two  lines and more\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nText=a#0b#0c#0d#0#0e\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nCommand=cmd \r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nSound= snd\r\n"), std::string::npos);
+    // A blank at either end is kept by quotes.
+    EXPECT_NE(text.find("\r\nCommand=\"cmd \"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nSound=\" snd\"\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\nToHotDesc=1 day\r\n"), std::string::npos);
 
     const TaskList loaded = ParseTaskFile(text);
@@ -152,6 +153,28 @@ TEST(TaskFileFormat, RoundTripKeepsEveryStoredField) {
         EXPECT_EQ(loaded[2]->ToHotDesc, "1 day");
         EXPECT_FALSE(loaded[2]->Snoozed);
     }
+}
+
+TEST(TaskFileFormat, ValuesWithBlanksOrQuotesAroundThemReadBackAsWritten) {
+    const std::string values[] = {" leading",          "trailing\t", "  both  ", "\"quoted\"",
+                                  "'single'",          "\"",         "'",        "\"mixed'",
+                                  "in \"the\" middle", " \"both\" "};
+    for (const std::string& value : values) {
+        TaskList tasks;
+        tasks.push_back(MakeTask(0, value));
+        tasks[0]->Text = value + "\r\n" + value;
+        tasks[0]->Command = value;
+        tasks[0]->Sound = value;
+        tasks[0]->ToHotDesc = value;
+        const std::string file = FormatTaskFile(tasks, '.');
+        const TaskList loaded = ParseTaskFile(file);
+        ASSERT_EQ(loaded.size(), 1u) << value;
+        EXPECT_EQ(StoredFields(*loaded[0]), StoredFields(*tasks[0])) << value;
+    }
+    // What reads back as it stands is written as it stands.
+    TaskList plain;
+    plain.push_back(MakeTask(0, "in \"the\" middle"));
+    EXPECT_NE(FormatTaskFile(plain, '.').find("\r\nName=in \"the\" middle\r\n"), std::string::npos);
 }
 
 TEST(ParseTaskFile, MissingKeysAndJunkValuesTakeTheirDefaults) {
@@ -307,6 +330,27 @@ TEST_F(PrepareLoadedTasksTest, RecomputesOnlyTasksThatAreNeitherSnoozedNorRemove
     EXPECT_EQ(tasks[2]->Activation, 1.0);
 }
 
+TEST_F(PrepareLoadedTasksTest, ALongListIsPreparedAsEachTaskAlone) {
+    TaskList tasks;
+    for (int i = 0; i < 30000; ++i) {
+        tasks.push_back(Daily());
+        tasks.back()->Start += i % 500;
+        tasks.back()->Cycle_1 = i % 6;
+        tasks.back()->Snoozed = i % 7 == 0;
+        tasks.back()->Accepted = i % 5 == 0 ? EncodeDateTime(2024, 6, 8, 9, 0) : -1.0;
+    }
+    TaskList alone;
+    for (const auto& task : tasks) {
+        TaskList one;
+        one.push_back(std::make_unique<TTask>(*task));
+        PrepareLoadedTasks(one, now);
+        alone.push_back(std::move(one.front()));
+    }
+    PrepareLoadedTasks(tasks, now);
+    for (size_t i = 0; i < tasks.size(); ++i)
+        ASSERT_EQ(StoredFields(*tasks[i]), StoredFields(*alone[i])) << i;
+}
+
 TEST_F(PrepareLoadedTasksTest, AnOlderUnconfirmedOccurrenceComesFirst) {
     struct Case {
         TDateTime accepted;
@@ -347,6 +391,59 @@ TEST(ParseTaskFile, ABigFileReadInHalvesGivesEveryTaskOnceInOrder) {
         ASSERT_EQ(loaded[i]->ID, static_cast<int32_t>(i));
         ASSERT_EQ(loaded[i]->Name, "task " + std::to_string(i));
     }
+}
+
+// The stored fields of every task, one block per task, for comparing whole lists.
+std::string AllStoredFields(const TaskList& tasks) {
+    std::string out;
+    for (const auto& task : tasks)
+        out += StoredFields(*task) + "--\r\n";
+    return out;
+}
+
+TEST(ParseTaskFile, TheTasksDoNotDependOnWhereTheTextIsSplit) {
+    std::string comments;
+    for (int i = 0; i < 40; ++i)
+        comments += "; a comment line before the header\r\n";
+    const std::string header = "[Mindlark]\r\nVersion=1.0 beta 1\r\n";
+    const std::string tasks = "[Task 0]\r\nName=a\r\nStart=45000.5\r\n"
+                              "[Task 1]\r\nName=b\r\n[Mindlark]\r\nName=c\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"header past the middle", comments + header + tasks, 3},
+        {"header at the start", header + comments + tasks, 3},
+        {"header and one task past the middle", comments + header + "[Task 0]\r\nName=a\r\n", 1},
+        {"no header", comments + tasks, 3},
+        {"no sections at all", comments, 0},
+        {"a lone CR before the section", comments + "x=1\r" + header + tasks, 3},
+        {"Windows-1250 in the second half",
+         header + comments + tasks + "[T]\r\nName=\xB3\xF3\x64\x9F\r\n", 4},
+        {"Windows-1250 in the first half", "[T]\r\nName=\xB3\xF3\x64\x9F\r\n" + comments + tasks,
+         4},
+        {"a byte order mark", "\xEF\xBB\xBF" + header + comments + tasks, 3},
+    };
+    for (const auto& c : cases) {
+        const TaskList whole = ParseTaskFile(c.text, std::string_view::npos);
+        EXPECT_EQ(whole.size(), c.count) << c.name;
+        for (size_t splitFrom : {size_t{0}, c.text.size()}) {
+            const TaskList split = ParseTaskFile(c.text, splitFrom);
+            EXPECT_EQ(AllStoredFields(split), AllStoredFields(whole)) << c.name;
+        }
+    }
+}
+
+TEST(ParseTaskFile, ABigFileWithTheHeaderPastTheMiddleGainsNoTask) {
+    std::string text;
+    while (text.size() < (size_t{5} << 20))
+        text += "; a long comment line that pads the file before its header ...........\r\n";
+    text += "[Mindlark]\r\nVersion=1.0 beta 1\r\n\r\n[Task 0]\r\nName=only\r\n";
+    const TaskList loaded = ParseTaskFile(text);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->Name, "only");
 }
 
 } // namespace

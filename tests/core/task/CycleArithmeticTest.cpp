@@ -162,16 +162,62 @@ TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat) {
 }
 
 TEST(CycleArithmetic, HugeCountsAndDamagedStartsDoNotHang) {
+    // The next occurrence lies past the end of the calendar: the rule ends there.
     TTask months = CycleTask(At(2024, 5, 1, 9), 1, Month, 2147483647);
-    EXPECT_EQ(months.ComputeActivation(At(2024, 5, 15)), months.Activation);
-    EXPECT_GT(months.Activation, At(2024, 5, 15));
+    EXPECT_EQ(months.ComputeActivation(At(2024, 5, 15)), NeverDateTime());
+    EXPECT_TRUE(months.Ended);
 
     TTask weeks = CycleTask(At(2024, 5, 1, 9), 3, 127, 2147483647);
     weeks.ComputeActivation(At(2024, 5, 15));
     EXPECT_EQ(weeks.Activation, NeverDateTime());
+    EXPECT_TRUE(weeks.Ended);
 
     TTask damaged = CycleTask(1e300, 1, Minute, 1);
     EXPECT_EQ(damaged.ComputeActivation(At(2024, 5, 15)), 1e300);
+}
+
+TEST(CycleArithmetic, ARuleEndsWhereItsNextOccurrenceWouldPassTheCalendar) {
+    struct Rule {
+        const char* what;
+        int mode, cycle1, cycle2, noWeekend;
+    };
+    const Rule rules[] = {
+        {"every minute", 1, Minute, 1, -1},
+        {"every hour", 1, Hour, 1, -1},
+        {"every day", 1, Day, 1, -1},
+        {"every day, no weekend", 1, Day, 1, 1},
+        {"every week", 1, Week, 1, -1},
+        {"every month", 1, Month, 1, -1},
+        {"every month, no weekend", 1, Month, 1, 1},
+        {"every year", 1, Year, 1, -1},
+        {"every 7 years", 1, Year, 7, -1},
+        {"1st day of the month", 2, 0, 1, -1},
+        {"15th day of the month, no weekend", 2, 14, 1, 1},
+        {"31st day of the month", 2, 30, 1, -1},
+        {"next to last day of the month", 2, 31, 1, -1},
+        {"last day of the month", 2, 32, 1, -1},
+        {"every weekday", 3, 127, 1, -1},
+        {"Mondays every 3 weeks", 3, Mon, 3, -1},
+    };
+    const TDateTime lastMinute = At(9999, 12, 31, 23, 59);
+    const TDateTime starts[] = {At(2024, 1, 31, 9), At(9999, 12, 31, 9), lastMinute};
+    // The last minute of the calendar, and a clock that has run past it.
+    for (TDateTime now : {lastMinute, lastMinute + 1.0 / 1440, 1e8}) {
+        for (const Rule& rule : rules) {
+            for (TDateTime start : starts) {
+                TTask task = CycleTask(start, rule.mode, rule.cycle1, rule.cycle2, rule.noWeekend);
+                EXPECT_EQ(task.ComputeActivation(now), NeverDateTime())
+                    << rule.what << " from " << Show(start) << " at " << Show(now);
+                EXPECT_TRUE(task.Ended) << rule.what << " from " << Show(start);
+                EXPECT_FALSE(task.WeekendShifted) << rule.what;
+            }
+        }
+    }
+
+    // An occurrence in the last minute still comes.
+    TTask task = CycleTask(EncodeDateTime(9999, 12, 31, 23, 57, 30), 1, Minute, 1);
+    EXPECT_EQ(Show(task.ComputeActivation(lastMinute)), "9999-12-31 23:59:30.000");
+    EXPECT_FALSE(task.Ended);
 }
 
 } // namespace

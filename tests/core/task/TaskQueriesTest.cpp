@@ -1,5 +1,6 @@
 #include "CycleTestSupport.h"
 
+#include "storage/ClipboardText.h"
 #include "task/TaskQueries.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,39 @@ TEST(TaskQueries, NextTaskIsTheEarliestCandidateAndTheFirstOnATie) {
     list[2]->Removed = true;
     list[0]->Ended = true;
     EXPECT_EQ(FindNextTask(list, Now), list[3].get());
+}
+
+// A task pasted from its copied text, as the paste command reads it.
+TTask PastedCopy(const TTask& task) {
+    TTask copy;
+    std::string error;
+    EXPECT_TRUE(ReadClipboardTask(FormatClipboardTask(task, '.'), copy, error)) << error;
+    return copy;
+}
+
+TEST(TaskQueries, ACopyDueInTheSameMillisecondTiesWithItsOriginal) {
+    // The copied text keeps 15 digits: find a minute whose pasted activation reads back a
+    // little earlier than the original's, so a bit-exact comparison would pick the copy.
+    TTask original = Due(0.0);
+    TTask copy;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        original.Activation = At(2024, 5, 16, minute / 60, minute % 60);
+        copy = PastedCopy(original);
+        if (copy.Activation < original.Activation)
+            break;
+    }
+    ASSERT_LT(copy.Activation, original.Activation);
+    ASSERT_EQ(DateTimeToMs(copy.Activation), DateTimeToMs(original.Activation));
+
+    TaskList list = Tasks({original, copy});
+    EXPECT_EQ(FindNextTask(list, Now), list[0].get());
+    list = Tasks({copy, original});
+    EXPECT_EQ(FindNextTask(list, Now), list[0].get());
+
+    // One millisecond still tells them apart.
+    copy.Activation = MsToDateTime(DateTimeToMs(original.Activation) - 1);
+    list = Tasks({original, copy});
+    EXPECT_EQ(FindNextTask(list, Now), list[1].get());
 }
 
 TEST(TaskQueries, OverdueTasksComeFirstUnlessTheyAreNotReminded) {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each for SECONDS
+# (default 30) over a copy of its seed corpus in fuzz/corpus/<target>/. Fails on the first
+# target that crashes, leaks or breaks one of its checks; the input that did it is left in
+# build-fuzz/findings/<target>/.
+#
+#   bash scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-30}"
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
+  echo "usage: bash scripts/fuzz.sh [SECONDS]" >&2
+  exit 2
+fi
+
+targets=(fuzz_task_file fuzz_clipboard_text fuzz_names_dat fuzz_sms_dat fuzz_version_file
+         fuzz_now_argument)
+
+bash scripts/install-deps.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMINDLARK_FUZZ=ON -DMINDLARK_BUILD_TESTS=OFF -DMINDLARK_BUILD_BENCH=OFF
+cmake --build build-fuzz -j2 --target "${targets[@]}"
+
+failed=()
+for target in "${targets[@]}"; do
+  work="build-fuzz/corpus/$target"
+  findings="build-fuzz/findings/$target"
+  rm -rf "$work" "$findings"
+  mkdir -p "$work" "$findings"
+  cp -R "fuzz/corpus/$target/." "$work/"
+  echo "== $target: ${seconds} s"
+  if ! (cd "$findings" &&
+        "../../fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+          -print_final_stats=1 "../../corpus/$target" >"../$target.log" 2>&1); then
+    tail -n 40 "build-fuzz/findings/$target.log" >&2
+    failed+=("$target")
+  else
+    grep -E '^(stat::number_of_executed_units|Done)' "build-fuzz/findings/$target.log" || true
+  fi
+done
+
+if ((${#failed[@]})); then
+  echo "fuzzing found faults in: ${failed[*]} (inputs in build-fuzz/findings/)" >&2
+  exit 1
+fi
+echo "fuzzing: ${#targets[@]} targets ran ${seconds} s each without a fault"
