@@ -1,5 +1,7 @@
 #include "CurlSmtpSender.h"
 
+#include "SenderAddress.h"
+
 #include <QByteArray>
 #include <QUrl>
 
@@ -82,12 +84,19 @@ QString CurlSmtpSender::Send(const MailMessage& message) {
     }
     CURL* handle = curl.get();
 
+    // An SMTP server wants to know who sends: without an address of the user's own, the
+    // user at this machine.
+    MailMessage mail = message;
+    mail.SenderAddress = mail.SenderAddress.trimmed();
+    if (mail.SenderAddress.isEmpty()) {
+        mail.SenderAddress = DefaultSenderAddress();
+    }
     const QByteArray url = Url().toUtf8();
-    const QByteArray from = '<' + message.SenderAddress.trimmed().toUtf8() + '>';
-    const QByteArray to = '<' + message.To.trimmed().toUtf8() + '>';
+    const QByteArray from = '<' + mail.SenderAddress.toUtf8() + '>';
+    const QByteArray to = '<' + mail.To.trimmed().toUtf8() + '>';
     const std::unique_ptr<curl_slist, SlistCleanup> recipients(
         curl_slist_append(nullptr, to.constData()));
-    Upload upload{ComposeMail(message)};
+    Upload upload{ComposeMail(mail)};
     QByteArray refusal;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 

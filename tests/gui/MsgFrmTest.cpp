@@ -457,8 +457,8 @@ TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
     w->smsWaitTimeout(); // the two minutes have run out
     EXPECT_EVENTUALLY(Single().Snoozed);
     EXPECT_EQ(FakeMail.Count(), 1u);
-    // The sender address falls back to the user at this machine.
-    EXPECT_TRUE(FakeMail.Mails().at(0).Message.SenderAddress.contains('@'));
+    // No sender address of the user's own: the transport names the sender.
+    EXPECT_EQ(FakeMail.Mails().at(0).Message.SenderAddress, "");
     EXPECT_FALSE(Single().InUse);
     EXPECT_EQ(Single().Activation, PlusMs(Now, 15 * Minute));
     Settle();

@@ -5,7 +5,6 @@
 #include "DateTimeConversion.h"
 #include "MailMessage.h"
 #include "MailTransport.h"
-#include "SenderAddress.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
@@ -346,9 +345,8 @@ void TMsgFrm::SmsStep() {
     message.Subject = QString::fromStdString(FTask.Name);
     message.Body = QString::fromStdString(SmsText(FTask.Text));
     message.SenderName = QStringLiteral("Nudgelet");
+    // Empty when the user named none: the transport knows who sends.
     message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
-    if (message.SenderAddress.isEmpty())
-        message.SenderAddress = DefaultSenderAddress();
     message.Date = QDateTime::currentDateTime();
     std::shared_ptr<MailSender> sender = transport->CreateSender(
         FUseSMTP, SmtpServer{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID});
