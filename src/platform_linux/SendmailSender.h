@@ -19,10 +19,13 @@ public:
                             int timeoutMs = DefaultTimeoutMs);
 
     QString Send(const MailMessage& message) override;
+    // Ends the mail system's process within a tenth of a second.
+    void Cancel() override;
 
     static QString NoTransportText();
 
 private:
     QString FProgram;
     int FTimeoutMs;
+    std::atomic<bool> FCancelled = false;
 };

@@ -202,3 +202,27 @@ TEST(SendmailSender, Failures) {
         }
     }
 }
+
+// The program's end calls off a mail in flight: the sender gives up at once, long before its
+// own time limit, and says why.
+TEST(MailSenders, CancelEndsASendInFlight) {
+    QTemporaryDir folder;
+    const QString hanging = folder.filePath(QStringLiteral("hanging"));
+    WriteScript(hanging, "cat > /dev/null\nexec sleep 30\n");
+    // A server that takes the connection and never greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+
+    SendmailSender sendmail(hanging);
+    CurlSmtpSender smtp(QStringLiteral("127.0.0.1"), QString::number(silent.serverPort()),
+                        QString());
+    for (MailSender* sender : std::initializer_list<MailSender*>{&sendmail, &smtp}) {
+        auto sent = std::async(std::launch::async, [&] { return sender->Send(SampleMessage()); });
+        EXPECT_EQ(sent.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        sender->Cancel();
+        ASSERT_EQ(sent.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(sent.get(), CancelledMailText());
+        // Called off before it starts: it does not start.
+        EXPECT_EQ(sender->Send(SampleMessage()), CancelledMailText());
+    }
+}

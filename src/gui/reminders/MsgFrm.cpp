@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,8 +37,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -362,15 +361,13 @@ void TMsgFrm::SmsStep() {
             box.exec();
         }
     };
-    try {
-        std::thread([sender, message, finished] {
-            const QString error = sender->Send(message);
+    // The application's own pool, which the application waits for as it ends.
+    QThreadPool::globalInstance()->start([sender, message, finished] {
+        const QString error = sender->Send(message);
+        if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                qApp, [finished, error] { finished(error); }, Qt::QueuedConnection);
-        }).detach();
-    } catch (const std::system_error& error) {
-        finished(QString::fromUtf8(error.what()));
-    }
+                app, [finished, error] { finished(error); }, Qt::QueuedConnection);
+    });
 }
 
 void TMsgFrm::CloseWindow(int editRequest) {
