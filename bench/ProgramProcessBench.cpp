@@ -4,6 +4,10 @@
 //                      socket appears is the counter socket_ms
 //   BM_ProgramIdle     resident memory once started and settled, then the CPU it uses while
 //                      idle over a 10-second window (--idle_seconds=N to change it)
+//   BM_AgainstTheFloor the floor program (bench/FloorProgram.cpp: a bare Qt window of the
+//                      same shape) and the tray program one after the other in each
+//                      iteration: the start-up time and settled resident memory of each, and
+//                      the tray program's figures as a multiple of the floor's
 //
 // The program runs on the offscreen platform unless QT_QPA_PLATFORM is set for this
 // benchmark (e.g. xcb under xvfb-run), with XDG_CONFIG_HOME and XDG_RUNTIME_DIR in a
@@ -91,7 +95,10 @@ Home& SharedHome() {
 // goes out of scope.
 class Child {
 public:
-    explicit Child(const Home& home) {
+    explicit Child(const Home& home)
+        : Child(home, {MINDLARK_EXE, "--data-dir", home.Path("data")}) {}
+
+    Child(const Home& home, std::vector<std::string> args) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -103,7 +110,6 @@ public:
             env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("XDG_CONFIG_HOME=" + home.Path("config"));
         env.push_back("XDG_RUNTIME_DIR=" + home.Path("runtime"));
-        std::vector<std::string> args = {MINDLARK_EXE, "--data-dir", home.Path("data")};
 
         std::vector<char*> argv, envp;
         for (auto& a : args)
@@ -292,6 +298,21 @@ Usage ReadUsage(pid_t pid) {
     return usage;
 }
 
+// Resident memory once settled: the start-up time has passed twice over and two readings
+// 200 ms apart agree.
+long long SettledResidentKb(Child& child, Milliseconds upTime) {
+    std::this_thread::sleep_for(2 * upTime);
+    long long rss = ResidentKb(child.Pid());
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const long long again = ResidentKb(child.Pid());
+        if (again == rss)
+            break;
+        rss = again;
+    }
+    return rss;
+}
+
 void BM_ProgramIdle(benchmark::State& state) {
     Home& home = SharedHome();
     for (auto _ : state) {
@@ -301,17 +322,7 @@ void BM_ProgramIdle(benchmark::State& state) {
             state.SkipWithError("the program did not come up");
             break;
         }
-        // Settled: the start-up time has passed twice over and two readings 200 ms apart
-        // agree.
-        std::this_thread::sleep_for(2 * times->up);
-        long long rss = ResidentKb(child.Pid());
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const long long again = ResidentKb(child.Pid());
-            if (again == rss)
-                break;
-            rss = again;
-        }
+        const long long rss = SettledResidentKb(child, times->up);
         // The measurement window.
         const Usage before = ReadUsage(child.Pid());
         const auto from = SteadyClock::now();
@@ -332,6 +343,55 @@ void BM_ProgramIdle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProgramIdle)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+void BM_AgainstTheFloor(benchmark::State& state) {
+    Home& home = SharedHome();
+    const std::string floorSocket = home.Path("runtime") + "/floor.socket";
+    struct Figures {
+        double upMs = 0.0;
+        double rssKb = 0.0;
+    };
+    // Starts one program, waits until it is up and settled, and ends it.
+    auto measure = [&](std::vector<std::string> args,
+                       const std::string& socketPath) -> std::optional<Figures> {
+        Child child(home, std::move(args));
+        const auto times = WaitUntilUp(child, socketPath);
+        if (!times)
+            return std::nullopt;
+        return Figures{times->up.count(), static_cast<double>(SettledResidentKb(child, times->up))};
+    };
+    Figures floor, program;
+    for (auto _ : state) {
+        const auto floorRun = measure({MINDLARK_FLOOR_EXE, floorSocket}, floorSocket);
+        const auto programRun =
+            measure({MINDLARK_EXE, "--data-dir", home.Path("data")}, home.SocketPath());
+        if (!floorRun || !programRun) {
+            state.SkipWithError(!floorRun ? "the floor program did not come up"
+                                          : "the program did not come up");
+            break;
+        }
+        state.SetIterationTime(programRun->upMs / 1000.0);
+        floor.upMs += floorRun->upMs;
+        floor.rssKb += floorRun->rssKb;
+        program.upMs += programRun->upMs;
+        program.rssKb += programRun->rssKb;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    if (runs == 0 || floor.upMs <= 0.0 || floor.rssKb <= 0.0)
+        return;
+    state.counters["floor_up_ms"] = floor.upMs / runs;
+    state.counters["program_up_ms"] = program.upMs / runs;
+    state.counters["up_ratio"] = program.upMs / floor.upMs;
+    state.counters["floor_rss_MiB"] = floor.rssKb / runs / 1024.0;
+    state.counters["program_rss_MiB"] = program.rssKb / runs / 1024.0;
+    state.counters["rss_ratio"] = program.rssKb / floor.rssKb;
+}
+BENCHMARK(BM_AgainstTheFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

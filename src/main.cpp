@@ -2,10 +2,10 @@
 // platform services it runs on.
 #include "CommandLine.h"
 #include "DataFolder.h"
-#include "DesktopMailTransport.h"
-#include "DesktopSoundPlayer.h"
 #include "LogindSessionControl.h"
 #include "MindlarkMainForm.h"
+#include "ModuleMailTransport.h"
+#include "ModuleSoundPlayer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
@@ -65,11 +65,11 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         SettingsStore settings;
         SystemClock clock;
         TaskFile taskFile(GetAppDir(dataDir));
-        DesktopSoundPlayer sounds;
+        ModuleSoundPlayer sounds;
         TaskActions commands(CommandLauncher(std::make_shared<XdgDocumentOpener>(),
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
-        DesktopMailTransport mail;
+        ModuleMailTransport mail;
         // The session starts the program on the same tasks as this run.
         XdgAutostart autostart(
             dataDir.isEmpty()

@@ -141,6 +141,8 @@ void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {
 void Scheduler::PlayTaskSound(const TTask& task) {
     if (task.Sound.empty() || FServices.Sounds == nullptr)
         return;
+    // One task's sound at a time: what an earlier task still plays ends here.
+    FServices.Sounds->Stop();
     if (task.Sound == DefaultSound) {
         FServices.Sounds->PlayEventSound();
         return;

@@ -116,7 +116,9 @@ QByteArray ComposeMail(const MailMessage& message) {
         mail += CrLf;
     };
     header("Date", date.toString(Qt::RFC2822Date).toLatin1());
-    header("From", DisplayName(message.SenderName) + " <" + sender + '>');
+    // Without an address of our own the mail system fills in who sends.
+    if (!sender.isEmpty())
+        header("From", DisplayName(message.SenderName) + " <" + sender + '>');
     header("To", AddressText(message.To));
     header("Subject", UnstructuredText(message.Subject));
     header("Message-ID", '<' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' +

@@ -10,6 +10,7 @@ struct MailMessage {
     QString Subject;
     QString Body;
     QString SenderName;
+    // Empty: no From header; the mail system names the sender.
     QString SenderAddress;
     // An invalid date stands for the moment the mail is composed.
     QDateTime Date;

@@ -12,4 +12,6 @@ public:
     // Plays a sound file through the one shared player, replacing whatever it plays; the
     // player closes the file when it has finished.
     virtual void PlayFile(const QString& path) = 0;
+    // Silences whatever this player still plays, the event sound and the file alike.
+    virtual void Stop() = 0;
 };

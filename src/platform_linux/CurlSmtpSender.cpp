@@ -1,5 +1,7 @@
 #include "CurlSmtpSender.h"
 
+#include "SenderAddress.h"
+
 #include <QByteArray>
 #include <QUrl>
 
@@ -48,6 +50,12 @@ size_t KeepLastRefusal(char* buffer, size_t size, size_t count, void* userData) 
     return size * count;
 }
 
+// libcurl's progress callback, called about once a second even while nothing moves: a
+// non-zero answer aborts the transfer.
+int AbortWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
 struct CurlCleanup {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
@@ -74,7 +82,14 @@ QString CurlSmtpSender::Url() const {
     return url;
 }
 
+void CurlSmtpSender::Cancel() {
+    FCancelled = true;
+}
+
 QString CurlSmtpSender::Send(const MailMessage& message) {
+    if (FCancelled) {
+        return CancelledMailText();
+    }
     InitCurlOnce();
     const std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
     if (!curl) {
@@ -82,12 +97,19 @@ QString CurlSmtpSender::Send(const MailMessage& message) {
     }
     CURL* handle = curl.get();
 
+    // An SMTP server wants to know who sends: without an address of the user's own, the
+    // user at this machine.
+    MailMessage mail = message;
+    mail.SenderAddress = mail.SenderAddress.trimmed();
+    if (mail.SenderAddress.isEmpty()) {
+        mail.SenderAddress = DefaultSenderAddress();
+    }
     const QByteArray url = Url().toUtf8();
-    const QByteArray from = '<' + message.SenderAddress.trimmed().toUtf8() + '>';
-    const QByteArray to = '<' + message.To.trimmed().toUtf8() + '>';
+    const QByteArray from = '<' + mail.SenderAddress.toUtf8() + '>';
+    const QByteArray to = '<' + mail.To.trimmed().toUtf8() + '>';
     const std::unique_ptr<curl_slist, SlistCleanup> recipients(
         curl_slist_append(nullptr, to.constData()));
-    Upload upload{ComposeMail(message)};
+    Upload upload{ComposeMail(mail)};
     QByteArray refusal;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -106,10 +128,16 @@ QString CurlSmtpSender::Send(const MailMessage& message) {
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
     // Signals for time-outs do not mix with threads.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortWhenCancelled);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &FCancelled);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode result = curl_easy_perform(handle);
     if (result == CURLE_OK) {
         return {};
+    }
+    if (result == CURLE_ABORTED_BY_CALLBACK && FCancelled) {
+        return CancelledMailText();
     }
     QString error = QString::fromUtf8(curl_easy_strerror(result));
     const QString detail = QString::fromUtf8(errorBuffer).trimmed();

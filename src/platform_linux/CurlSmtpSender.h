@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // Sends mail straight to an SMTP server with libcurl: upgrades to TLS when the server offers
 // STARTTLS, otherwise talks plain SMTP. Each Send opens its own connection and gives up
 // after 30 seconds. Safe to use from any one thread at a time.
@@ -18,6 +20,8 @@ public:
     CurlSmtpSender(QString host, const QString& port, QString greetingName);
 
     QString Send(const MailMessage& message) override;
+    // libcurl notices within about a second.
+    void Cancel() override;
 
     // The URL libcurl is given, e.g. "smtp://mail.example:587/workstation".
     QString Url() const;
@@ -26,4 +30,5 @@ private:
     QString FHost;
     int FPort;
     QString FGreetingName;
+    std::atomic<bool> FCancelled = false;
 };

@@ -7,7 +7,16 @@
 
 #include <canberra.h>
 
+#include <cstdint>
+
 Q_LOGGING_CATEGORY(lcSound, "mindlark.sound", QtCriticalMsg)
+
+namespace {
+
+// The id every event sound of ours is played under.
+constexpr uint32_t EventSoundId = 1;
+
+} // namespace
 
 DesktopSoundPlayer::DesktopSoundPlayer(QObject* parent) : QObject(parent) {}
 
@@ -25,9 +34,11 @@ void DesktopSoundPlayer::PlayEventSound() {
     }
     if (FEventContext == nullptr)
         return;
-    // Each request plays on its own; it does not stop one that is still sounding.
-    const int result = ca_context_play(FEventContext, 0, CA_PROP_EVENT_ID, "dialog-information",
-                                       CA_PROP_EVENT_DESCRIPTION, "Mindlark reminder", nullptr);
+    // Each request plays on its own; it does not stop one that is still sounding. All carry
+    // one id, so that Stop can cancel them together.
+    const int result =
+        ca_context_play(FEventContext, EventSoundId, CA_PROP_EVENT_ID, "dialog-information",
+                        CA_PROP_EVENT_DESCRIPTION, "Mindlark reminder", nullptr);
     if (result != CA_SUCCESS)
         qCWarning(lcSound) << "event sound:" << ca_strerror(result);
 }
@@ -59,6 +70,18 @@ void DesktopSoundPlayer::PlayFile(const QString& path) {
     Player->stop();
     Player->setSource(QUrl::fromLocalFile(path));
     Player->play();
+}
+
+void DesktopSoundPlayer::Stop() {
+    if (FEventContext != nullptr) {
+        const int result = ca_context_cancel(FEventContext, EventSoundId);
+        if (result != CA_SUCCESS)
+            qCWarning(lcSound) << "stopping the event sound:" << ca_strerror(result);
+    }
+    if (Player != nullptr) {
+        Player->stop();
+        Player->setSource(QUrl());
+    }
 }
 
 bool DesktopSoundPlayer::IsPlayerOpen() const {

@@ -23,6 +23,7 @@ public:
 
     void PlayEventSound() override;
     void PlayFile(const QString& path) override;
+    void Stop() override;
 
     // Whether the shared player holds a file (it lets go of it once it stops).
     bool IsPlayerOpen() const;

@@ -31,12 +31,23 @@ struct SessionManager {
 
 } // namespace
 
-LogindSessionControl::LogindSessionControl()
-    : LogindSessionControl(QDBusConnection::systemBus(), QDBusConnection::sessionBus()) {}
+LogindSessionControl::LogindSessionControl() : FTimeoutMs(DefaultTimeoutMs) {}
 
 LogindSessionControl::LogindSessionControl(QDBusConnection systemBus, QDBusConnection sessionBus,
                                            int timeoutMs)
     : FSystemBus(std::move(systemBus)), FSessionBus(std::move(sessionBus)), FTimeoutMs(timeoutMs) {}
+
+QDBusConnection& LogindSessionControl::SystemBus() {
+    if (!FSystemBus)
+        FSystemBus = QDBusConnection::systemBus();
+    return *FSystemBus;
+}
+
+QDBusConnection& LogindSessionControl::SessionBus() {
+    if (!FSessionBus)
+        FSessionBus = QDBusConnection::sessionBus();
+    return *FSessionBus;
+}
 
 bool LogindSessionControl::PowerOff(bool force) {
     return ManagerAction(QStringLiteral("PowerOff"), force);
@@ -61,7 +72,7 @@ bool LogindSessionControl::LogOff(bool force) {
         return false;
     const QDBusMessage terminate = QDBusMessage::createMethodCall(
         Login1Service, session, SessionInterface, QStringLiteral("Terminate"));
-    return Call(FSystemBus, terminate).type() == QDBusMessage::ReplyMessage;
+    return Call(SystemBus(), terminate).type() == QDBusMessage::ReplyMessage;
 }
 
 bool LogindSessionControl::ManagerAction(const QString& method, bool force) {
@@ -84,7 +95,7 @@ bool LogindSessionControl::ManagerAction(const QString& method, bool force) {
 }
 
 std::optional<bool> LogindSessionControl::AskSessionManagerToLogOut() {
-    if (!FSessionBus.isConnected())
+    if (!SessionBus().isConnected())
         return std::nullopt;
     // In the order they are tried. GNOME's mode 1 logs out without the confirmation dialog
     // (applications may still object); ksmserver's 0, 0, 0 is no confirmation, log out only,
@@ -98,7 +109,7 @@ std::optional<bool> LogindSessionControl::AskSessionManagerToLogOut() {
         {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logout", {}},
         {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 0, 0}},
     };
-    QDBusConnectionInterface* bus = FSessionBus.interface();
+    QDBusConnectionInterface* bus = SessionBus().interface();
     for (const SessionManager& manager : managers) {
         const QDBusReply<bool> present = bus->isServiceRegistered(manager.service);
         if (!present.isValid() || !present.value())
@@ -107,7 +118,7 @@ std::optional<bool> LogindSessionControl::AskSessionManagerToLogOut() {
                                                              manager.interface, manager.method);
         logout.setArguments(manager.arguments);
         qCDebug(lcShutdown) << "asking" << manager.service << "to log out";
-        return Call(FSessionBus, logout).type() == QDBusMessage::ReplyMessage;
+        return Call(SessionBus(), logout).type() == QDBusMessage::ReplyMessage;
     }
     return std::nullopt;
 }
@@ -136,7 +147,7 @@ QDBusMessage LogindSessionControl::CallManager(const QString& method,
     QDBusMessage message =
         QDBusMessage::createMethodCall(Login1Service, Login1Path, ManagerInterface, method);
     message.setArguments(arguments);
-    return Call(FSystemBus, message);
+    return Call(SystemBus(), message);
 }
 
 QDBusMessage LogindSessionControl::Call(QDBusConnection& bus, const QDBusMessage& message) {

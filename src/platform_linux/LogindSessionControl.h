@@ -37,7 +37,12 @@ private:
     QDBusMessage CallManager(const QString& method, const QVariantList& arguments);
     QDBusMessage Call(QDBusConnection& bus, const QDBusMessage& message);
 
-    QDBusConnection FSystemBus;
-    QDBusConnection FSessionBus;
+    // The buses, connected on first use: a program that never ends the session never
+    // starts D-Bus.
+    QDBusConnection& SystemBus();
+    QDBusConnection& SessionBus();
+
+    std::optional<QDBusConnection> FSystemBus;
+    std::optional<QDBusConnection> FSessionBus;
     int FTimeoutMs;
 };

@@ -1,10 +1,15 @@
 #include "SendmailSender.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
+
+constexpr qint64 CancelCheckMs = 100;
 
 QString ExecutablePath(const QString& program) {
     if (!program.contains(QLatin1Char('/'))) {
@@ -35,7 +40,14 @@ QString SendmailSender::NoTransportText() {
         "No mail transport: install a sendmail-compatible mail system or choose SMTP.");
 }
 
+void SendmailSender::Cancel() {
+    FCancelled = true;
+}
+
 QString SendmailSender::Send(const MailMessage& message) {
+    if (FCancelled) {
+        return CancelledMailText();
+    }
     const QString program = ExecutablePath(FProgram);
     if (program.isEmpty()) {
         return NoTransportText();
@@ -54,12 +66,25 @@ QString SendmailSender::Send(const MailMessage& message) {
     process.write(ComposeMail(message));
     process.closeWriteChannel();
 
-    if (!process.waitForFinished(FTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(FTimeoutMs);
-        return WithDetail(QStringLiteral("The mail system did not take the mail within %1 s")
-                              .arg(FTimeoutMs / 1000.0),
-                          StandardErrorText(process));
+    // Waits in short steps, so that a Cancel from another thread is noticed.
+    const QDeadlineTimer deadline(FTimeoutMs);
+    const auto step = [&deadline] {
+        return int(std::min<qint64>(CancelCheckMs, deadline.remainingTime()));
+    };
+    while (!process.waitForFinished(step())) {
+        if (process.state() == QProcess::NotRunning) {
+            break;
+        }
+        if (FCancelled || deadline.hasExpired()) {
+            process.kill();
+            process.waitForFinished(FTimeoutMs);
+            if (FCancelled) {
+                return CancelledMailText();
+            }
+            return WithDetail(QStringLiteral("The mail system did not take the mail within %1 s")
+                                  .arg(FTimeoutMs / 1000.0),
+                              StandardErrorText(process));
+        }
     }
     if (process.exitStatus() != QProcess::NormalExit) {
         return WithDetail(QStringLiteral("The mail system (%1) crashed.").arg(program),

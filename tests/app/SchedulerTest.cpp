@@ -207,6 +207,43 @@ TEST_F(SchedulerTick, SoundChoices) {
     }
 }
 
+TEST_F(SchedulerTick, ATaskSoundEndsTheSoundOfTheTaskBefore) {
+    const QString wave = Dir.filePath("ring tone.wav");
+    QFile(wave).open(QIODevice::WriteOnly);
+    struct Case {
+        std::string first, second;
+        QStringList sounding;
+    };
+    const Case cases[] = {
+        {wave.toStdString(), "<< Default >>", {"event"}},
+        {"<< Default >>", wave.toStdString(), {"file:" + wave}},
+        {"<< Default >>", "<< Default >>", {"event"}},
+        // A task without a sound leaves the one before it playing.
+        {wave.toStdString(), "", {"file:" + wave}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " then " + c.second);
+        // Two tasks that fall due in one tick, and two that fall due a tick apart while the
+        // first one's reminder is still open.
+        for (const TDateTime gap : {0.0, 0.01}) {
+            Tick.reset();
+            Host.Raised.clear();
+            Host.OnRaise = [](TTask& task) { task.InUse = true; };
+            Sounds.Sounding.clear();
+            Clock.Set(Now);
+            std::vector<TTask> tasks = {Due("first", Now), Due("second", Now + gap)};
+            tasks[0].Sound = c.first;
+            tasks[1].Sound = c.second;
+            Open(tasks);
+            Tick->TimerTimer();
+            Clock.Set(Now + gap);
+            Tick->TimerTimer();
+            EXPECT_EQ(Host.RaisedNames(), (std::vector<std::string>{"first", "second"}));
+            EXPECT_EQ(Sounds.Sounding, c.sounding);
+        }
+    }
+}
+
 TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
     std::vector<TTask> tasks = {Due("refused", Now), Due("bad shutdown", Now), Due("fine", Now)};
     tasks[0].Command = "refused";

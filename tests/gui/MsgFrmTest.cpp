@@ -22,11 +22,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -449,6 +453,46 @@ TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
     EXPECT_TRUE(Messages.WParams.empty());
 }
 
+// The mail goes out on a worker the application owns and waits for as it ends
+// (QCoreApplication waits for its global thread pool), not on a thread left to itself.
+TEST_F(MsgFrm, TheApplicationsEndWaitsForAMailInFlight) {
+    class SlowTransport : public MailTransport {
+    public:
+        std::unique_ptr<MailSender> CreateSender(bool, const SmtpServer&) override {
+            return std::make_unique<Sender>(*this);
+        }
+        std::atomic<bool> Started = false;
+        std::atomic<bool> Returned = false;
+
+    private:
+        class Sender : public MailSender {
+        public:
+            explicit Sender(SlowTransport& owner) : FOwner(owner) {}
+            QString Send(const MailMessage&) override {
+                FOwner.Started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                FOwner.Returned = true;
+                return {};
+            }
+            void Cancel() override {}
+
+        private:
+            SlowTransport& FOwner;
+        };
+    } slow;
+    ReminderContext context = Context();
+    context.Mail = &slow;
+    Single().SendSMS = true;
+    Tick().ReminderRaised();
+    auto* w = new TMsgFrm(context, "48600100200@sms.example.invalid", "", 25, "127.0.0.1", true,
+                          Book().Hold(Single().ID));
+    w->show();
+    EXPECT_EVENTUALLY(slow.Started);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_TRUE(slow.Returned);
+    Settle();
+}
+
 TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
     Single().SendSMS = true;
     Single().WaitForSMS = 2;
@@ -457,8 +501,8 @@ TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
     w->smsWaitTimeout(); // the two minutes have run out
     EXPECT_EVENTUALLY(Single().Snoozed);
     EXPECT_EQ(FakeMail.Count(), 1u);
-    // The sender address falls back to the user at this machine.
-    EXPECT_TRUE(FakeMail.Mails().at(0).Message.SenderAddress.contains('@'));
+    // No sender address of the user's own: the transport names the sender.
+    EXPECT_EQ(FakeMail.Mails().at(0).Message.SenderAddress, "");
     EXPECT_FALSE(Single().InUse);
     EXPECT_EQ(Single().Activation, PlusMs(Now, 15 * Minute));
     Settle();

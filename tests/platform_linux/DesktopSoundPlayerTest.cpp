@@ -48,4 +48,22 @@ TEST(DesktopSoundPlayer, PlaysAndClosesWithOrWithoutASoundDevice) {
     EXPECT_EVENTUALLY(!sounds.IsPlayerOpen());
 }
 
+TEST(DesktopSoundPlayer, StopSilencesTheFileAndTheEventSound) {
+    QTemporaryDir dir;
+    const QString wave = dir.filePath("silence.wav");
+    WriteSilence(wave);
+
+    DesktopSoundPlayer sounds;
+    sounds.Stop(); // nothing to stop yet
+    sounds.PlayEventSound();
+    sounds.PlayFile(wave);
+    EXPECT_TRUE(sounds.IsPlayerOpen());
+    sounds.Stop();
+    EXPECT_FALSE(sounds.IsPlayerOpen());
+    // The player takes the next file as before.
+    sounds.PlayFile(wave);
+    EXPECT_TRUE(sounds.IsPlayerOpen());
+    EXPECT_EVENTUALLY(!sounds.IsPlayerOpen());
+}
+
 } // namespace

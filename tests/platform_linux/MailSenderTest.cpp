@@ -1,6 +1,8 @@
 #include "CurlSmtpSender.h"
 #include "MailFixture.h"
+#include "SenderAddress.h"
 #include "SendmailSender.h"
+#include "SmtpSinkProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,10 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
+#include <initializer_list>
 
 namespace {
 
@@ -52,48 +57,7 @@ TEST(CurlSmtpSender, UrlFromSettings) {
 }
 
 // A real SMTP server on 127.0.0.1 that stores what it receives.
-class SmtpServerTest : public ::testing::Test {
-protected:
-    static constexpr const char* Refused = "refuse@example.invalid";
-
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        server.setProgram(QStringLiteral("/usr/bin/python3"));
-        server.setArguments(
-            {QStringLiteral(MINDLARK_SMTP_SINK), folder.path(), QString::fromLatin1(Refused)});
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(10000)) << server.errorString().toStdString();
-        const QDeadlineTimer deadline(20000);
-        QByteArray line;
-        while (!line.endsWith('\n') && !deadline.hasExpired() &&
-               server.state() == QProcess::Running) {
-            if (server.canReadLine() || server.waitForReadyRead(int(deadline.remainingTime()))) {
-                line += server.readLine();
-            }
-        }
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        ASSERT_TRUE(words.size() == 2 && words[0] == "ready")
-            << "no SMTP server: " << line.constData() << server.readAllStandardError().constData();
-        port = QString::fromLatin1(words[1]);
-    }
-
-    void TearDown() override {
-        server.closeWriteChannel();
-        if (!server.waitForFinished(5000)) {
-            server.kill();
-            server.waitForFinished(5000);
-        }
-    }
-
-    QJsonObject Received(int number) const {
-        return QJsonDocument::fromJson(ReadFile(folder.filePath(QString::number(number) + ".json")))
-            .object();
-    }
-
-    QTemporaryDir folder;
-    QProcess server;
-    QString port;
-};
+using SmtpServerTest = SmtpSinkProcess;
 
 TEST_F(SmtpServerTest, MailArrivesWithItsFields) {
     MailMessage message = SampleMessage();
@@ -119,6 +83,17 @@ TEST_F(SmtpServerTest, MailArrivesWithItsFields) {
     EXPECT_EQ(CurlSmtpSender(QStringLiteral("127.0.0.1"), port, QString()).Send(message),
               QString());
     EXPECT_FALSE(Received(2)["helo"].toString().isEmpty());
+}
+
+TEST_F(SmtpServerTest, WithoutSenderAddressTheUserAtThisMachineSends) {
+    MailMessage message = SampleMessage();
+    message.SenderAddress.clear();
+    EXPECT_EQ(CurlSmtpSender(QStringLiteral("127.0.0.1"), port, QString()).Send(message),
+              QString());
+    const QJsonObject mail = Received(1);
+    EXPECT_EQ(mail["mail_from"].toString(), DefaultSenderAddress());
+    EXPECT_EQ(mail["from_address"].toString(), DefaultSenderAddress());
+    EXPECT_EQ(mail["from_name"].toString(), "Nudgelet");
 }
 
 TEST_F(SmtpServerTest, RefusedRecipientIsAnError) {
@@ -162,6 +137,37 @@ TEST(SendmailSender, HandsTheMailToSendmail) {
     EXPECT_EQ(parsed.body, "Call+Bring the card\r\n");
 }
 
+// The mail system knows who sends; a From of our own goes in only when the user named one.
+TEST(SendmailSender, FromOnlyWithASenderAddress) {
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("sendmail"));
+    WriteScript(script, "cat > \"$(dirname \"$0\")/stdin\"\n");
+    struct Case {
+        QString address;
+        QByteArray from; // empty: no From header at all
+    };
+    const Case cases[] = {
+        {QStringLiteral("me@host.example"), "\"Nudgelet\" <me@host.example>"},
+        {QString(), {}},
+        {QStringLiteral(" \r\n"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        MailMessage message = SampleMessage();
+        message.SenderAddress = c.address;
+        EXPECT_EQ(SendmailSender(script).Send(message), QString());
+        const ParsedMail parsed = Parse(ReadFile(folder.filePath(QStringLiteral("stdin"))));
+        EXPECT_EQ(parsed.Header("From"), c.from);
+        const bool hasFrom =
+            std::any_of(parsed.headers.begin(), parsed.headers.end(), [](const auto& header) {
+                return header.first.compare("From", Qt::CaseInsensitive) == 0;
+            });
+        EXPECT_EQ(hasFrom, !c.from.isEmpty());
+        EXPECT_EQ(parsed.Header("To"), "0048600100200@sms.example");
+        EXPECT_FALSE(parsed.Header("Message-ID").isEmpty());
+    }
+}
+
 TEST(SendmailSender, Failures) {
     QTemporaryDir folder;
     const QString failing = folder.filePath(QStringLiteral("failing"));
@@ -194,5 +200,29 @@ TEST(SendmailSender, Failures) {
         } else {
             EXPECT_TRUE(error.contains(c.contains)) << error.toStdString();
         }
+    }
+}
+
+// The program's end calls off a mail in flight: the sender gives up at once, long before its
+// own time limit, and says why.
+TEST(MailSenders, CancelEndsASendInFlight) {
+    QTemporaryDir folder;
+    const QString hanging = folder.filePath(QStringLiteral("hanging"));
+    WriteScript(hanging, "cat > /dev/null\nexec sleep 30\n");
+    // A server that takes the connection and never greets.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+
+    SendmailSender sendmail(hanging);
+    CurlSmtpSender smtp(QStringLiteral("127.0.0.1"), QString::number(silent.serverPort()),
+                        QString());
+    for (MailSender* sender : std::initializer_list<MailSender*>{&sendmail, &smtp}) {
+        auto sent = std::async(std::launch::async, [&] { return sender->Send(SampleMessage()); });
+        EXPECT_EQ(sent.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        sender->Cancel();
+        ASSERT_EQ(sent.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(sent.get(), CancelledMailText());
+        // Called off before it starts: it does not start.
+        EXPECT_EQ(sender->Send(SampleMessage()), CancelledMailText());
     }
 }

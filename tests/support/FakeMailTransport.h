@@ -47,6 +47,7 @@ private:
             FOwner.FMails.push_back({FUseSmtp, FServer, message});
             return FOwner.FError;
         }
+        void Cancel() override {} // a send here never waits
 
     private:
         FakeMailTransport& FOwner;

@@ -5,7 +5,6 @@
 #include "DateTimeConversion.h"
 #include "MailMessage.h"
 #include "MailTransport.h"
-#include "SenderAddress.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
@@ -30,6 +29,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,8 +37,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -346,9 +344,8 @@ void TMsgFrm::SmsStep() {
     message.Subject = QString::fromStdString(FTask.Name);
     message.Body = QString::fromStdString(SmsText(FTask.Text));
     message.SenderName = QStringLiteral("Nudgelet");
+    // Empty when the user named none: the transport knows who sends.
     message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
-    if (message.SenderAddress.isEmpty())
-        message.SenderAddress = DefaultSenderAddress();
     message.Date = QDateTime::currentDateTime();
     std::shared_ptr<MailSender> sender = transport->CreateSender(
         FUseSMTP, SmtpServer{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID});
@@ -364,15 +361,13 @@ void TMsgFrm::SmsStep() {
             box.exec();
         }
     };
-    try {
-        std::thread([sender, message, finished] {
-            const QString error = sender->Send(message);
+    // The application's own pool, which the application waits for as it ends.
+    QThreadPool::globalInstance()->start([sender, message, finished] {
+        const QString error = sender->Send(message);
+        if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                qApp, [finished, error] { finished(error); }, Qt::QueuedConnection);
-        }).detach();
-    } catch (const std::system_error& error) {
-        finished(QString::fromUtf8(error.what()));
-    }
+                app, [finished, error] { finished(error); }, Qt::QueuedConnection);
+    });
 }
 
 void TMsgFrm::CloseWindow(int editRequest) {
