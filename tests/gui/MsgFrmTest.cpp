@@ -443,6 +443,8 @@ TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
     EXPECT_EQ(mail.Message.Body, "Ring Bob+about the car");
     EXPECT_EQ(mail.Message.SenderName, "Nudgelet");
     EXPECT_EQ(mail.Message.SenderAddress, "me@example.invalid");
+    // Dated by the program's clock, as every other moment of the reminder.
+    EXPECT_EQ(mail.Message.Date, ToQDateTime(Now));
     EXPECT_TRUE(Single().Ended);
     EXPECT_TRUE(Single().InUse);
     EXPECT_TRUE(w->isVisible());

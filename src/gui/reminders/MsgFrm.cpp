@@ -349,7 +349,7 @@ void TMsgFrm::SmsStep() {
     message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
     if (message.SenderAddress.isEmpty())
         message.SenderAddress = DefaultSenderAddress();
-    message.Date = QDateTime::currentDateTime();
+    message.Date = ToQDateTime(Now());
     std::shared_ptr<MailSender> sender = transport->CreateSender(
         FUseSMTP, SmtpServer{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID});
 
