@@ -66,6 +66,8 @@ QString FormatWithDay(TDateTime value, const QLocale& locale) {
 
 TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
                  QString serverIP, bool useSMTP, std::shared_ptr<TTask> task)
+    // A dialog border with its caption and no title-bar buttons at all: only the window's own
+    // buttons answer it.
     : QDialog(context.Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowStaysOnTopHint),
       FContext(std::move(context)), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
