@@ -286,6 +286,13 @@ TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
     Form->MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
     EXPECT_FALSE(Form->isMinimized());
 
+    // So does the tray's when the window waits minimized on the taskbar.
+    Form->showMinimized();
+    EXPECT_EVENTUALLY(Form->isMinimized());
+    Form->MnuItmShowClick();
+    EXPECT_EVENTUALLY(!Form->isMinimized());
+    EXPECT_TRUE(Form->isVisible());
+
     Form->hide();
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isVisible());
