@@ -3,6 +3,7 @@
 // (the name blinks twice a second meanwhile), as a share of one core.
 //   BM_IdleWithoutReminder  the tray program with its main window shown, no reminder open
 //   BM_IdleWithReminders/N  the same with N reminder windows open
+//   BM_NameBlink            one blink of the name in a shown reminder, painted and flushed
 // The cost of one open window is (with N - without) / N.
 #include "FixedClock.h"
 #include "MindlarkMainForm.h"
@@ -11,15 +12,18 @@
 #include "TaskBook.h"
 #include "TaskFile.h"
 #include "TrayProgram.h"
+#include "reminders/BlinkingNameLabel.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/ReminderWindowHost.h"
 #include "task/Task.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +71,10 @@ void IdleWithReminders(benchmark::State& state, int reminders) {
         QElapsedTimer elapsed;
         elapsed.start();
         const double before = ProcessCpuSeconds();
-        QTest::qWait(StretchMs);
+        // A plain event loop, idle but for the program's own timers.
+        QEventLoop loop;
+        QTimer::singleShot(StretchMs, &loop, &QEventLoop::quit);
+        loop.exec();
         cpu = ProcessCpuSeconds() - before;
         wall = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
         state.SetIterationTime(wall);
@@ -98,6 +105,34 @@ BENCHMARK(BM_IdleWithReminders)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_NameBlink(benchmark::State& state) {
+    QTemporaryDir dir;
+    TaskFile file(dir.path());
+    SettingsStore settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    FixedClock clock(Now);
+    TaskList tasks;
+    tasks.push_back(std::make_unique<TTask>("Call Bob about the car", "Ring him", Now));
+    if (!file.SaveTasks(tasks)) {
+        state.SkipWithError("cannot write the task file");
+        return;
+    }
+    TrayProgram program(TrayProgramServices{settings, clock, file, Locale, [] { return true; }});
+    program.Tick().Stop();
+    auto* window = new TMsgFrm(program.Reminders().Context(), "", "", 0, "", false,
+                               program.Book().Hold(program.Book().Tasks().front()->ID));
+    window->show();
+    QTest::qWait(200);
+    auto* name = window->findChild<BlinkingNameLabel*>("lblFading");
+    bool shown = true;
+    for (auto _ : state) {
+        shown = !shown;
+        name->SetLettersShown(shown);
+        name->repaint();
+    }
+    delete window;
+}
+BENCHMARK(BM_NameBlink)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
