@@ -36,6 +36,8 @@ void HttpGetter::Get(const QUrl& url, const QString& targetFile) {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Counted from the request and from each piece that arrives: a stalled transfer ends.
+    request.setTransferTimeout(static_cast<int>(FTransferTimeout.count()));
 
     QNetworkReply* reply = FManager.get(request);
     FReply = reply;

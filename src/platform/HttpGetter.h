@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 // Fetches one URL into a file in the background. The transfer writes to a temporary file
@@ -17,6 +18,10 @@
 // Requests go out with agent "Mindlark", accept "*/*" and no caching. Redirects are followed
 // only when they keep the scheme (an https address is never downgraded to http). An HTTP
 // error status such as 404 is a failure.
+//
+// A transfer during which nothing arrives for the transfer time-out (30 s unless set) ends
+// with an error, so a server that accepts the connection and never answers cannot keep the
+// caller waiting.
 //
 // Every signal arrives on the thread the getter lives on (the user-interface thread), after
 // Get has returned.
@@ -34,6 +39,9 @@ public:
     // Stops the transfer, if any, without a signal; its temporary file is removed.
     void Abort();
     bool IsRunning() const { return FReply != nullptr; }
+    // The longest wait for the next bytes; applies to the transfers started afterwards.
+    void SetTransferTimeout(std::chrono::milliseconds timeout) { FTransferTimeout = timeout; }
+    std::chrono::milliseconds TransferTimeout() const { return FTransferTimeout; }
 
 signals:
     // Total size (-1 while unknown) and the bytes read so far.
@@ -52,4 +60,5 @@ private:
     std::unique_ptr<QSaveFile> FFile;
     QString FTarget;
     qint64 FWritten = 0;
+    std::chrono::milliseconds FTransferTimeout = std::chrono::seconds(30);
 };

@@ -1,16 +1,29 @@
 #include "AnimatedTrayIcon.h"
 
+#include <QApplication>
 #include <QMenu>
 
 AnimatedTrayIcon::AnimatedTrayIcon(const QIcon& normal, QList<QIcon> frames, QObject* parent)
     : QObject(parent), FIcon(normal), FNormal(normal), FFrames(std::move(frames)) {
     FFrameTimer.setInterval(FrameIntervalMs);
     connect(&FFrameTimer, &QTimer::timeout, this, &AnimatedTrayIcon::NextFrame);
-    connect(&FIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    emit DoubleClicked();
-            });
+    // A child of ours, found among our parts like any other.
+    FIcon.setParent(this);
+    connect(&FIcon, &QSystemTrayIcon::activated, this, &AnimatedTrayIcon::Activated);
+}
+
+void AnimatedTrayIcon::Activated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Trigger) {
+        FLastClick.start();
+        emit ShowRequested();
+    } else if (reason == QSystemTrayIcon::DoubleClick) {
+        // An XEmbed tray sends a click for the first press of a double-click: answered already.
+        const bool answered =
+            FLastClick.isValid() && FLastClick.elapsed() <= QApplication::doubleClickInterval();
+        FLastClick.invalidate();
+        if (!answered)
+            emit ShowRequested();
+    }
 }
 
 void AnimatedTrayIcon::SetMenu(QMenu* menu) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -30,10 +31,13 @@ public:
     static constexpr int FrameIntervalMs = 700;
 
 signals:
-    void DoubleClicked();
+    // The user asked for the window: a click (what a StatusNotifier tray sends) or a
+    // double-click. The first click of a double-click and the double-click itself ask once.
+    void ShowRequested();
 
 private:
     void NextFrame();
+    void Activated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon FIcon;
     QIcon FNormal;
@@ -41,4 +45,5 @@ private:
     QTimer FFrameTimer;
     int FFrame = 0;
     QString FHint;
+    QElapsedTimer FLastClick;
 };

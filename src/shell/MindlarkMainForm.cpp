@@ -290,7 +290,7 @@ void TMindlarkMainForm::CreateTray() {
 
     FTrayIcon = new AnimatedTrayIcon(Icons::Program(), Icons::TrayFlashFrames(), this);
     FTrayIcon->SetMenu(FTrayMenu);
-    connect(FTrayIcon, &AnimatedTrayIcon::DoubleClicked, this, [this] { MnuItmShowClick(); });
+    connect(FTrayIcon, &AnimatedTrayIcon::ShowRequested, this, [this] { MnuItmShowClick(); });
     FTrayIcon->Show();
 }
 
@@ -419,7 +419,8 @@ void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
         for (QWidget* reminder : FServices.Reminders.Windows())
             if (BringForward(reminder))
                 break;
-    } else if (origin == ShowOrigin::Tray) {
+    } else if (origin == ShowOrigin::Tray && !isMinimized()) {
+        // A window in view goes down to the taskbar; one waiting there comes back.
         showMinimized();
     } else {
         restore();

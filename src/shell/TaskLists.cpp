@@ -49,13 +49,13 @@ TaskLists::TaskLists(TaskBook& book, const QLocale& locale, QObject* parent)
         FTabs->addTab(page, caption);
     }
     FTabs->setCurrentIndex(AllPage);
-    // The All list shows a task's text under the pointer; a click on the Hot list is noticed.
-    for (TaskListPage* page : {FPages[HotPage], FPages[AllPage]}) {
+    // Each list shows a task's text under the pointer; a click on the Hot list is noticed.
+    for (TaskListPage* page : FPages) {
         page->Report()->viewport()->installEventFilter(this);
         page->Pictures()->viewport()->installEventFilter(this);
+        page->Report()->setMouseTracking(true);
+        page->Pictures()->setMouseTracking(true);
     }
-    FAll->setMouseTracking(true);
-    FPages[AllPage]->Pictures()->setMouseTracking(true);
 
     connect(&book, &TaskBook::MovedToTrash, this, &TaskLists::ShowInTrash);
     connect(&book, &TaskBook::Restored, this,
@@ -182,20 +182,23 @@ void TaskLists::Clear() {
         model->Clear();
 }
 
-void TaskLists::ShowAllListHint(QAbstractItemView* view, QEvent* event) {
+void TaskLists::ShowListHint(QAbstractItemView* view, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
         const int row = view->indexAt(move->position().toPoint()).row();
-        if (row != FHintRow)
+        if (row != FHintRow || view != FHintView)
             QToolTip::hideText();
         FHintRow = row;
+        FHintView = view;
         return;
     }
     // QEvent::ToolTip: the text of the task under the pointer, with its line breaks.
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = view->indexAt(help->pos());
     FHintRow = index.row();
-    const TTask* task = index.isValid() ? FAllModel->TaskAt(index.row()) : nullptr;
+    FHintView = view;
+    const auto* model = qobject_cast<const TaskListModel*>(view->model());
+    const TTask* task = index.isValid() && model != nullptr ? model->TaskAt(index.row()) : nullptr;
     if (task == nullptr || task->Text.empty()) {
         QToolTip::hideText();
         return;
@@ -207,14 +210,18 @@ void TaskLists::ShowAllListHint(QAbstractItemView* view, QEvent* event) {
 }
 
 bool TaskLists::eventFilter(QObject* watched, QEvent* event) {
-    const TaskListPage* all = FPages[AllPage];
-    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) &&
-        (watched == all->Report()->viewport() || watched == all->Pictures()->viewport())) {
-        ShowAllListHint(watched == all->Report()->viewport()
-                            ? static_cast<QAbstractItemView*>(all->Report())
-                            : all->Pictures(),
-                        event);
-        return event->type() == QEvent::ToolTip;
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip) {
+        for (const TaskListPage* page : FPages) {
+            QAbstractItemView* view = nullptr;
+            if (watched == page->Report()->viewport())
+                view = page->Report();
+            else if (watched == page->Pictures()->viewport())
+                view = page->Pictures();
+            if (view != nullptr) {
+                ShowListHint(view, event);
+                return event->type() == QEvent::ToolTip;
+            }
+        }
     }
     const TaskListPage* hot = FPages[HotPage];
     if ((watched == hot->Report()->viewport() || watched == hot->Pictures()->viewport()) &&

@@ -64,7 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowAllListHint(QAbstractItemView* view, QEvent* event);
+    void ShowListHint(QAbstractItemView* view, QEvent* event);
     QTreeView* CreateListView(const char* objectName, TaskListModel* model);
     void ShowInTrash(int32_t id);
 
@@ -78,4 +78,5 @@ private:
     QTabWidget* FTabs = nullptr;
     std::array<TaskListPage*, 3> FPages{};
     int FHintRow = -1;
+    const QAbstractItemView* FHintView = nullptr;
 };

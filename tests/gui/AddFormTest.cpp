@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TrayProgramFixture.h"
+#include "common/ConfirmDel.h"
 #include "editor/ComboBoxEx.h"
 #include "reminders/MsgFrm.h"
 #include "task/ShutdownRequest.h"
@@ -482,6 +483,114 @@ TEST_F(AddForm, EndFollowsStartAndNeedsARepeatRule) {
     ASSERT_TRUE(Accepted());
     EXPECT_EQ(task.Stop, 0.0);
     EXPECT_EQ(task.Start, At(2025, 1, 10, 21, 0));
+}
+
+// What each window's title bar offers, as the desktop is asked for it.
+TEST_F(AddForm, TitleBarButtonsOfTheDialogs) {
+    Edit(nullptr);
+    auto* reminder = new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false,
+                                 Book().Hold(Tasks()[0]->ID));
+    reminder->show();
+    TFrmConfirmDel confirm(Form);
+    confirm.show();
+    using F = Qt::WindowType;
+    struct Case {
+        const char* window;
+        QWidget* widget;
+        std::vector<F> present;
+        std::vector<F> absent;
+    } const cases[] = {
+        // A dialog border and a caption, no buttons at all.
+        {"reminder",
+         reminder,
+         {F::CustomizeWindowHint, F::WindowTitleHint, F::WindowStaysOnTopHint},
+         {F::WindowSystemMenuHint, F::WindowMinimizeButtonHint, F::WindowMaximizeButtonHint,
+          F::WindowCloseButtonHint, F::WindowContextHelpButtonHint}},
+        {"delete question",
+         &confirm,
+         {F::CustomizeWindowHint, F::WindowTitleHint},
+         {F::WindowSystemMenuHint, F::WindowMinimizeButtonHint, F::WindowMaximizeButtonHint,
+          F::WindowCloseButtonHint, F::WindowContextHelpButtonHint}},
+        // The system menu with its close button, and the help button.
+        {"editor",
+         Editor,
+         {F::CustomizeWindowHint, F::WindowTitleHint, F::WindowSystemMenuHint,
+          F::WindowCloseButtonHint, F::WindowContextHelpButtonHint},
+         {F::WindowMinimizeButtonHint, F::WindowMaximizeButtonHint}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NE(c.widget->windowHandle(), nullptr);
+        for (const Qt::WindowFlags flags :
+             {c.widget->windowFlags(), c.widget->windowHandle()->flags()}) {
+            EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+            for (F flag : c.present)
+                EXPECT_TRUE(flags.testFlag(flag)) << std::hex << int(flag);
+            for (F flag : c.absent)
+                EXPECT_FALSE(flags.testFlag(flag)) << std::hex << int(flag);
+        }
+    }
+    delete reminder;
+}
+
+TEST_F(AddForm, AnUncheckedEndShowsTheStartDate) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        TTask task("Call", "", At(2024, 6, 3, 9)); // no end
+        Edit(existing ? &task : nullptr);
+        auto* endDate = Get<QDateEdit>("dtEndDate");
+        EXPECT_FALSE(Get<QCheckBox>("chkEndDate")->isChecked());
+        EXPECT_EQ(endDate->date(), existing ? QDate(2024, 6, 3) : QDate(2024, 5, 15));
+        Get<QDateEdit>("dtStartDate")->setDate(QDate(2024, 7, 1));
+        EXPECT_EQ(endDate->date(), QDate(2024, 7, 1));
+    }
+}
+
+// The arrows of a time box step the section under the cursor; minutes and seconds carry into
+// the next section, and past midnight into the date box beside it.
+TEST_F(AddForm, TimeArrowsCarryIntoTheHourAndTheDate) {
+    TTask task = FullTask(); // starts 20 May 2024 09:30:15, ends 31 December 18:05:40
+    Edit(&task);
+    struct Case {
+        const char* dateBox;
+        const char* timeBox;
+        QDate date;
+        QTime time;
+        QDateTimeEdit::Section section;
+        int steps;
+        QDate expectedDate;
+        QTime expectedTime;
+    } const cases[] = {
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 20), QTime(9, 59, 0),
+         QDateTimeEdit::MinuteSection, 1, QDate(2024, 5, 20), QTime(10, 0, 0)},
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 20), QTime(10, 0, 0),
+         QDateTimeEdit::MinuteSection, -1, QDate(2024, 5, 20), QTime(9, 59, 0)},
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 20), QTime(9, 58, 59),
+         QDateTimeEdit::SecondSection, 1, QDate(2024, 5, 20), QTime(9, 59, 0)},
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 20), QTime(23, 59, 30),
+         QDateTimeEdit::MinuteSection, 1, QDate(2024, 5, 21), QTime(0, 0, 30)},
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 21), QTime(0, 0, 30),
+         QDateTimeEdit::MinuteSection, -1, QDate(2024, 5, 20), QTime(23, 59, 30)},
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 20), QTime(9, 30, 0),
+         QDateTimeEdit::MinuteSection, 5, QDate(2024, 5, 20), QTime(9, 35, 0)},
+        {"dtStartDate", "dtStartTime", QDate(2024, 5, 20), QTime(23, 10, 0),
+         QDateTimeEdit::HourSection, 1, QDate(2024, 5, 20), QTime(23, 10, 0)},
+        {"dtEndDate", "dtEndTime", QDate(2024, 12, 31), QTime(18, 59, 40),
+         QDateTimeEdit::MinuteSection, 1, QDate(2024, 12, 31), QTime(19, 0, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.timeBox << " " << c.time.toString().toStdString() << " " << c.steps);
+        auto* date = Get<QDateEdit>(c.dateBox);
+        auto* time = Get<QTimeEdit>(c.timeBox);
+        date->setDate(c.date);
+        time->setTime(c.time);
+        time->setFocus();
+        time->setCurrentSection(c.section);
+        time->stepBy(c.steps);
+        EXPECT_EQ(date->date(), c.expectedDate);
+        EXPECT_EQ(time->time(), c.expectedTime);
+    }
 }
 
 TEST_F(AddForm, SmsWaitAndSoundMenu) {

@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -192,6 +194,65 @@ TEST_F(MsgFrm, WindowClosesOnlyThroughItsButtons) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Messages.WParams.empty());
     EXPECT_EQ(LiveWindows(), 1);
+}
+
+// Return postpones only from the snooze box: a reminder that appears while the user is typing
+// elsewhere is never answered by accident.
+TEST_F(MsgFrm, ReturnInTheSnoozeBoxPostpones) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        Single() = TTask("Call", "Ring Bob", Now);
+        Single().ID = 0;
+        Messages.WParams.clear();
+        TMsgFrm* w = Raise(Single());
+        QTest::keyClick(w->findChild<QTextEdit*>("Tekst"), key);
+        QTest::keyClick(w->findChild<QToolButton*>("BitBtn1"), key);
+        QTest::keyClick(w, key);
+        Settle();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(Single().Ended);
+        EXPECT_TRUE(Messages.WParams.empty());
+
+        QComboBox* snooze = Snooze(w);
+        snooze->setFocus();
+        QTest::keyClicks(snooze->lineEdit(), "1 m");
+        QTest::keyClick(snooze->lineEdit(), key);
+        Settle();
+        EXPECT_TRUE(Single().Snoozed);
+        EXPECT_FALSE(Single().Ended);
+        EXPECT_EQ(Single().Activation, PlusMs(Now, Minute));
+        EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+        EXPECT_EQ(LiveWindows(), 0);
+    }
+}
+
+// The name blinks: every half second it is shown, red with a light edge, or not at all.
+TEST_F(MsgFrm, TheNameBlinks) {
+    TMsgFrm* w = Raise(Single());
+    auto* name = w->findChild<QLabel*>("lblFading");
+    auto count = [name](auto matches) {
+        const QImage image = name->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += matches(image.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const QColor light = w->palette().color(QPalette::Light);
+    auto edge = [light](const QColor& c) { return c == light; };
+    auto window = [w](const QColor& c) { return c == w->palette().color(QPalette::Window); };
+    const int background = count(window);
+    for (int blink = 0; blink < 4; ++blink) {
+        SCOPED_TRACE(blink);
+        EXPECT_GT(count(red), 20);
+        if (light != w->palette().color(QPalette::Window)) {
+            EXPECT_GT(count(edge), 5);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return count(red) == 0; }, 2000));
+        EXPECT_GT(count(window), background);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return count(red) > 0; }, 2000));
+    }
 }
 
 TEST_F(MsgFrm, AcceptingASingleTaskEndsItAndMayMoveItToTheTrash) {
@@ -447,6 +508,8 @@ TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
     EXPECT_EQ(mail.Message.Body, "Ring Bob+about the car");
     EXPECT_EQ(mail.Message.SenderName, "Nudgelet");
     EXPECT_EQ(mail.Message.SenderAddress, "me@example.invalid");
+    // Dated by the program's clock, as every other moment of the reminder.
+    EXPECT_EQ(mail.Message.Date, ToQDateTime(Now));
     EXPECT_TRUE(Single().Ended);
     EXPECT_TRUE(Single().InUse);
     EXPECT_TRUE(w->isVisible());

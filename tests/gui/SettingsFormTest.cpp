@@ -229,7 +229,7 @@ TEST_F(SettingsForm, UseSmtpEnablesTheServerFields) {
     EXPECT_EQ(server->palette().color(QPalette::Base), Form->palette().color(QPalette::Base));
 }
 
-TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
+TEST_F(SettingsForm, SmtpServerMayBeANameAndAnInvalidOneIsReportedAndNotSaved) {
     Store.WriteRegInteger(Keys::UseSMTP, 1);
     Open();
     In<QLineEdit>(Form.get(), "edServerIP")->setText("smtp.example.com");
@@ -238,17 +238,22 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
     EXPECT_EQ(Stored(Keys::ServerIP), "smtp.example.com");
     EXPECT_EQ(Stored(Keys::SenderAddress), "ann@example.com");
 
+    // What is valid is saved all the same; the invalid field keeps its stored value.
     Group(4)->click();
-    In<QCheckBox>(In<QWidget>(Form.get(), "FConfirmation"), "LMDCheckBox1")->setChecked(true);
+    auto* confirmExit = In<QCheckBox>(In<QWidget>(Form.get(), "FConfirmation"), "LMDCheckBox1");
     for (const char* server : {"smtp_example", "256.1.2.3"}) {
+        confirmExit->setChecked(!confirmExit->isChecked());
         In<QLineEdit>(Form.get(), "edServerIP")->setText(server);
+        In<QLineEdit>(Form.get(), "edUserID")->setText(QString::fromLatin1(server) + "-user");
         ModalAnswerer refusal(QMessageBox::Ok);
         In<QPushButton>(Form.get(), "btnOK")->click();
         EXPECT_TRUE(refusal.Seen) << server;
         EXPECT_TRUE(refusal.Text.contains(server)) << refusal.Text.toStdString();
         EXPECT_TRUE(Form->isVisible());
         EXPECT_TRUE(In<QWidget>(Form.get(), "FSms")->isVisible());
-        EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 0);
+        EXPECT_EQ(Form->focusWidget(), In<QLineEdit>(Form.get(), "edServerIP"));
+        EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), confirmExit->isChecked() ? 1 : 0);
+        EXPECT_EQ(Stored(Keys::UserID), QString::fromLatin1(server) + "-user");
         EXPECT_EQ(Stored(Keys::ServerIP), "smtp.example.com");
     }
     In<QLineEdit>(Form.get(), "edServerIP")->setText("10.0.0.1");
@@ -256,6 +261,22 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndNothingIsSavedForAnInvalidOne) {
     ModalAnswerer refusal(QMessageBox::Ok);
     EXPECT_FALSE(Form->applyButtonClicked());
     EXPECT_TRUE(refusal.Text.contains("70000"));
+    EXPECT_EQ(Stored(Keys::ServerIP), "10.0.0.1");
+    EXPECT_EQ(Stored(Keys::Port), "");
+}
+
+// With SMTP off the server fields are not used, and nothing in them holds a save back.
+TEST_F(SettingsForm, ServerFieldsAreNotCheckedWithSmtpOff) {
+    Store.WriteRegString(Keys::ServerIP, "smtp_example");
+    Store.WriteRegString(Keys::Port, "70000");
+    Open();
+    In<QCheckBox>(In<QWidget>(Form.get(), "FConfirmation"), "LMDCheckBox1")->setChecked(true);
+    ModalAnswerer none(QMessageBox::Ok, 0);
+    In<QPushButton>(Form.get(), "btnOK")->click();
+    EXPECT_FALSE(none.Seen);
+    EXPECT_EQ(Form->result(), QDialog::Accepted);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 1);
+    EXPECT_EQ(Stored(Keys::ServerIP), "smtp_example");
 }
 
 TEST_F(SettingsForm, LoadOnStartupRegistersAndUnregistersTheProgram) {
@@ -296,7 +317,7 @@ TEST_F(SettingsForm, LoadOnStartupRegistersAndUnregistersTheProgram) {
     EXPECT_EQ(Autostart.RegisteredProgram(), "");
 }
 
-TEST_F(SettingsForm, EntryThatCannotBeWrittenStopsTheLaterGroups) {
+TEST_F(SettingsForm, EntryThatCannotBeWrittenIsReportedAndTheRestIsSaved) {
     Autostart.RegisterError = "Cannot create the folder \"/home/ann/.config/autostart\".";
     Open();
     In<QCheckBox>(In<QWidget>(Form.get(), "FStartup"), "LMDCheckBox2")->setChecked(true);
@@ -308,9 +329,22 @@ TEST_F(SettingsForm, EntryThatCannotBeWrittenStopsTheLaterGroups) {
     EXPECT_EQ(error.Icon, QMessageBox::Critical);
     EXPECT_EQ(error.Text, Autostart.RegisterError);
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1); // written before the entry
-    EXPECT_EQ(Store.ReadRegInteger(Keys::RunMinimized), 0);
-    EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 0);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::LoadOnStartup), 1);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::RunMinimized), 1);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 1);
+}
+
+// The dialog keeps its size whichever group it shows.
+TEST_F(SettingsForm, EveryGroupFitsTheSameClientArea) {
+    Open();
+    EXPECT_EQ(Form->size(), QSize(468, 368));
+    for (int round = 0; round < 2; ++round)
+        for (int tag : {0, 1, 2, 3, 4}) {
+            Group(tag)->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Form->size(), QSize(468, 368)) << tag;
+            EXPECT_LE(Form->minimumSizeHint().height(), 368) << tag;
+        }
 }
 
 TEST_F(SettingsForm, DescriptionFollowsTheControlUnderTheMouse) {

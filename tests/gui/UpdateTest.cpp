@@ -25,6 +25,10 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <chrono>
 
 #include <memory>
 #include <vector>
@@ -134,6 +138,14 @@ protected:
         EXPECT_EVENTUALLY(Button("btnCheck")->isEnabled());
     }
 
+    // Presses Check and waits until the check has failed: Check is not offered again.
+    void FailedCheck() {
+        Button("btnCheck")->click();
+        EXPECT_EVENTUALLY(Line1() == "Something wrong...");
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Button("btnCheck")->isEnabled());
+    }
+
     // Presses Download and waits until Check is offered again (the transfer is over).
     void Download() {
         Button("btnDownload")->click();
@@ -152,12 +164,36 @@ private:
 
 TEST_F(VersionWindow, OpensFresh) {
     EXPECT_EQ(Form->windowTitle(), "Mindlark - Checking for newer version");
-    EXPECT_EQ(Line1(), "Press 'C&heck' button...");
     EXPECT_EQ(Line2(), "");
     EXPECT_FALSE(DownloadOffered());
     EXPECT_TRUE(Button("btnCheck")->isEnabled());
     for (const char* name : {"PBar1", "BrowseDlg1"})
         EXPECT_NE(Form->findChild<QObject*>(name), nullptr) << name;
+}
+
+// The first line names the button with its accelerator underlined, as the button shows it,
+// and Alt+H presses the button.
+TEST_F(VersionWindow, FirstLineShowsTheCheckButtonsAccelerator) {
+    auto* line = Child<QLabel>("LMDLabel1");
+    QTextDocument shown;
+    if (line->textFormat() == Qt::RichText)
+        shown.setHtml(line->text());
+    else
+        shown.setPlainText(line->text());
+    EXPECT_EQ(shown.toPlainText(), "Press 'Check' button...");
+    const int h = static_cast<int>(shown.toPlainText().indexOf("heck"));
+    for (int at : {h - 1, h, h + 1}) {
+        QTextCursor cursor(&shown);
+        cursor.setPosition(at + 1); // the format of the character before the cursor
+        EXPECT_EQ(cursor.charFormat().fontUnderline(), at == h) << at;
+    }
+
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(Form.get(), Qt::Key_H, Qt::AltModifier);
+    // A key press animates the button: it is clicked a moment later.
+    EXPECT_EVENTUALLY(Line1() == "Checking...");
+    EXPECT_FALSE(Button("btnCheck")->isEnabled());
 }
 
 TEST_F(VersionWindow, CheckShowsWhatTheVersionFileSays) {
@@ -198,25 +234,66 @@ TEST_F(VersionWindow, CheckShowsWhatTheVersionFileSays) {
     }
 }
 
-TEST_F(VersionWindow, FailedCheckSaysSomethingWrongAndAllowsAnother) {
+TEST_F(VersionWindow, FailedCheckSaysSomethingWrongAndOffersNoOther) {
     // 404: no version file on the server. An error page is never taken for the file.
-    Check();
-    EXPECT_EQ(Line1(), "Something wrong...");
+    FailedCheck();
     EXPECT_EQ(Line2(), "");
     EXPECT_FALSE(DownloadOffered());
     EXPECT_EQ(Entries(Folders.Tmp()), QStringList());
 
-    // Check is offered again, and works once the file is there.
-    Folders.Announce("1.1\r\nm.tar.gz");
-    Check();
-    EXPECT_EQ(Line1(), "version 1.1 is available");
-
     // Nothing listening at all.
     Form.reset();
     Open(QStringLiteral("http://127.0.0.1:%1").arg(HttpServerProcess::FreePort()));
-    Check();
-    EXPECT_EQ(Line1(), "Something wrong...");
+    FailedCheck();
     EXPECT_FALSE(DownloadOffered());
+
+    // A window opened afresh checks again.
+    Form.reset();
+    Open(Server.Url());
+    Folders.Announce("1.1\r\nm.tar.gz");
+    Check();
+    EXPECT_EQ(Line1(), "version 1.1 is available");
+}
+
+// A server that takes the connection and never answers: the check ends after the time-out
+// without progress, as any other failure does.
+TEST_F(VersionWindow, ServerThatNeverAnswersEndsTheCheckAfterTheTimeOut) {
+    HttpServerProcess silent(QString(), HttpServerProcess::Mode::Silent);
+    ASSERT_TRUE(silent.Started());
+    Form.reset();
+    Open(silent.Url());
+    auto* getter = Form->findChild<HttpGetter*>("HTTPGet1");
+    EXPECT_EQ(getter->TransferTimeout(), std::chrono::seconds(30));
+    getter->SetTransferTimeout(std::chrono::milliseconds(300));
+    QSignalSpy failed(getter, &HttpGetter::Error);
+    Button("btnCheck")->click();
+    EXPECT_EVENTUALLY(Line1() == "Something wrong...");
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_FALSE(getter->IsRunning());
+    EXPECT_EQ(Entries(Folders.Tmp()), QStringList());
+}
+
+// The version file goes into a folder of this check's own: a name that someone else created
+// in the shared temporary folder blocks nothing.
+TEST_F(VersionWindow, VersionFileIsFetchedIntoAPrivateFolder) {
+    ASSERT_TRUE(QDir(Folders.Tmp()).mkdir(QStringLiteral("$mndlk$.vch")));
+    QStringList fetched;
+    Folders.Announce("1.1\r\nm.tar.gz");
+    for (int check = 0; check < 2; ++check) {
+        Form.reset();
+        Open(Server.Url());
+        QObject::connect(Form->findChild<HttpGetter*>("HTTPGet1"), &HttpGetter::DoneFile,
+                         Form.get(), [&](const QString& fileName) { fetched << fileName; });
+        Check();
+        EXPECT_EQ(Line1(), "version 1.1 is available");
+    }
+    ASSERT_EQ(fetched.size(), 2);
+    EXPECT_NE(QFileInfo(fetched[0]).absolutePath(), QFileInfo(fetched[1]).absolutePath());
+    for (const QString& file : fetched) {
+        EXPECT_NE(QFileInfo(file).absolutePath(), QDir(Folders.Tmp()).absolutePath());
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(Entries(Folders.Tmp()), QStringList({"$mndlk$.vch"}));
 }
 
 TEST_F(VersionWindow, DownloadSavesTheNamedFileIntoTheChosenFolder) {
@@ -426,7 +503,7 @@ TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
     Form->Action("ActionNewVersion")->trigger();
     EXPECT_TRUE(version.Seen);
     EXPECT_TRUE(versionFlag);
-    EXPECT_EQ(versionLine, "Press 'C&heck' button...");
+    EXPECT_EQ(versionLine, "Press 'C<u>h</u>eck' button...");
     EXPECT_FALSE(IsOpen(OpenDialogs::Kind::VersionCheck));
 
     bool aboutFlag = false;
@@ -494,6 +571,7 @@ TEST_F(AboutWindow, ShowsItsTextsLinksAndACentredLogo) {
     EXPECT_TRUE(text("LMDLabel8").contains(QStringLiteral("href=\"%1\"").arg(MakerUrl)));
     EXPECT_TRUE(text("LMDLabel9").contains(QStringLiteral("href=\"mailto:%1\"").arg(MakerEmail)));
     EXPECT_TRUE(form.findChild<QLabel*>("LMDLabel8")->openExternalLinks());
+    EXPECT_EQ(form.size(), QSize(430, 250));
 
     const auto* panel = form.findChild<QWidget*>("Panel1");
     const auto* logo = form.findChild<QLabel*>("Image1");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+
 namespace {
 
 TEST(AnimatedTrayIcon, FlashingCyclesTheFramesAndStoppingRestoresTheNormalIcon) {
@@ -23,6 +26,34 @@ TEST(AnimatedTrayIcon, FlashingCyclesTheFramesAndStoppingRestoresTheNormalIcon) 
     icon.StopFlashing();
     EXPECT_FALSE(icon.IsFlashing());
     EXPECT_EQ(icon.CurrentIcon().cacheKey(), normal.cacheKey());
+}
+
+// A StatusNotifier tray sends a single activation for a click; an XEmbed tray sends one for the
+// first click of a double-click and then the double-click itself: either way the window is
+// asked for once.
+TEST(AnimatedTrayIcon, AClickOrADoubleClickAsksForTheWindowOnce) {
+    using Reason = QSystemTrayIcon::ActivationReason;
+    struct Case {
+        const char* what;
+        std::vector<Reason> sent;
+        int requests;
+    } const cases[] = {
+        {"click", {Reason::Trigger}, 1},
+        {"double-click", {Reason::DoubleClick}, 1},
+        {"click, then double-click", {Reason::Trigger, Reason::DoubleClick}, 1},
+        {"context menu", {Reason::Context}, 0},
+        {"middle button", {Reason::MiddleClick}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnimatedTrayIcon icon(Icons::Program(), Icons::TrayFlashFrames());
+        auto* tray = icon.findChild<QSystemTrayIcon*>();
+        ASSERT_NE(tray, nullptr);
+        QSignalSpy requests(&icon, &AnimatedTrayIcon::ShowRequested);
+        for (Reason reason : c.sent)
+            emit tray->activated(reason);
+        EXPECT_EQ(requests.count(), c.requests);
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -287,6 +288,13 @@ TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
     Form->MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
     EXPECT_FALSE(Form->isMinimized());
 
+    // So does the tray's when the window waits minimized on the taskbar.
+    Form->showMinimized();
+    EXPECT_EVENTUALLY(Form->isMinimized());
+    Form->MnuItmShowClick();
+    EXPECT_EVENTUALLY(!Form->isMinimized());
+    EXPECT_TRUE(Form->isVisible());
+
     Form->hide();
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(Form->isVisible());
@@ -415,25 +423,54 @@ TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());
 }
 
-TEST_F(MainForm, TheAllListHintShowsTheTextOfTheTaskUnderThePointer) {
-    std::vector<TTask> tasks = {Single("Two lines", Now + 1), Single("One line", Now + 2)};
+// Each list shows the text of the task under the pointer, for five seconds.
+TEST_F(MainForm, EveryListHintShowsTheTextOfTheTaskUnderThePointer) {
+    std::vector<TTask> tasks = {Single("Two lines", Now + 1), Single("One line", Now + 2),
+                                Single("Hot", Now + 0.25), Single("Gone", Now + 3)};
+    tasks[2].ToHot = 1.0;
     tasks[0].Text = "first\r\nsecond";
     tasks[1].Text = "only";
+    tasks[2].Text = "hot text";
+    tasks[3].Text = "gone text";
+    tasks[3].Removed = true;
     Write(tasks);
     Open();
     Form->show();
-    QTreeView* all = View("lvAll");
-    auto hintAt = [all](int row) {
-        const QRect rect = all->visualRect(all->model()->index(row, 1));
-        const QPoint pos = row < 0 ? QPoint(5, all->viewport()->height() - 5) : rect.center();
-        QHelpEvent help(QEvent::ToolTip, pos, all->viewport()->mapToGlobal(pos));
-        QCoreApplication::sendEvent(all->viewport(), &help);
+    auto* tabs = Form->findChild<QTabWidget*>("pcPagesCtrl");
+    auto hintAt = [this, tabs](const char* list, int row) {
+        QTreeView* view = View(list);
+        tabs->setCurrentIndex(QStringList({"lvHot", "lvAll", "lvTrash"}).indexOf(list));
+        const QRect rect = view->visualRect(view->model()->index(row, 1));
+        const QPoint pos = row < 0 ? QPoint(5, view->viewport()->height() - 5) : rect.center();
+        QHelpEvent help(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(view->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    EXPECT_EQ(hintAt(0), "first\nsecond");
-    EXPECT_EQ(hintAt(1), "only");
-    hintAt(-1); // no row under the pointer: the hint goes away
-    EXPECT_EVENTUALLY(!QToolTip::isVisible());
+    struct Case {
+        const char* list;
+        int row;
+        QString hint;
+    } const cases[] = {
+        {"lvAll", 0, "first\nsecond"}, {"lvAll", 1, "only"},        {"lvAll", 2, "hot text"},
+        {"lvHot", 0, "hot text"},      {"lvTrash", 0, "gone text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list << " " << c.row);
+        EXPECT_EQ(hintAt(c.list, c.row), c.hint);
+        hintAt(c.list, -1); // no row under the pointer: the hint goes away
+        EXPECT_EVENTUALLY(!QToolTip::isVisible());
+    }
+
+    // Shown for five seconds, not for the ten of a short hint.
+    for (const char* list : {"lvTrash", "lvAll"}) {
+        SCOPED_TRACE(list);
+        ASSERT_FALSE(hintAt(list, 0).isEmpty());
+        QElapsedTimer shown;
+        shown.start();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 12000));
+        EXPECT_GT(shown.elapsed(), 4000);
+        EXPECT_LT(shown.elapsed(), 7500);
+    }
 }
 
 TEST_F(MainForm, FlashingStopsWhenTheHotTabIsShown) {

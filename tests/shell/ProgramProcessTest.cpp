@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,10 +37,13 @@ protected:
             }
     }
 
-    QProcess& Start(const QString& dataDir = {}) {
+    // `display` is an X display to show the windows on; without it they go nowhere.
+    QProcess& Start(const QString& dataDir = {}, const QString& display = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
         env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
         env.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
         process->setProcessEnvironment(env);
@@ -166,6 +170,54 @@ TEST_F(Program, ADataFolderNamedForTheFirstTimeIsCreated) {
     ASSERT_TRUE(WaitUntilListening());
     EXPECT_TRUE(Terminate(program));
     EXPECT_TRUE(QFileInfo(folder + "/tasks.dat").isFile());
+}
+
+// The captions the desktop sees are the windows' own texts, with nothing appended: the show
+// command and scripts find the windows by them. Runs the program on a private X server.
+TEST_F(Program, CaptionsOnTheDesktopAreTheWindowsOwnTexts) {
+    for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xwininfo"})
+        if (!QFileInfo::exists(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    QProcess server;
+    server.start("/usr/bin/Xvfb",
+                 {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    ASSERT_TRUE(server.waitForReadyRead(15000)); // the display number, once it listens
+    const QString display = ":" + QString::fromLatin1(server.readLine().trimmed());
+
+    // Due since noon 15 May 2024: its reminder opens at once.
+    QFile tasks(Home.filePath("data/tasks.dat"));
+    ASSERT_TRUE(tasks.open(QIODevice::WriteOnly));
+    tasks.write("[Mindlark]\r\nVersion=0.9\r\n\r\n[Task 7]\r\nName=Water the plants\r\n"
+                "Start=45427.5\r\nActivation=45427.5\r\n");
+    tasks.close();
+    Start({}, display);
+
+    auto captions = [&display] {
+        QProcess list;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        list.setProcessEnvironment(env);
+        list.start("/usr/bin/xwininfo", {"-root", "-tree"});
+        list.waitForFinished(10000);
+        return QString::fromUtf8(list.readAllStandardOutput());
+    };
+    QString seen;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            seen = captions();
+            return seen.contains("Do You remember") && seen.contains("Mindlark 1.0 beta 1");
+        },
+        20000))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains("\"Do You remember...\": (")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("\"Mindlark 1.0 beta 1\": (")) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QString::fromUtf8(" \xE2\x80\x94 Mindlark"))) << seen.toStdString();
+
+    for (auto& process : Processes)
+        process->kill();
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 } // namespace

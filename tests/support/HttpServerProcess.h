@@ -10,16 +10,27 @@
 // A real HTTP server serving a folder: Debian's python3 http.server on 127.0.0.1 and a free
 // port, started by the constructor and killed by the destructor. Started() tells whether it
 // answered within the time-out.
+//
+// In Silent mode it is a server that accepts every connection and never answers (nor closes
+// it), as a hung web server does; it ends by itself after two minutes at the latest.
 class HttpServerProcess {
 public:
-    explicit HttpServerProcess(const QString& directory, int timeoutMs = 10000)
+    enum class Mode { Serve, Silent };
+
+    explicit HttpServerProcess(const QString& directory, Mode mode = Mode::Serve,
+                               int timeoutMs = 10000)
         : FPort(FreePort()) {
         FProcess.setStandardOutputFile(QProcess::nullDevice());
         FProcess.setStandardErrorFile(QProcess::nullDevice());
-        FProcess.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-m"), QStringLiteral("http.server"),
-                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                        QString::number(FPort), QStringLiteral("--directory"), directory});
+        if (mode == Mode::Serve)
+            FProcess.start(QStringLiteral("/usr/bin/python3"),
+                           {QStringLiteral("-m"), QStringLiteral("http.server"),
+                            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                            QString::number(FPort), QStringLiteral("--directory"), directory});
+        else
+            FProcess.start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QString::fromLatin1(SilentServer), QString::number(FPort)});
         if (!FProcess.waitForStarted(timeoutMs))
             return;
         const QDeadlineTimer deadline(timeoutMs);
@@ -53,6 +64,21 @@ public:
     }
 
 private:
+    static constexpr const char* SilentServer =
+        "import socket, sys, time\n"
+        "server = socket.socket()\n"
+        "server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+        "server.bind(('127.0.0.1', int(sys.argv[1])))\n"
+        "server.listen(16)\n"
+        "server.settimeout(0.5)\n"
+        "held = []\n"
+        "end = time.monotonic() + 120\n"
+        "while time.monotonic() < end:\n"
+        "    try:\n"
+        "        held.append(server.accept()[0])\n"
+        "    except socket.timeout:\n"
+        "        pass\n";
+
     quint16 FPort;
     QProcess FProcess;
     bool FStarted = false;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 TFrmConfirmDel::TFrmConfirmDel(QWidget* parent)
+    // A caption without title-bar buttons: the question is answered with its own buttons.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("FrmConfirmDel");
     setWindowTitle(QStringLiteral("Mindlark - Confirm"));

@@ -1,5 +1,7 @@
 #include "AddForm.h"
 
+#include "CarryingTimeEdit.h"
+
 #include "AppTitle.h"
 #include "Clock.h"
 #include "ComboBoxEx.h"
@@ -114,8 +116,10 @@ QAction* Item(QMenu* menu, const char* caption, const char* name) {
 } // namespace
 
 TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
-    : QDialog(context.Owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                 Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
+    // The system menu with its close button and the help button; neither minimize nor maximize.
+    : QDialog(context.Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint |
+                                 Qt::WindowCloseButtonHint),
       FContext(std::move(context)), FWorkTask(std::make_unique<TTask>()) {
     setObjectName("MindlarkAddForm");
     setModal(true);
@@ -203,7 +207,7 @@ void TMindlarkAddForm::CreateControls() {
     startDateEdit = new QDateEdit(startGroup);
     startDateEdit->setObjectName("dtStartDate");
     startDateEdit->setCalendarPopup(true);
-    startTimeEdit = new QTimeEdit(startGroup);
+    startTimeEdit = new CarryingTimeEdit(startGroup);
     startTimeEdit->setObjectName("dtStartTime");
     startTimeEdit->setDisplayFormat("HH:mm:ss");
     dontRemindBox = Check("don't remind when overtime", "chkDontRemind", startGroup);
@@ -218,17 +222,24 @@ void TMindlarkAddForm::CreateControls() {
     endDateEdit = new QDateEdit(endGroup);
     endDateEdit->setObjectName("dtEndDate");
     endDateEdit->setCalendarPopup(true);
-    endTimeEdit = new QTimeEdit(endGroup);
+    endTimeEdit = new CarryingTimeEdit(endGroup);
     endTimeEdit->setObjectName("dtEndTime");
     endTimeEdit->setDisplayFormat("HH:mm:ss");
     auto* endLayout = new QHBoxLayout(endGroup);
     endLayout->addWidget(endDateBox);
     endLayout->addWidget(endDateEdit, 1);
     endLayout->addWidget(endTimeEdit, 1);
+    startTimeEdit->SetDateEdit(startDateEdit);
+    endTimeEdit->SetDateEdit(endDateEdit);
     endDateBox->setEnabled(false);
     endDateEdit->setEnabled(false);
     endTimeEdit->setEnabled(false);
     connect(endDateBox, &QCheckBox::clicked, this, &TMindlarkAddForm::endDateBoxClicked);
+    // An end not in use shows the start's day, where a user checking it starts from.
+    connect(startDateEdit, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (!endDateBox->isChecked())
+            endDateEdit->setDate(date);
+    });
     for (QDateEdit* date : {startDateEdit, endDateEdit})
         connect(date, &QDateEdit::dateChanged, this, &TMindlarkAddForm::CompareStartEndDateTime);
     for (QTimeEdit* time : {startTimeEdit, endTimeEdit})

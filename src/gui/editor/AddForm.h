@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class CarryingTimeEdit;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -123,11 +124,11 @@ private:
     QCheckBox* sendSmsBox = nullptr;
     QSpinBox* smsWaitSpin = nullptr;
     QDateEdit* startDateEdit = nullptr;
-    QTimeEdit* startTimeEdit = nullptr;
+    CarryingTimeEdit* startTimeEdit = nullptr;
     QCheckBox* dontRemindBox = nullptr;
     QCheckBox* endDateBox = nullptr;
     QDateEdit* endDateEdit = nullptr;
-    QTimeEdit* endTimeEdit = nullptr;
+    CarryingTimeEdit* endTimeEdit = nullptr;
     QComboBox* toHotBox = nullptr;
     QLabel* cycleLabel = nullptr;
     QToolButton* cycleButton = nullptr;

@@ -1,6 +1,7 @@
 #include "MsgFrm.h"
 
 #include "AppTitle.h"
+#include "BlinkingNameLabel.h"
 #include "Clock.h"
 #include "DateTimeConversion.h"
 #include "MailMessage.h"
@@ -20,10 +21,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -63,6 +64,8 @@ QString FormatWithDay(TDateTime value, const QLocale& locale) {
 
 TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
                  QString serverIP, bool useSMTP, std::shared_ptr<TTask> task)
+    // A dialog border with its caption and no title-bar buttons at all: only the window's own
+    // buttons answer it.
     : QDialog(context.Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowStaysOnTopHint),
       FContext(std::move(context)), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
@@ -97,7 +100,7 @@ void TMsgFrm::CreateControls() {
     programImage->setFixedSize(32, 32);
     programImage->setPixmap(Icons::Program().pixmap(32, 32));
 
-    lblFading = new QLabel(this);
+    lblFading = new BlinkingNameLabel(this);
     lblFading->setObjectName("lblFading");
     lblFading->setAlignment(Qt::AlignCenter);
     // The name is elided to the label's width, so the label must not ask for the full width.
@@ -109,12 +112,6 @@ void TMsgFrm::CreateControls() {
     QPalette namePalette = lblFading->palette();
     namePalette.setColor(QPalette::WindowText, Qt::red);
     lblFading->setPalette(namePalette);
-    // A light edge below and right of the letters makes them look pressed into the window.
-    auto* sunken = new QGraphicsDropShadowEffect(lblFading);
-    sunken->setOffset(1, 1);
-    sunken->setBlurRadius(0);
-    sunken->setColor(palette().color(QPalette::Light));
-    lblFading->setGraphicsEffect(sunken);
 
     textPanel = new QFrame(this);
     textPanel->setObjectName("Panel1");
@@ -165,6 +162,9 @@ void TMsgFrm::CreateControls() {
                           "okna z przypomieniem tego zadania automatycznie wpisany\n"
                           "był taki sam czas odroczenia."));
     connect(Snooze, &QComboBox::editTextChanged, this, &TMsgFrm::SnoozeChange);
+    // Return answers with the postponement typed here; anywhere else in the window it does
+    // nothing, so keys meant for another window never answer a reminder that just appeared.
+    connect(Snooze->lineEdit(), &QLineEdit::returnPressed, this, &TMsgFrm::okButtonClicked);
 
     answerMenu = new QMenu(this);
     answerMenu->setObjectName("PopupMenu1");
@@ -346,7 +346,7 @@ void TMsgFrm::SmsStep() {
     message.SenderName = QStringLiteral("Nudgelet");
     // Empty when the user named none: the transport knows who sends.
     message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
-    message.Date = QDateTime::currentDateTime();
+    message.Date = ToQDateTime(Now());
     std::shared_ptr<MailSender> sender = transport->CreateSender(
         FUseSMTP, SmtpServer{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID});
 
@@ -393,6 +393,7 @@ void TMsgFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ShowName();
     FBlinkOn = true;
+    lblFading->SetLettersShown(true);
     FBlinkTimer->start();
     FormShow();
 }
@@ -421,7 +422,5 @@ void TMsgFrm::ShowName() {
 
 void TMsgFrm::Blink() {
     FBlinkOn = !FBlinkOn;
-    QPalette palette = lblFading->palette();
-    palette.setColor(QPalette::WindowText, FBlinkOn ? QColor(Qt::red) : QColor(Qt::transparent));
-    lblFading->setPalette(palette);
+    lblFading->SetLettersShown(FBlinkOn);
 }

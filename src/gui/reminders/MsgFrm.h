@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class BlinkingNameLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -79,7 +80,7 @@ private:
 
     QLabel* taskTypeImage = nullptr;
     QLabel* programImage = nullptr;
-    QLabel* lblFading = nullptr;
+    BlinkingNameLabel* lblFading = nullptr;
     QFrame* textPanel = nullptr;
     QLabel* headingLabel = nullptr;
     QTextEdit* textBox = nullptr;

@@ -205,6 +205,11 @@ QRadioButton* TMindlarkSettingsForm::CheckedGroup() const {
 
 void TMindlarkSettingsForm::SetRadioButtons() {
     const QList<TSettingsFrame*> frames = Frames();
+    // The frame going away first: two frames shown at once, even for a moment, would make
+    // the dialog grow to hold both, and it never shrinks back.
+    for (qsizetype i = 0; i < FGroupButtons.size(); ++i)
+        if (!FGroupButtons.at(i)->isChecked())
+            frames.at(i)->hide();
     for (qsizetype i = 0; i < FGroupButtons.size(); ++i) {
         QRadioButton* button = FGroupButtons.at(i);
         QFont font = button->font();
@@ -215,8 +220,14 @@ void TMindlarkSettingsForm::SetRadioButtons() {
 }
 
 bool TMindlarkSettingsForm::applyButtonClicked() {
+    // Every group saves what it can; what could not be saved is reported afterwards.
+    QStringList errors;
+    for (TSettingsFrame* frame : Frames())
+        if (!frame->SaveSettings())
+            errors.append(frame->SaveError());
     QString message;
-    if (QLineEdit* wrong = FSms->ServerFieldInError(&message)) {
+    QLineEdit* wrong = FSms->ServerFieldInError(&message);
+    if (wrong != nullptr) {
         FGroupButtons.at(2)->setChecked(true);
         SetRadioButtons();
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle), message,
@@ -225,15 +236,10 @@ bool TMindlarkSettingsForm::applyButtonClicked() {
         box.exec();
         if (wrong->isEnabled())
             wrong->setFocus();
-        return false;
     }
-    for (TSettingsFrame* frame : Frames()) {
-        if (!frame->SaveSettings()) {
-            ShowError(frame->SaveError());
-            return false;
-        }
-    }
-    return true;
+    if (!errors.isEmpty())
+        ShowError(errors.join(QLatin1Char('\n')));
+    return wrong == nullptr && errors.isEmpty();
 }
 
 void TMindlarkSettingsForm::okButtonClicked() {

@@ -38,9 +38,9 @@ public:
 
     // Shows the frame of the checked group and makes its caption bold.
     void SetRadioButtons();
-    // Saves every group in order; false (after telling the user, with the dialog left open)
-    // when the SMTP server fields are refused, then nothing is saved, or when a group could
-    // not be saved, then the groups after it are not saved.
+    // Saves every group in order, each with what it can save; false (after telling the user,
+    // with the dialog left open) when the SMTP server fields are refused, then they keep their
+    // stored values, or when a value could not be written.
     bool applyButtonClicked();
     void okButtonClicked();
 

@@ -66,6 +66,9 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
     phone->addWidget(phoneNumberEdit, 1);
     countryCodeEdit->setMaximumWidth(countryCodeEdit->fontMetrics().horizontalAdvance("0000") + 12);
     auto* layout = new QFormLayout(this);
+    // Eight rows share the height the other groups have: tight enough to fit it.
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setVerticalSpacing(2);
     layout->addRow(Label("phone:", "lblPhone", this), phone);
     layout->addRow(Label("gateway:", "lblGateway", this), gatewayBox);
     layout->addRow(useSmtpBox);
@@ -118,13 +121,19 @@ void TSmsF::LoadSettings() {
     FSettings.WriteString(Keys::SMSAddress, ComposeSmsAddress());
 }
 
+// A server field in error (see ServerFieldInError) keeps its stored value; everything else
+// is saved.
 bool TSmsF::SaveSettings() {
+    const bool smtp = useSmtpBox->isChecked();
+    const bool serverValid = !smtp || IsValidServerAddress(Utf8(serverEdit->text()));
+    const bool portValid = !smtp || IsValidServerPort(Utf8(portEdit->text()));
     return Put(Keys::CountryCode, countryCodeEdit->text()) &&
            Put(Keys::PhoneNumber, phoneNumberEdit->text()) &&
            Put(Keys::SMSGateway,
                gatewayBox->currentIndex() < 0 ? QString() : gatewayBox->currentText()) &&
-           Put(Keys::UseSMTP, useSmtpBox->isChecked() ? 1 : 0) &&
-           Put(Keys::ServerIP, serverEdit->text()) && Put(Keys::Port, portEdit->text()) &&
+           Put(Keys::UseSMTP, smtp ? 1 : 0) &&
+           (!serverValid || Put(Keys::ServerIP, serverEdit->text())) &&
+           (!portValid || Put(Keys::Port, portEdit->text())) &&
            Put(Keys::UserID, userIdEdit->text()) && Put(Keys::SenderAddress, senderEdit->text()) &&
            Put(Keys::SMSAddress, ComposeSmsAddress());
 }
@@ -156,6 +165,9 @@ void TSmsF::useSmtpBoxToggled() {
 }
 
 QLineEdit* TSmsF::ServerFieldInError(QString* message) const {
+    // The fields are used only with SMTP; without it whatever they hold is kept as it is.
+    if (!useSmtpBox->isChecked())
+        return nullptr;
     if (!IsValidServerAddress(Utf8(serverEdit->text()))) {
         *message = QStringLiteral("'%1' is not a valid SMTP server: give a host name such as "
                                   "smtp.example.com or an IP address such as 192.168.0.1.")

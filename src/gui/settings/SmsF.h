@@ -28,8 +28,8 @@ public:
     QString ComposeSmsAddress() const;
     // "use SMTP" toggled: the server fields follow it.
     void useSmtpBoxToggled();
-    // The server field or the port field when it holds what cannot be used, with the
-    // message for the user; null when both are fine.
+    // With SMTP on, the server field or the port field when it holds what cannot be used,
+    // with the message for the user; null when both are fine or SMTP is off.
     QLineEdit* ServerFieldInError(QString* message) const;
 
     const std::vector<TSMSGateway>& Gateways() const { return FGateways; }

@@ -63,25 +63,29 @@ void TStartupF::showInfoWindowBoxClicked() {
         infoAlwaysButton->setChecked(true);
 }
 
+// An autostart entry that cannot be written is reported after the group's other values have
+// been saved: it holds none of them back.
 bool TStartupF::SaveSettings() {
     if (!Put(Keys::LoadOnStartup, loadOnStartupBox->isChecked() ? 1 : 0))
         return false;
+    QString autostartError;
     if (FAutostart != nullptr) {
         if (loadOnStartupBox->isChecked()) {
             // Rewritten only when it starts another program (an older copy, a moved one).
-            if (FAutostart->RegisteredProgram() != ProgramPath) {
-                QString error;
-                if (!FAutostart->Register(ProgramPath, &error)) {
-                    FSaveError = error;
-                    return false;
-                }
-            }
+            if (FAutostart->RegisteredProgram() != ProgramPath)
+                FAutostart->Register(ProgramPath, &autostartError);
         } else {
             FAutostart->Unregister();
         }
     }
-    return Put(Keys::RunMinimized, runMinimizedBox->isChecked() ? 1 : 0) &&
-           Put(Keys::CheckForNewerVersion, checkForNewerVersionBox->isChecked() ? 1 : 0) &&
-           Put(Keys::ShowInfoWnd, showInfoWindowBox->isChecked() ? 1 : 0) &&
-           Put(Keys::ShowInfoWndOnHoliday, infoOnHolidayButton->isChecked() ? 1 : 0);
+    if (!Put(Keys::RunMinimized, runMinimizedBox->isChecked() ? 1 : 0) ||
+        !Put(Keys::CheckForNewerVersion, checkForNewerVersionBox->isChecked() ? 1 : 0) ||
+        !Put(Keys::ShowInfoWnd, showInfoWindowBox->isChecked() ? 1 : 0) ||
+        !Put(Keys::ShowInfoWndOnHoliday, infoOnHolidayButton->isChecked() ? 1 : 0))
+        return false;
+    if (!autostartError.isEmpty()) {
+        FSaveError = autostartError;
+        return false;
+    }
+    return true;
 }

@@ -63,6 +63,8 @@ TMindlarkAboutForm::TMindlarkAboutForm(SettingsStore& settings, QWidget* mainWin
 
     textPanel = new QFrame(this);
     textPanel->setObjectName(QStringLiteral("Panel2"));
+    // With the logo's 150 and the gap between the panels the window is 430 x 250.
+    textPanel->setMinimumWidth(274);
     nameLabel = Label(textPanel, "LMDLabel1", QStringLiteral("Mindlark"));
     nameLabel->setAlignment(Qt::AlignCenter);
     nameLabel->setFont(Large(font()));

@@ -36,13 +36,12 @@ void AutomaticVersionCheck::Start() {
     QString host = FContext.WebHost;
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
-    FVersionGetter->Get(QUrl(host + QStringLiteral("/version")),
-                        TMindlarkDownloadForm::VersionFilePath());
+    FVersionGetter->Get(QUrl(host + QStringLiteral("/version")), FVersionFolder.Create());
 }
 
 void AutomaticVersionCheck::VersionFileFailed() {
-    // Silent. The getter leaves no file of its own; one left by an earlier run goes too.
-    QFile::remove(TMindlarkDownloadForm::VersionFilePath());
+    // Silent. The getter leaves no file of its own; the check's folder goes too.
+    FVersionFolder.Remove();
     emit Finished();
 }
 
@@ -56,6 +55,7 @@ void AutomaticVersionCheck::VersionFileDone(const QString& fileName) {
         file.close();
         file.remove();
     }
+    FVersionFolder.Remove();
     struct FinishedSignal {
         AutomaticVersionCheck* check;
         ~FinishedSignal() { emit check->Finished(); }

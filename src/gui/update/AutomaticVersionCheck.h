@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UpdateContext.h"
+#include "update/VersionFileFolder.h"
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,7 @@ private:
     UpdateContext FContext;
     HttpGetter* FVersionGetter = nullptr;
     bool FStarted = false;
+    VersionFileFolder FVersionFolder;
 };
 
 // The action "Get newer version...": the version window, fresh, shown modally and recorded

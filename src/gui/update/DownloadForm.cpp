@@ -46,9 +46,11 @@ TMindlarkDownloadForm::TMindlarkDownloadForm(SettingsStore& settings, QString we
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(true);
-    statusLine = new QLabel(QStringLiteral("Press 'C&heck' button..."), statusPanel);
+    // The button's name as the button shows it, its accelerator underlined; Alt+H belongs to
+    // the button itself. Every later line is plain text: parts of it come from the network.
+    statusLine = new QLabel(QStringLiteral("Press 'C<u>h</u>eck' button..."), statusPanel);
     statusLine->setObjectName(QStringLiteral("LMDLabel1"));
-    statusLine->setTextFormat(Qt::PlainText);
+    statusLine->setTextFormat(Qt::RichText);
     detailLine = new QLabel(statusPanel);
     detailLine->setObjectName(QStringLiteral("LMDLabel2"));
     detailLine->setTextFormat(Qt::PlainText);
@@ -95,19 +97,15 @@ TMindlarkDownloadForm::TMindlarkDownloadForm(SettingsStore& settings, QString we
     connect(cancelButton, &QPushButton::clicked, this, &TMindlarkDownloadForm::cancelButtonClicked);
     connect(versionGetter, &HttpGetter::DoneFile, this, &TMindlarkDownloadForm::versionFileDone);
     connect(fileGetter, &HttpGetter::DoneFile, this, &TMindlarkDownloadForm::downloadDone);
-    for (HttpGetter* getter : {versionGetter, fileGetter}) {
+    for (HttpGetter* getter : {versionGetter, fileGetter})
         connect(getter, &HttpGetter::Progress, this, &TMindlarkDownloadForm::transferProgress);
-        connect(getter, &HttpGetter::Error, this, &TMindlarkDownloadForm::transferFailed);
-    }
+    connect(versionGetter, &HttpGetter::Error, this, &TMindlarkDownloadForm::versionFileFailed);
+    connect(fileGetter, &HttpGetter::Error, this, &TMindlarkDownloadForm::downloadFailed);
 }
 
 TMindlarkDownloadForm::~TMindlarkDownloadForm() {
     // The getters go with the window; their partial files go with them.
     AnimateDialogClose(this, FMainWindow, FSettings, CloseTarget::MainWindowIfVisible);
-}
-
-QString TMindlarkDownloadForm::VersionFilePath() {
-    return QDir::tempPath() + QStringLiteral("/$mndlk$.vch");
 }
 
 void TMindlarkDownloadForm::showEvent(QShowEvent* event) {
@@ -117,7 +115,7 @@ void TMindlarkDownloadForm::showEvent(QShowEvent* event) {
 
 void TMindlarkDownloadForm::Prime(const QString& version, const QString& fileName) {
     SetOffer(version, fileName);
-    statusLine->setText(QStringLiteral("version ") + version + QStringLiteral(" is available"));
+    SetStatusLine(QStringLiteral("version ") + version + QStringLiteral(" is available"));
     downloadButton->setEnabled(true);
     downloadButton->show();
 }
@@ -129,8 +127,13 @@ void TMindlarkDownloadForm::SetOffer(const QString& version, const QString& file
 }
 
 void TMindlarkDownloadForm::SetStatus(const QString& line1, const QString& line2) {
-    statusLine->setText(line1);
+    SetStatusLine(line1);
     detailLine->setText(line2);
+}
+
+void TMindlarkDownloadForm::SetStatusLine(const QString& text) {
+    statusLine->setTextFormat(Qt::PlainText);
+    statusLine->setText(text);
 }
 
 void TMindlarkDownloadForm::SetDetailLineRed(bool red) {
@@ -146,7 +149,7 @@ void TMindlarkDownloadForm::checkButtonClicked() {
     checkButton->setEnabled(false);
     downloadButton->hide();
     downloadButton->setEnabled(true);
-    versionGetter->Get(QUrl(FWebHost + QStringLiteral("/version")), VersionFilePath());
+    versionGetter->Get(QUrl(FWebHost + QStringLiteral("/version")), FVersionFolder.Create());
 }
 
 void TMindlarkDownloadForm::transferProgress(qint64 total, qint64 read) {
@@ -169,11 +172,12 @@ void TMindlarkDownloadForm::versionFileDone(const QString& fileName) {
         bytes = file.read(static_cast<qint64>(VersionFileReadLimit));
     file.close();
     file.remove();
+    FVersionFolder.Remove();
 
     const VersionFileContent content =
         ParseVersionFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     SetOffer(FromFileText(content.Version), FromFileText(content.FileName));
-    statusLine->setText(QStringLiteral("version ") + FVersion + QStringLiteral(" is available"));
+    SetStatusLine(QStringLiteral("version ") + FVersion + QStringLiteral(" is available"));
     const bool newer = IsNewerVersion(content.Version, VersionText());
     detailLine->setText(newer ? QStringLiteral("It is newer version...")
                               : QStringLiteral("...leave it alone."));
@@ -200,7 +204,7 @@ void TMindlarkDownloadForm::downloadButtonClicked() {
 
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
-    statusLine->setText(QStringLiteral("downloading version ") + FVersion);
+    SetStatusLine(QStringLiteral("downloading version ") + FVersion);
     checkButton->setEnabled(false);
     downloadButton->hide();
     downloadButton->setEnabled(false);
@@ -216,7 +220,15 @@ void TMindlarkDownloadForm::downloadDone(const QString&) {
     checkButton->setEnabled(true);
 }
 
-void TMindlarkDownloadForm::transferFailed() {
+// A failed check leaves Check off: the window offers no second try at a host that did not
+// answer; opening it again does.
+void TMindlarkDownloadForm::versionFileFailed() {
+    FVersionFolder.Remove();
+    SetStatus(QStringLiteral("Something wrong..."), QString());
+    SetDetailLineRed(false);
+}
+
+void TMindlarkDownloadForm::downloadFailed() {
     SetStatus(QStringLiteral("Something wrong..."), QString());
     SetDetailLineRed(false);
     // Nothing runs any more: the user may check again.
@@ -232,5 +244,6 @@ void TMindlarkDownloadForm::reject() {
         getter->disconnect(this);
         getter->Abort();
     }
+    FVersionFolder.Remove();
     QDialog::reject();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/VersionFileFolder.h"
+
 #include <QDialog>
 #include <QPalette>
 #include <QString>
@@ -30,9 +32,6 @@ public:
     // The primed state: the version is known and Download is offered.
     void Prime(const QString& version, const QString& fileName);
 
-    // Where checks put the version file while it is read.
-    static QString VersionFilePath();
-
     void checkButtonClicked();
     void downloadButtonClicked();
     void cancelButtonClicked();
@@ -48,8 +47,10 @@ private:
     void versionFileDone(const QString& fileName);
     void downloadDone(const QString& fileName);
     void transferProgress(qint64 total, qint64 read);
-    void transferFailed();
+    void versionFileFailed();
+    void downloadFailed();
     void SetStatus(const QString& line1, const QString& line2);
+    void SetStatusLine(const QString& text);
     void SetDetailLineRed(bool red);
     void SetOffer(const QString& version, const QString& fileName);
 
@@ -72,4 +73,5 @@ private:
     QString FFileName;
     bool FFileNameSafe = false;
     QPalette FDetailLinePalette;
+    VersionFileFolder FVersionFolder;
 };

@@ -1,0 +1,152 @@
+// What an open reminder window costs while it waits for its answer, in this process on the
+// offscreen platform: the processor time of the whole process over a stretch of event loop
+// (the name blinks twice a second meanwhile), as a share of one core.
+//   BM_IdleWithoutReminder  the tray program with its main window shown, no reminder open
+//   BM_IdleWithReminders/N  the same with N reminder windows open
+//   BM_NameBlink            one blink of the name in a shown reminder, painted and flushed
+// The cost of one open window is (with N - without) / N.
+#include "FixedClock.h"
+#include "MindlarkMainForm.h"
+#include "Scheduler.h"
+#include "SettingsStore.h"
+#include "TaskBook.h"
+#include "TaskFile.h"
+#include "TrayProgram.h"
+#include "reminders/BlinkingNameLabel.h"
+#include "reminders/MsgFrm.h"
+#include "reminders/ReminderWindowHost.h"
+#include "task/Task.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const TDateTime Now = EncodeDateTime(2024, 5, 15, 12, 0);
+const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
+constexpr int StretchMs = 10000; // twenty blinks
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void IdleWithReminders(benchmark::State& state, int reminders) {
+    QTemporaryDir dir;
+    TaskFile file(dir.path());
+    SettingsStore settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    FixedClock clock(Now);
+    TaskList tasks;
+    for (int i = 0; i < reminders; ++i)
+        tasks.push_back(std::make_unique<TTask>("Call Bob about the car", "Ring him", Now));
+    if (!file.SaveTasks(tasks)) {
+        state.SkipWithError("cannot write the task file");
+        return;
+    }
+    auto program = std::make_unique<TrayProgram>(
+        TrayProgramServices{settings, clock, file, Locale, [] { return true; }});
+    program->Tick().Stop();
+    program->Window().show();
+    for (const auto& task : program->Book().Tasks()) {
+        auto* window = new TMsgFrm(program->Reminders().Context(), "", "", 0, "", false,
+                                   program->Book().Hold(task->ID));
+        window->show();
+    }
+    QTest::qWait(1000); // shown and laid out before measuring
+
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const double before = ProcessCpuSeconds();
+        // A plain event loop, idle but for the program's own timers.
+        QEventLoop loop;
+        QTimer::singleShot(StretchMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu = ProcessCpuSeconds() - before;
+        wall = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(wall);
+    }
+    state.counters["core_pct"] = 100.0 * cpu / wall;
+    program.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_IdleWithoutReminder(benchmark::State& state) {
+    IdleWithReminders(state, 0);
+}
+BENCHMARK(BM_IdleWithoutReminder)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_IdleWithReminders(benchmark::State& state) {
+    IdleWithReminders(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_IdleWithReminders)
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_NameBlink(benchmark::State& state) {
+    QTemporaryDir dir;
+    TaskFile file(dir.path());
+    SettingsStore settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    FixedClock clock(Now);
+    TaskList tasks;
+    tasks.push_back(std::make_unique<TTask>("Call Bob about the car", "Ring him", Now));
+    if (!file.SaveTasks(tasks)) {
+        state.SkipWithError("cannot write the task file");
+        return;
+    }
+    TrayProgram program(TrayProgramServices{settings, clock, file, Locale, [] { return true; }});
+    program.Tick().Stop();
+    auto* window = new TMsgFrm(program.Reminders().Context(), "", "", 0, "", false,
+                               program.Book().Hold(program.Book().Tasks().front()->ID));
+    window->show();
+    QTest::qWait(200);
+    auto* name = window->findChild<BlinkingNameLabel*>("lblFading");
+    bool shown = true;
+    for (auto _ : state) {
+        shown = !shown;
+        name->SetLettersShown(shown);
+        name->repaint();
+    }
+    delete window;
+}
+BENCHMARK(BM_NameBlink)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform has no tray, and every tray icon made there says so once.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect.warning=false"));
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
