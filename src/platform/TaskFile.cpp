@@ -152,6 +152,9 @@ TaskFile::LoadResult TaskFile::LoadTasksFrom(const QString& path, TaskList& task
 
 bool TaskFile::SaveTasks(const TaskList& tasks) {
     FError.clear();
+    // What a run that ended half-way left goes first: however this save ends, no more than
+    // one temporary file is left behind.
+    QFile::remove(TempPath());
     RefreshBackup(FilePath(), BackupPath());
     return WriteTasks(tasks, FilePath(), TempPath());
 }
