@@ -33,10 +33,11 @@ void RefreshBackup(const QString& file, const QString& backup) {
         return;
     }
     QString reason;
-    if (!FileOperations::ReplaceFile(fresh, backup, &reason)) {
-        QFile::remove(fresh);
+    if (!FileOperations::ReplaceFile(fresh, backup, &reason))
         qCWarning(lcStorage).noquote() << "cannot refresh" << backup << reason;
-    }
+    // Where the backup already is this very file (a save that ended before tasks.dat was
+    // replaced), the rename leaves both names in place.
+    QFile::remove(fresh);
 }
 
 } // namespace

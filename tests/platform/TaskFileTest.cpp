@@ -173,6 +173,14 @@ TEST_F(TaskFileTest, TheBackupIsNeverMissingWhileItIsRefreshed) {
     EXPECT_EQ(missing, 0);
     EXPECT_FALSE(QFile::exists(file.BackupPath() + "$"));
     EXPECT_EQ(ReadBytes(file.BackupPath()), Expected(OneTask("even")));
+
+    // A save that ended after the refresh left the backup as a second name of tasks.dat;
+    // renaming one name of a file onto another does nothing, and must leave nothing behind.
+    ASSERT_TRUE(QFile::remove(file.BackupPath()));
+    ASSERT_EQ(::link(QFile::encodeName(file.FilePath()).constData(), backup.constData()), 0);
+    ASSERT_TRUE(file.SaveTasks(OneTask("after")));
+    EXPECT_FALSE(QFile::exists(file.BackupPath() + "$"));
+    EXPECT_EQ(ReadBytes(file.BackupPath()), Expected(OneTask("odd")));
 }
 
 TEST_F(TaskFileTest, SavedTasksLoadBackPrepared) {
