@@ -28,10 +28,8 @@ TaskFile::LoadResult TaskBook::Load() {
         loaded = FFile.LoadTasks(FTasks, FClock.Now());
     FLastLoad = loaded;
     // Saving over a file we could not read would erase every task in it.
-    if (!loaded.ok) {
-        FSavingBlocked = true;
-        FAsidePath = FFile.AsidePath(ToQDateTime(FClock.Now()));
-    }
+    if (!loaded.ok)
+        BeginSavingAside();
     const QString earlier = FFile.NewestAsideFile();
     const QFileInfo taskFile(FFile.FilePath());
     if (!earlier.isEmpty() && (!loaded.ok || !taskFile.exists() ||
@@ -59,8 +57,7 @@ bool TaskBook::SaveAtExit() {
         if (FFile.SaveTasks(FTasks))
             return true;
         qCCritical(lcBook).noquote() << "Tasks saving ERROR." << FFile.errorString();
-        FSavingBlocked = true;
-        FAsidePath = FFile.AsidePath(ToQDateTime(FClock.Now()));
+        BeginSavingAside();
     }
     if (SaveAside()) {
         qCCritical(lcBook).noquote()
@@ -69,6 +66,11 @@ bool TaskBook::SaveAtExit() {
     }
     qCCritical(lcBook).noquote() << "Tasks saving ERROR." << FFile.errorString();
     return false;
+}
+
+void TaskBook::BeginSavingAside() {
+    FSavingBlocked = true;
+    FAsidePath = FFile.AsidePath(ToQDateTime(FClock.Now()));
 }
 
 bool TaskBook::SaveAside() {

@@ -85,6 +85,8 @@ signals:
 
 private:
     void EraseDeleted();
+    // From now on tasks.dat is left alone and the tasks go to a side file named after now.
+    void BeginSavingAside();
     bool SaveAside();
 
     TaskFile& FFile;
