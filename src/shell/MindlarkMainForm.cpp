@@ -307,7 +307,11 @@ void TMindlarkMainForm::FormCreate() {
 
     const TaskBook& book = FServices.Book;
     const TaskFile::LoadResult& loaded = book.LastLoad();
-    const QString earlier = QDir::toNativeSeparators(book.EarlierAsideFile());
+    const QString earlier =
+        book.EarlierAsideFile().isEmpty()
+            ? QString()
+            : QStringLiteral("The tasks of an earlier run that could not be saved are in %1.")
+                  .arg(QDir::toNativeSeparators(book.EarlierAsideFile()));
     if (!loaded.ok) {
         QString message =
             QStringLiteral("Tasks loading ERROR.\n%1\n%2\n\nChanges will be saved to %3, so "
@@ -315,14 +319,10 @@ void TMindlarkMainForm::FormCreate() {
                 .arg(QDir::toNativeSeparators(book.File().FilePath()), loaded.error,
                      QDir::toNativeSeparators(book.AsidePath()));
         if (!earlier.isEmpty())
-            message += QStringLiteral("\n\nThe tasks of an earlier run that could not be saved "
-                                      "are in %1.")
-                           .arg(earlier);
+            message += QStringLiteral("\n\n") + earlier;
         QMessageBox::critical(this, windowTitle(), message);
     } else if (!earlier.isEmpty()) {
-        statusBar()->showMessage(
-            QStringLiteral("The tasks of an earlier run that could not be saved are in %1.")
-                .arg(earlier));
+        statusBar()->showMessage(earlier);
     }
     connect(&book, &TaskBook::SavingAside, this, &TMindlarkMainForm::ShowSavingAside);
     if (!book.AsidePath().isEmpty())
