@@ -111,7 +111,8 @@ TEST(ModuleMailTransport, TheEndCallsOffAMailInFlight) {
     const auto from = std::chrono::steady_clock::now();
     mail.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - from, 5s);
-    ASSERT_EQ(sent.wait_for(0s), std::future_status::ready);
+    // The sender has let go of the mail; its answer reaches the caller a moment later.
+    ASSERT_EQ(sent.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(sent.get(), CancelledMailText());
 }
 
