@@ -111,9 +111,14 @@ int DayOfWeek(TDateTime value) {
 }
 
 bool IsCalendarDateTime(TDateTime value) {
-    static const double First = static_cast<double>(DaysFromDate(1, 1, 1));
-    static const double Last = static_cast<double>(DaysFromDate(9999, 12, 31)) + 1.0;
-    return std::isfinite(value) && value >= First && value < Last;
+    // Compared on the millisecond axis: before 1899-12-30 the time of day is subtracted from
+    // the (negative) day number, so 0001-01-01 23:59 is a smaller double than 0001-01-01.
+    static const int64_t FirstMs = DaysFromDate(1, 1, 1) * MsPerDay;
+    static const int64_t EndMs = (DaysFromDate(9999, 12, 31) + 1) * MsPerDay;
+    if (!std::isfinite(value))
+        return false;
+    const int64_t ms = DateTimeToMs(value);
+    return ms >= FirstMs && ms < EndMs;
 }
 
 TDateTime NeverDateTime() {

@@ -54,6 +54,26 @@ TEST(DateTime, DamagedValuesStayInRange) {
     EXPECT_FALSE(IsCalendarDateTime(1e300));
     EXPECT_FALSE(IsCalendarDateTime(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_TRUE(IsCalendarDateTime(45000.5));
+}
+
+TEST(DateTime, CalendarBoundsHoldAtEveryTimeOfDay) {
+    struct Case {
+        TDateTime value;
+        bool inside;
+    };
+    const Case cases[] = {
+        {EncodeDateTime(1, 1, 1), true},
+        {EncodeDateTime(1, 1, 1, 23, 59, 59, 999), true},
+        {EncodeDateTime(1, 1, 1) - 1.0, false},
+        {EncodeDateTime(1899, 12, 29, 12, 0), true},
+        {EncodeDateTime(9999, 12, 31, 23, 59, 59, 999), true},
+        {EncodeDateTime(9999, 12, 31) + 1.0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsCalendarDateTime(c.value), c.inside) << c.value;
+}
+
+TEST(DateTime, DamagedValuesDoNotCrash) {
     // Must not overflow or crash.
     (void)DecodeDateTime(1e300);
     (void)DayOfWeek(-1e300);
