@@ -270,30 +270,20 @@ void TMsgFrm::SnoozeCheck() {
     KeepEarlierPostponement(FTask, Now());
 }
 
-void TMsgFrm::RefusePostponement() {
-    QMessageBox::warning(this, QString::fromUtf8(ApplicationTitle),
-                         "I don't know when to remaind it again...", QMessageBox::Ok);
-    Snooze->setFocus();
-    FEditRequest = ReminderContext::NoTaskToEdit;
-}
-
-void TMsgFrm::okButtonClicked() {
-    if (FClosing)
-        return;
+bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusal,
+                     bool& badCount) {
     const TReminderAnswer answer =
-        AnswerReminder(FTask, Snooze->currentText().toStdString(), rememberBox->isChecked(), Now());
+        AnswerReminder(FTask, postponement.toStdString(), remember, Now());
     switch (answer.Result) {
     case TReminderAnswer::Outcome::NotUnderstood:
-        RefusePostponement();
-        return;
+        refusal = "I don't know when to remaind it again...";
+        badCount = false;
+        return false;
     case TReminderAnswer::Outcome::NotANumber:
-        QMessageBox::critical(
-            this, QString::fromUtf8(ApplicationTitle),
-            QString("'%1' is not a valid integer value").arg(QString::fromStdString(answer.Count)),
-            QMessageBox::Ok);
-        Snooze->setFocus();
-        FEditRequest = ReminderContext::NoTaskToEdit;
-        return;
+        refusal =
+            QString("'%1' is not a valid integer value").arg(QString::fromStdString(answer.Count));
+        badCount = true;
+        return false;
     case TReminderAnswer::Outcome::Accepted:
         if (answer.Finished)
             MoveFinishedToTrash(FContext, FTask);
@@ -301,7 +291,38 @@ void TMsgFrm::okButtonClicked() {
     case TReminderAnswer::Outcome::Postponed:
         break;
     }
+    return true;
+}
+
+void TMsgFrm::okButtonClicked() {
+    if (FClosing)
+        return;
+    QString refusal;
+    bool badCount = false;
+    if (!Answer(Snooze->currentText(), rememberBox->isChecked(), refusal, badCount)) {
+        // The window's own answer is refused with a box; the user corrects the text.
+        QMessageBox(badCount ? QMessageBox::Critical : QMessageBox::Warning,
+                    QString::fromUtf8(ApplicationTitle), refusal, QMessageBox::Ok, this)
+            .exec();
+        Snooze->setFocus();
+        FEditRequest = ReminderContext::NoTaskToEdit;
+        return;
+    }
     CloseWindow(FEditRequest);
+}
+
+bool TMsgFrm::AnswerFromOutside(const QString& postponement, bool remember, QString* refusal) {
+    if (FClosing)
+        return false;
+    QString why;
+    bool badCount = false;
+    if (!Answer(postponement, remember, why, badCount)) {
+        if (refusal != nullptr)
+            *refusal = why;
+        return false;
+    }
+    CloseWindow(ReminderContext::NoTaskToEdit);
+    return true;
 }
 
 void TMsgFrm::EditTaskClick() {

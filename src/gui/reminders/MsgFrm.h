@@ -51,6 +51,13 @@ public:
     // The SMS wait ran out.
     void smsWaitTimeout();
 
+    // An answer given outside the window (a desktop notification, the command line), with
+    // the same rules as OK: an empty `postponement` accepts the occurrence. A text that is
+    // refused leaves the window open and unchanged on screen; `refusal` gets the message the
+    // window would have shown. False when the window is already closing or the text was
+    // refused.
+    bool AnswerFromOutside(const QString& postponement, bool remember, QString* refusal);
+
 signals:
     // The window has closed and is about to be released: drop every pointer to it.
     void Closed();
@@ -69,7 +76,10 @@ private:
     void FormShow();
     void SnoozeChange(const QString& text);
     void SnoozeCheck();
-    void RefusePostponement();
+    // OK's rules for `postponement`; on a refused text `refusal` gets the message (`badCount`
+    // when the count was the fault) and the task keeps only what those rules have already
+    // cleared.
+    bool Answer(const QString& postponement, bool remember, QString& refusal, bool& badCount);
     void SmsStep();
     void CloseWindow(int editRequest);
     void ShowName();

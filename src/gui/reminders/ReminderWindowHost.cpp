@@ -85,3 +85,10 @@ std::vector<TMsgFrm*> ReminderWindowHost::Windows() const {
             open.push_back(window.data());
     return open;
 }
+
+TMsgFrm* ReminderWindowHost::WindowOf(int32_t id) const {
+    for (TMsgFrm* window : Windows())
+        if (window->Task().ID == id)
+            return window;
+    return nullptr;
+}

@@ -30,6 +30,8 @@ public:
 
     // The reminder windows built and not yet closed, oldest first.
     std::vector<TMsgFrm*> Windows() const;
+    // The open reminder of the task with this ID, or null.
+    TMsgFrm* WindowOf(int32_t id) const;
     // What a reminder window of this host gets.
     ReminderContext Context();
 
