@@ -3,9 +3,11 @@
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "LogindSessionControl.h"
+#include "LogindSleepWatcher.h"
 #include "MindlarkMainForm.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
+#include "Scheduler.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
@@ -84,6 +86,11 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         TMindlarkMainForm& form = program.Window();
 
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
+        // A reminder due while the computer slept shows as it wakes, not at the next tick.
+        LogindSleepWatcher sleep;
+        QObject::connect(&sleep, &LogindSleepWatcher::Resumed, &program.Tick(),
+                         &Scheduler::TickSoon);
+        QMetaObject::invokeMethod(&sleep, &LogindSleepWatcher::Start, Qt::QueuedConnection);
         QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {
             form.MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
         });

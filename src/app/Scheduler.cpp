@@ -50,6 +50,12 @@ void Scheduler::Stop() {
     FTimer->stop();
 }
 
+void Scheduler::TickSoon() {
+    // The timer is stopped while a tick runs and after Stop; only a waiting timer is moved.
+    if (FTimer->isActive())
+        FTimer->start(0);
+}
+
 bool Scheduler::IsNewlyHot(const TTask& task) const {
     if (task.Activation - FServices.Now.Now() >= task.ToHot)
         return false;

@@ -43,6 +43,9 @@ public:
     void Start();
     void Stop();
     QTimer& Timer() const { return *FTimer; }
+    // The computer has woken up: what fell due while it slept is raised at once instead of at
+    // the next tick. Nothing happens while the scheduler is stopped or inside a tick.
+    void TickSoon();
 
     void TimerTimer();
 

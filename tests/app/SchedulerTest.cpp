@@ -10,12 +10,14 @@
 #include "SettingsStore.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
+#include "task/ReminderRules.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -293,3 +295,54 @@ TEST_F(SchedulerTick, TasksDeletedWhileTheTickWalksTheListLeaveItAfterwards) {
 }
 
 } // namespace
+
+TEST_F(SchedulerTick, AWakeUpBringsTheNextTickForwardOnlyWhileTheTimerWaits) {
+    Open({Due("due", Now)});
+    Tick->TimerTimer();
+    Host.Raised.clear();
+    Task(0).InUse = false;
+    Task(0).Activation = Now;
+    Tick->Timer().setInterval(3600 * 1000);
+    Tick->Timer().start();
+    Tick->TickSoon();
+    EXPECT_EQ(Tick->Timer().remainingTime(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Host.Raised.empty(); }, 5000));
+    EXPECT_EQ(Tick->Timer().interval(), 10000); // the usual rhythm afterwards
+
+    Tick->Stop();
+    Tick->TickSoon();
+    EXPECT_FALSE(Tick->Timer().isActive()); // a stopped scheduler (the program ends) stays so
+}
+
+// A wall-clock jump (a time zone change, an NTP step, the user setting the clock) is met at
+// the next tick: an hourly task fires once for a jump over several of its hours and never
+// twice for one occurrence when the clock goes back.
+TEST_F(SchedulerTick, ClockJumpsFireEachOccurrenceOnce) {
+    TTask hourly("hourly", "", At(2024, 5, 15, 9), 0.0, false, "", -1, 1, 1, 1);
+    Open({hourly});
+    TTask& task = Task(0);
+    ASSERT_EQ(task.Activation, At(2024, 5, 15, 13));
+    struct Step {
+        TDateTime clock;
+        size_t raisedSoFar;
+        TDateTime activationAfterAnswer; // 0: nothing to answer
+    };
+    const Step steps[] = {
+        {At(2024, 5, 15, 16, 30), 1, At(2024, 5, 15, 17)}, // forward over 13, 14, 15 and 16
+        {At(2024, 5, 15, 16, 45), 1, 0.0},                 // same hour: nothing new
+        {At(2024, 5, 15, 12, 30), 1, 0.0},                 // back before the answered hours
+        {At(2024, 5, 15, 16, 59), 1, 0.0},
+        {At(2024, 5, 15, 17), 2, At(2024, 5, 15, 18)},
+    };
+    for (const Step& step : steps) {
+        Clock.Set(step.clock);
+        Tick->TimerTimer();
+        ASSERT_EQ(Host.Raised.size(), step.raisedSoFar) << DecodeDateTime(step.clock).hour;
+        if (step.activationAfterAnswer != 0.0) {
+            // OK in the reminder, at the same moment
+            AcceptOccurrence(task, Clock.Now());
+            task.InUse = false;
+            EXPECT_EQ(task.Activation, step.activationAfterAnswer);
+        }
+    }
+}

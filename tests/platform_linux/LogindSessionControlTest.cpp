@@ -1,4 +1,6 @@
+#include "DBusMockProcess.h"
 #include "LogindSessionControl.h"
+#include "PrivateBus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,174 +15,17 @@
 #include <QStringList>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace {
-
-constexpr int kTimeoutMs = 15000;
 
 const QString Login1 = QStringLiteral("org.freedesktop.login1");
 const QString ManagerPath = QStringLiteral("/org/freedesktop/login1");
 const QString ManagerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString SessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
 const QString SessionInterface = QStringLiteral("org.freedesktop.login1.Session");
-const QString MockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
-
-// A dbus-daemon of our own, so that nothing reaches the machine's buses.
-class PrivateBus {
-public:
-    explicit PrivateBus(QString name) : FName(std::move(name)) {}
-    ~PrivateBus() { Stop(); }
-
-    // Empty on success, else what went wrong.
-    QString Start() {
-        QProcess daemon;
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {"--session", "--fork", "--print-address=1", "--print-pid=1"});
-        if (!daemon.waitForFinished(kTimeoutMs) || daemon.exitCode() != 0)
-            return "dbus-daemon did not start: " + daemon.errorString() + " " +
-                   QString::fromLocal8Bit(daemon.readAllStandardError());
-        const QStringList lines =
-            QString::fromLocal8Bit(daemon.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        if (lines.size() < 2)
-            return "dbus-daemon printed " + lines.join(' ');
-        FAddress = lines[0].trimmed();
-        FPid = lines[1].trimmed().toLongLong();
-        if (!Connection().isConnected())
-            return "cannot connect to " + FAddress;
-        return {};
-    }
-
-    void Stop() {
-        QDBusConnection::disconnectFromBus(FName);
-        if (FPid > 0)
-            ::kill(pid_t(FPid), SIGTERM);
-        FPid = 0;
-    }
-
-    QString Address() const { return FAddress; }
-    QDBusConnection Connection() const { return QDBusConnection::connectToBus(FAddress, FName); }
-
-private:
-    QString FName;
-    QString FAddress;
-    qint64 FPid = 0;
-};
-
-bool WaitForOwner(const QDBusConnection& bus, const QString& service, bool owned) {
-    return QTest::qWaitFor(
-        [&] { return bus.interface()->isServiceRegistered(service).value() == owned; }, kTimeoutMs);
-}
-
-// A python3-dbusmock process serving `service` on a private bus.
-class Mock {
-public:
-    ~Mock() { Stop(); }
-
-    // `addressVariable` is the bus variable the mock reads (the system bus for logind).
-    QString Start(const PrivateBus& bus, const char* addressVariable, const QString& service,
-                  const QStringList& arguments) {
-        FBus = bus.Connection();
-        FService = service;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(addressVariable, bus.Address());
-        FProcess.setProcessEnvironment(environment);
-        // The mock logs every call on stdout; nobody reads it, so it must not fill a pipe.
-        FProcess.setStandardOutputFile(QProcess::nullDevice());
-        FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Debian's interpreter: the python3 first on PATH may lack the module.
-        FProcess.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{"-m", "dbusmock"} + arguments);
-        if (!FProcess.waitForStarted(kTimeoutMs))
-            return "python3 -m dbusmock did not start: " + FProcess.errorString();
-        if (!QTest::qWaitFor(
-                [&] {
-                    return FProcess.state() == QProcess::NotRunning ||
-                           FBus.interface()->isServiceRegistered(service).value();
-                },
-                kTimeoutMs) ||
-            FProcess.state() == QProcess::NotRunning)
-            return service + " never appeared on the bus";
-        return {};
-    }
-
-    void Stop() {
-        if (FProcess.state() == QProcess::NotRunning)
-            return;
-        FProcess.terminate();
-        if (!FProcess.waitForFinished(kTimeoutMs))
-            FProcess.kill();
-        FProcess.waitForFinished(kTimeoutMs);
-        // Later cases must not find the name still taken.
-        WaitForOwner(FBus, FService, false);
-    }
-
-    // Calls a method of the mock's own interface on the object at `path`.
-    QDBusMessage Control(const QString& path, const QString& method,
-                         const QVariantList& arguments = {}) {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(FService, path, MockInterface, method);
-        message.setArguments(arguments);
-        return FBus.call(message, QDBus::Block, kTimeoutMs);
-    }
-
-    // Adds or replaces a method; `code` is Python run by the mock.
-    void AddMethod(const QString& path, const QString& interface, const QString& name,
-                   const QString& inSignature, const QString& outSignature = {},
-                   const QString& code = {}) {
-        const QDBusMessage reply = Control(path, QStringLiteral("AddMethod"),
-                                           {interface, name, inSignature, outSignature, code});
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-
-    // A method that answers with the D-Bus error `error`.
-    void AddFailingMethod(const QString& path, const QString& interface, const QString& name,
-                          const QString& inSignature, const QString& error) {
-        AddMethod(
-            path, interface, name, inSignature, {},
-            QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(error));
-    }
-
-    void ClearCalls(const QString& path) {
-        const QDBusMessage reply = Control(path, QStringLiteral("ClearCalls"));
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-
-    // The calls the object at `path` received, each as "Method(type value, ...)".
-    std::vector<std::string> Calls(const QString& path) {
-        const QDBusMessage reply = Control(path, QStringLiteral("GetCalls"));
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        std::vector<std::string> calls;
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return calls;
-        const QDBusArgument log = reply.arguments().value(0).value<QDBusArgument>();
-        log.beginArray();
-        while (!log.atEnd()) {
-            quint64 time = 0;
-            QString name;
-            QVariantList arguments;
-            log.beginStructure();
-            log >> time >> name >> arguments;
-            log.endStructure();
-            QStringList shown;
-            for (const QVariant& argument : arguments)
-                shown << QString::fromLatin1(argument.typeName()) + ' ' + argument.toString();
-            calls.push_back((name + '(' + shown.join(QStringLiteral(", ")) + ')').toStdString());
-        }
-        log.endArray();
-        return calls;
-    }
-
-private:
-    QProcess FProcess;
-    QDBusConnection FBus{QString()};
-    QString FService;
-};
 
 using Calls = std::vector<std::string>;
 
@@ -212,7 +57,7 @@ protected:
         }
         systemBus = std::make_unique<PrivateBus>(QStringLiteral("mindlark-test-system"));
         sessionBus = std::make_unique<PrivateBus>(QStringLiteral("mindlark-test-session"));
-        logind = std::make_unique<Mock>();
+        logind = std::make_unique<DBusMockProcess>();
         failure = systemBus->Start();
         if (failure.isEmpty())
             failure = sessionBus->Start();
@@ -262,7 +107,7 @@ protected:
 
     static inline std::unique_ptr<PrivateBus> systemBus;
     static inline std::unique_ptr<PrivateBus> sessionBus;
-    static inline std::unique_ptr<Mock> logind;
+    static inline std::unique_ptr<DBusMockProcess> logind;
     static inline QString failure;
 };
 
@@ -397,7 +242,7 @@ TEST_F(LogindSessionControlTest, LogOffAsksTheSessionManagerUnlessForced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service.toStdString());
-        Mock manager;
+        DBusMockProcess manager;
         const QString started = manager.Start(*sessionBus, "DBUS_SESSION_BUS_ADDRESS", c.service,
                                               {c.service, c.path, c.interface});
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
