@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
-  dbus python3-dbusmock xvfb x11-utils
+  dbus python3-dbusmock xvfb x11-utils weston qt6-wayland
   libcurl4-openssl-dev python3-aiosmtpd
   clang libclang-rt-14-dev
 )

@@ -1,5 +1,6 @@
 // The composition root: picks the command line or the tray program and hands each the
 // platform services it runs on.
+#include "AppTitle.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "LogindSessionControl.h"
@@ -52,6 +53,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
     try {
         QCoreApplication::setOrganizationName(SettingsStore::OrganizationName);
         QCoreApplication::setApplicationName(SettingsStore::ApplicationName);
+        // The Wayland app id, by which the desktop finds our desktop entry and icon.
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(AppId));
         // Hiding into the tray closes no window; the program ends only by Exit.
         QGuiApplication::setQuitOnLastWindowClosed(false);
 

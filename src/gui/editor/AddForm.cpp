@@ -9,6 +9,7 @@
 #include "GroupCaptionHighlight.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "common/DesktopSession.h"
 #include "common/DialogPlacement.h"
 #include "common/Icons.h"
 #include "common/OpenDialogs.h"
@@ -152,6 +153,13 @@ void TMindlarkAddForm::CreateControls() {
     textBox->setTabChangesFocus(true);
     noWindowBox = Check("no window", "cboxNoWindow", mainGroup);
     minimizeOthersBox = Check("minimize other window(s)", "chkMinimizeOthers", mainGroup);
+    if (DesktopSession::IsWayland()) {
+        // Kept for the task's runs on an X11 desktop, but said plainly that it does nothing here.
+        const QString why("Wayland does not let a program minimize the windows of other "
+                          "programs: this has no effect in this session.");
+        minimizeOthersBox->setToolTip(why);
+        minimizeOthersBox->setStatusTip(why);
+    }
     typeBox = new QComboBox(mainGroup);
     typeBox->setObjectName("cboxType");
     const QStringList typeNames = Icons::TaskTypeNames();
