@@ -6,6 +6,7 @@
 #include "MindlarkMainForm.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
+#include "ProgramControl.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextStream>
@@ -82,6 +84,10 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Autostart = &autostart;
         TrayProgram program(services);
         TMindlarkMainForm& form = program.Window();
+        // Scripts and the command line reach the running copy over the session bus; without
+        // a bus the program runs as before.
+        ProgramControl control(program, clock);
+        control.Register(QDBusConnection::sessionBus());
 
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {
