@@ -20,9 +20,8 @@ struct CommandName {
 };
 
 constexpr CommandName Commands[] = {
-    {"list", Command::List, 0},     {"next", Command::Next, 0},
-    {"add", Command::Add, 1},       {"accept", Command::Accept, 1},
-    {"postpone", Command::Postpone, 2}, {"show", Command::Show, 0},
+    {"list", Command::List, 0},     {"next", Command::Next, 0},         {"add", Command::Add, 1},
+    {"accept", Command::Accept, 1}, {"postpone", Command::Postpone, 2}, {"show", Command::Show, 0},
     {"quit", Command::Quit, 0},
 };
 
@@ -41,8 +40,8 @@ QSet<QString> OptionsOf(Command command) {
 
 // A task ID: decimal digits that fit 32 bits.
 std::optional<int32_t> ReadId(const QString& text) {
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(),
-                                       [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return ParseDecimalInt(text.toStdString());
 }
@@ -208,7 +207,8 @@ QString CommandLineUsage() {
         "  mindlark [--data-dir DIR]            start the tray program\n"
         "  mindlark list [--data-dir DIR] [--now T] [--json]\n"
         "  mindlark next [--data-dir DIR] [--now T] [--json]\n"
-        "  mindlark add NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT UNIT\"]\n"
+        "  mindlark add NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT "
+        "UNIT\"]\n"
         "               [--data-dir DIR] [--json]\n"
         "  mindlark accept ID\n"
         "  mindlark postpone ID \"COUNT UNIT\"\n"

@@ -92,8 +92,8 @@ int RunAdd(const CommandArguments& values, QTextStream& out, QTextStream& err) {
     for (;;) {
         if (program.IsRunning()) {
             const ControlClient::Reply reply =
-                program.Call(ControlBus::AddTask, {values.name, values.at, values.text,
-                                                   values.repeat, values.hot});
+                program.Call(ControlBus::AddTask,
+                             {values.name, values.at, values.text, values.repeat, values.hot});
             if (!reply.ok)
                 return ReportRefusal(reply, err);
             PrintId(out, reply.value.toInt(), values.json);

@@ -16,8 +16,8 @@ QString InterfaceName();
 QString ErrorName(const char* what);
 
 // The methods of the interface.
-inline constexpr const char* AddTask = "AddTask"; // (s name, s at, s text, s repeat, s hot) -> i
-inline constexpr const char* Accept = "Accept";   // (i id)
+inline constexpr const char* AddTask = "AddTask";   // (s name, s at, s text, s repeat, s hot) -> i
+inline constexpr const char* Accept = "Accept";     // (i id)
 inline constexpr const char* Postpone = "Postpone"; // (i id, s postponement)
 inline constexpr const char* Show = "Show";
 inline constexpr const char* Quit = "Quit";

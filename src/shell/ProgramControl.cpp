@@ -102,9 +102,9 @@ void ProgramControl::Answer(int id, const QString& postponement) {
     }
     QString refusal;
     if (!window->AnswerFromOutside(postponement, false, &refusal))
-        Refuse(ControlBus::Refused, refusal.isEmpty()
-                                        ? QStringLiteral("the reminder of task %1 is closing").arg(id)
-                                        : refusal);
+        Refuse(ControlBus::Refused,
+               refusal.isEmpty() ? QStringLiteral("the reminder of task %1 is closing").arg(id)
+                                 : refusal);
 }
 
 void ProgramControl::Accept(int id) {

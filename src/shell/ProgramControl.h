@@ -28,8 +28,8 @@ public:
 public slots:
     // The new task's ID. `at` is YYYY-MM-DDTHH:MM[:SS] local time; `repeat` "" or such as
     // "15 minutes"; `hot` as the editor's "Show in Hot" box takes it.
-    int AddTask(const QString& name, const QString& at, const QString& text,
-                const QString& repeat, const QString& hot);
+    int AddTask(const QString& name, const QString& at, const QString& text, const QString& repeat,
+                const QString& hot);
     // Answers the open reminder of the task as its OK does: "" accepts.
     void Accept(int id);
     void Postpone(int id, const QString& postponement);

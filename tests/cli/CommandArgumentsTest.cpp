@@ -28,9 +28,9 @@ TEST(CommandArguments, TheTrayProgramKeepsItsOwnArguments) {
 }
 
 TEST(CommandArguments, GoodArgumentsAreRead) {
-    const ParsedArguments add = ParseCommandArguments(
-        {"add", "Call Anna", "--at", "2030-01-02T09:30:15", "--text=line", "--repeat", "3 Days",
-         "--hot", "2 h", "--data-dir", "/d", "--json"});
+    const ParsedArguments add =
+        ParseCommandArguments({"add", "Call Anna", "--at", "2030-01-02T09:30:15", "--text=line",
+                               "--repeat", "3 Days", "--hot", "2 h", "--data-dir", "/d", "--json"});
     ASSERT_TRUE(add.complaint.isEmpty()) << add.complaint.toStdString();
     EXPECT_EQ(add.values.command, Command::Add);
     EXPECT_EQ(add.values.name, "Call Anna");
@@ -43,7 +43,8 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
     EXPECT_TRUE(add.values.json);
 
     // A name that looks like an option, after "--"; the Hot lead time the editor opens with.
-    const ParsedArguments dashed = ParseCommandArguments({"add", "--at", "2030-01-02T09:30", "--", "--x"});
+    const ParsedArguments dashed =
+        ParseCommandArguments({"add", "--at", "2030-01-02T09:30", "--", "--x"});
     ASSERT_TRUE(dashed.complaint.isEmpty()) << dashed.complaint.toStdString();
     EXPECT_EQ(dashed.values.name, "--x");
     EXPECT_EQ(dashed.values.hot, "1 day");
@@ -55,7 +56,8 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
     EXPECT_EQ(postpone.values.id, 12);
     EXPECT_EQ(postpone.values.postponement, "10 minutes");
 
-    const ParsedArguments list = ParseCommandArguments({"list", "--now", "2024-05-15T12:00", "--json"});
+    const ParsedArguments list =
+        ParseCommandArguments({"list", "--now", "2024-05-15T12:00", "--json"});
     ASSERT_TRUE(list.complaint.isEmpty());
     EXPECT_EQ(list.values.now, EncodeDateTime(2024, 5, 15, 12, 0));
 
@@ -63,8 +65,8 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
         QStringList arguments;
         Command command;
     } plain[] = {{{"accept", "0"}, Command::Accept}, {{"show"}, Command::Show},
-                 {{"quit"}, Command::Quit},        {{"next"}, Command::Next},
-                 {{"--help"}, Command::Help},      {{"--version"}, Command::Version}};
+                 {{"quit"}, Command::Quit},          {{"next"}, Command::Next},
+                 {{"--help"}, Command::Help},        {{"--version"}, Command::Version}};
     for (const auto& c : plain) {
         const ParsedArguments parsed = ParseCommandArguments(c.arguments);
         EXPECT_TRUE(parsed.complaint.isEmpty()) << c.arguments.join(' ').toStdString();

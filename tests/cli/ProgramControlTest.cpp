@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -196,22 +197,31 @@ TEST_F(ProgramControl, AddWithoutProgramWritesTheTaskFileAndNames) {
 }
 
 TEST_F(ProgramControl, AddsStartedTogetherWithoutProgramAllLandWithDistinctIds) {
+    // Writers that interleave lose tasks only now and then: a few rounds show it reliably.
+    constexpr int kRounds = 3;
     constexpr int kWriters = 4;
-    std::vector<std::unique_ptr<QProcess>> writers;
-    for (int i = 0; i < kWriters; ++i)
-        writers.push_back(StartCli({"add", QString("Writer %1").arg(i), "--at",
-                                    "2030-06-01T12:00", "--data-dir", Data()}));
-    std::set<QString> ids;
-    for (auto& writer : writers) {
-        const Outcome run = Finish(*writer);
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        ids.insert(run.out);
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int i = 0; i < kWriters; ++i)
+            writers.push_back(StartCli({"add", QString("Writer %1.%2").arg(round).arg(i), "--at",
+                                        "2030-06-01T12:00", "--data-dir", Data()}));
+        std::set<QString> ids;
+        for (auto& writer : writers) {
+            const Outcome run = Finish(*writer);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            ids.insert(run.out);
+        }
+        std::set<QString> expected;
+        for (int i = 0; i < kWriters; ++i)
+            expected.insert(QString::number(round * kWriters + i) + "\n");
+        EXPECT_EQ(ids, expected) << "round " << round;
     }
-    EXPECT_EQ(ids, (std::set<QString>{"0\n", "1\n", "2\n", "3\n"}));
     const TaskList tasks = SavedTasks();
-    ASSERT_EQ(tasks.size(), size_t(kWriters));
-    for (int i = 0; i < kWriters; ++i)
-        EXPECT_NE(Named(tasks, QString("Writer %1").arg(i).toStdString()), nullptr) << i;
+    ASSERT_EQ(tasks.size(), size_t(kRounds * kWriters));
+    for (int round = 0; round < kRounds; ++round)
+        for (int i = 0; i < kWriters; ++i)
+            EXPECT_NE(Named(tasks, QString("Writer %1.%2").arg(round).arg(i).toStdString()),
+                      nullptr);
 }
 
 // The answers go through the reminder window's own rules (AnswerFromOutside).
@@ -291,6 +301,47 @@ TEST_F(ProgramControl, BadInputExitsTwoAndWritesNothing) {
     }
     EXPECT_EQ(FileBytes("tasks.dat"), tasks);
     EXPECT_EQ(FileBytes("names.dat"), names);
+}
+
+// Only the same user reaches the session bus, but a caller other than the command line
+// gets every argument checked all the same.
+TEST_F(ProgramControl, TheBusInterfaceChecksEveryArgument) {
+    ASSERT_EQ(Add({"Kept", "--at", "2030-01-01T08:00"}).exitCode, 0);
+    QProcess& program = StartProgram();
+    const QByteArray tasks = FileBytes("tasks.dat");
+    const QString invalid = QString::fromUtf8(AppId) + ".Error.InvalidArgument";
+    const QString noReminder = QString::fromUtf8(AppId) + ".Error.NoReminder";
+    const struct {
+        const char* method;
+        QVariantList arguments;
+        QString error;
+    } cases[] = {
+        {"AddTask", {"T", "2030-13-01T10:00", "", "", "1 day"}, invalid},
+        {"AddTask", {"T", "2030-01-01T10:00", "", "1 fortnight", "1 day"}, invalid},
+        {"AddTask", {"T", "2030-01-01T10:00", "", "", "whenever"}, invalid},
+        {"AddTask", {"", "2030-01-01T10:00", "", "", "1 day"}, invalid},
+        {"AddTask", {"A\nB", "2030-01-01T10:00", "", "", "1 day"}, invalid},
+        {"Accept", {-5}, invalid},
+        {"Postpone", {0, ""}, invalid}, // an empty postponement would accept
+        {"Postpone", {0, "later"}, invalid},
+        {"Accept", {0}, noReminder},
+        {"AddTask", {"T", "2030-01-01T10:00"}, "org.freedesktop.DBus.Error.UnknownMethod"},
+    };
+    const QDBusConnection bus = Bus.Connection();
+    for (const auto& c : cases) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromUtf8(AppId), "/" + QString::fromUtf8(AppId).replace('.', '/'),
+            QString::fromUtf8(AppId) + ".Control", c.method);
+        call.setArguments(c.arguments);
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.method;
+        EXPECT_EQ(reply.errorName(), c.error)
+            << c.method << ": " << reply.errorMessage().toStdString();
+        EXPECT_FALSE(reply.errorMessage().isEmpty()) << c.method;
+    }
+    EXPECT_EQ(FileBytes("tasks.dat"), tasks);
+    ASSERT_EQ(Cli({"quit"}).exitCode, 0);
+    EXPECT_TRUE(program.waitForFinished(15000));
 }
 
 TEST_F(ProgramControl, CommandsForTheProgramSayItIsNotRunning) {

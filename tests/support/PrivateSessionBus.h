@@ -29,7 +29,8 @@ public:
         if (!daemon.waitForFinished(kTimeoutMs) || daemon.exitStatus() != QProcess::NormalExit ||
             daemon.exitCode() != 0)
             return "dbus-daemon did not start (is the dbus-daemon package installed?): " +
-                   daemon.errorString() + " " + QString::fromLocal8Bit(daemon.readAllStandardError());
+                   daemon.errorString() + " " +
+                   QString::fromLocal8Bit(daemon.readAllStandardError());
         const QStringList lines =
             QString::fromLocal8Bit(daemon.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         if (lines.size() < 2)

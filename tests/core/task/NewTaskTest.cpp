@@ -11,12 +11,13 @@ TEST(NewTask, RepeatTextsNameTheCycleDialogsUnits) {
         int32_t unit; // -1: refused
         int32_t count;
     } cases[] = {
-        {"15 minutes", 0, 15}, {"1 minute", 0, 1},     {"2 hours", 1, 2},   {"1 DAY", 2, 1},
-        {"3 Weeks", 3, 3},     {"1 month", 4, 1},      {"6 months", 4, 6},  {"10 years", 5, 10},
-        {"2147483647 days", 2, 2147483647},
-        {"0 days", -1, 0},     {"-1 days", -1, 0},     {"+1 day", -1, 0},   {"1 d", -1, 0},
-        {"1 fortnight", -1, 0}, {"1  day", -1, 0},     {"1day", -1, 0},     {"day", -1, 0},
-        {"", -1, 0},           {" 1 day", -1, 0},      {"1 days ", -1, 0},  {"2147483648 days", -1, 0},
+        {"15 minutes", 0, 15}, {"1 minute", 0, 1},     {"2 hours", 1, 2},
+        {"1 DAY", 2, 1},       {"3 Weeks", 3, 3},      {"1 month", 4, 1},
+        {"6 months", 4, 6},    {"10 years", 5, 10},    {"2147483647 days", 2, 2147483647},
+        {"0 days", -1, 0},     {"-1 days", -1, 0},     {"+1 day", -1, 0},
+        {"1 d", -1, 0},        {"1 fortnight", -1, 0}, {"1  day", -1, 0},
+        {"1day", -1, 0},       {"day", -1, 0},         {"", -1, 0},
+        {" 1 day", -1, 0},     {"1 days ", -1, 0},     {"2147483648 days", -1, 0},
     };
     for (const auto& c : cases) {
         const std::optional<TCycleValues> read = ReadRepeatText(c.text);
@@ -36,10 +37,10 @@ TEST(NewTask, RepeatTextsNameTheCycleDialogsUnits) {
 TEST(NewTask, MomentsAreRealLocalTimes) {
     EXPECT_EQ(ReadMomentText("2024-02-29T23:59:59"), EncodeDateTime(2024, 2, 29, 23, 59, 59));
     EXPECT_EQ(ReadMomentText("0001-01-01T00:00"), EncodeDateTime(1, 1, 1));
-    for (const char* bad : {"2023-02-29T10:00", "2024-00-10T10:00", "2024-01-01T24:00",
-                            "2024-01-01T10:60", "2024-01-01T10:00:60", "0000-01-01T10:00",
-                            "2024-01-01 10:00", "2024-01-01T10", "2024-01-01T10:00Z",
-                            "+024-01-01T10:00", "２024-01-01T10:00"})
+    for (const char* bad :
+         {"2023-02-29T10:00", "2024-00-10T10:00", "2024-01-01T24:00", "2024-01-01T10:60",
+          "2024-01-01T10:00:60", "0000-01-01T10:00", "2024-01-01 10:00", "2024-01-01T10",
+          "2024-01-01T10:00Z", "+024-01-01T10:00", "２024-01-01T10:00"})
         EXPECT_FALSE(ReadMomentText(bad)) << bad;
 }
 
