@@ -89,6 +89,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         ProgramControl control(program, clock);
         control.Register(QDBusConnection::sessionBus());
 
+        QObject::connect(&form, &TMindlarkMainForm::Closed, &control,
+                         [&control] { control.Withdraw(); });
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
         QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {
             form.MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);

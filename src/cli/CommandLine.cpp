@@ -94,8 +94,13 @@ int RunAdd(const CommandArguments& values, QTextStream& out, QTextStream& err) {
             const ControlClient::Reply reply =
                 program.Call(ControlBus::AddTask,
                              {values.name, values.at, values.text, values.repeat, values.hot});
-            if (!reply.ok)
+            if (!reply.ok) {
+                // The program ended between the look and the call (it leaves the bus first):
+                // go on as with none running.
+                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
+                    continue;
                 return ReportRefusal(reply, err);
+            }
             PrintId(out, reply.value.toInt(), values.json);
             return 0;
         }

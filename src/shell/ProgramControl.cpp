@@ -25,10 +25,15 @@ ProgramControl::ProgramControl(TrayProgram& program, const Clock& now, QObject* 
     : QObject(parent), FProgram(program), FNow(now), FBus(QString()) {}
 
 ProgramControl::~ProgramControl() {
-    if (FRegistered) {
-        FBus.unregisterService(ControlBus::ServiceName());
-        FBus.unregisterObject(ControlBus::ObjectPath());
-    }
+    Withdraw();
+}
+
+void ProgramControl::Withdraw() {
+    if (!FRegistered)
+        return;
+    FBus.unregisterService(ControlBus::ServiceName());
+    FBus.unregisterObject(ControlBus::ObjectPath());
+    FRegistered = false;
 }
 
 bool ProgramControl::Register(QDBusConnection bus, QString* why) {

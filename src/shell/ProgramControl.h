@@ -24,6 +24,10 @@ public:
     // finds the commands. False, with the reason in `why`, when either fails (another copy on
     // the same bus holds the name).
     bool Register(QDBusConnection bus, QString* why = nullptr);
+    // Gives the bus name back: the program is ending, and a command that comes now finds no
+    // running copy (an `add` then waits for the single-instance lock) rather than a program
+    // that will never answer.
+    void Withdraw();
 
 public slots:
     // The new task's ID. `at` is YYYY-MM-DDTHH:MM[:SS] local time; `repeat` "" or such as

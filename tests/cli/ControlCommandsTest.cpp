@@ -157,11 +157,17 @@ TEST_F(ProgramControl, AddWhileRunningSavesAtOnceAndTheTaskOutlivesQuit) {
 
     const Outcome quit = Cli({"quit"});
     EXPECT_EQ(quit.exitCode, 0) << quit.err.toStdString();
+    // While the program ends: no longer on the bus, so the task waits for the lock and goes
+    // into the file the program leaves.
+    const Outcome late = Add({"After quit", "--at", "2030-01-04T07:00"});
+    EXPECT_EQ(late.exitCode, 0) << late.err.toStdString();
+    EXPECT_EQ(late.out, "3\n");
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 
     const TaskList tasks = SavedTasks();
-    ASSERT_EQ(tasks.size(), 3u);
+    ASSERT_EQ(tasks.size(), 4u);
+    EXPECT_NE(Named(tasks, "After quit"), nullptr);
     const TTask* anna = Named(tasks, "Call Anna");
     ASSERT_NE(anna, nullptr);
     EXPECT_EQ(anna->Text, "one\r\ntwo");
@@ -176,7 +182,7 @@ TEST_F(ProgramControl, AddWhileRunningSavesAtOnceAndTheTaskOutlivesQuit) {
     EXPECT_NEAR(plants->Start, EncodeDateTime(2030, 1, 3, 7, 0, 30), kSecond);
     EXPECT_EQ(plants->CycleMode, 0);
     EXPECT_EQ(plants->ToHotDesc, "1 day");
-    EXPECT_EQ(FileBytes("names.dat"), "Call Anna\r\nExisting\r\nWater plants\r\n");
+    EXPECT_EQ(FileBytes("names.dat"), "After quit\r\nCall Anna\r\nExisting\r\nWater plants\r\n");
 }
 
 TEST_F(ProgramControl, AddWithoutProgramWritesTheTaskFileAndNames) {
