@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -78,6 +79,21 @@ TEST_F(ProgramControlInProgram, AnswersGoToTheOpenReminderWindow) {
     Control->Accept(0);
     EXPECT_EVENTUALLY(Program->Reminders().WindowOf(0) == nullptr);
     EXPECT_TRUE(Tasks()[0]->Ended);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProgramControlInProgram, ShowBringsTheWindowBackAndQuitEndsAsExitDoes) {
+    Form->hide();
+    Control->Show();
+    EXPECT_TRUE(Form->isVisible());
+
+    QSignalSpy closed(Form, &TMindlarkMainForm::Closed);
+    Control->Quit();
+    EXPECT_EQ(closed.count(), 0) << "the reply goes out before the program ends";
+    EXPECT_TRUE(closed.wait(5000));
 }
 
 } // namespace
