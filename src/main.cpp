@@ -8,6 +8,7 @@
 #include "MindlarkMainForm.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
+#include "ProgramControl.h"
 #include "Scheduler.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextStream>
@@ -87,7 +89,13 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Autostart = &autostart;
         TrayProgram program(services);
         TMindlarkMainForm& form = program.Window();
+        // Scripts and the command line reach the running copy over the session bus; without
+        // a bus the program runs as before.
+        ProgramControl control(program, clock);
+        control.Register(QDBusConnection::sessionBus());
 
+        QObject::connect(&form, &TMindlarkMainForm::Closed, &control,
+                         [&control] { control.Withdraw(); });
         QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
         // A reminder due while the computer slept shows as it wakes, not at the next tick.
         LogindSleepWatcher sleep;

@@ -1,14 +1,24 @@
 #include "CommandLine.h"
 
+#include "AppInfo.h"
+#include "CommandArguments.h"
+#include "ControlBus.h"
+#include "ControlClient.h"
 #include "DataFolder.h"
 #include "FixedClock.h"
-#include "NowArgument.h"
+#include "SettingsStore.h"
+#include "SingleInstance.h"
 #include "SystemClock.h"
+#include "TaskBook.h"
 #include "TaskFile.h"
 #include "TaskListing.h"
+#include "storage/NameHistory.h"
+#include "task/NewTask.h"
 #include "task/TaskQueries.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <memory>
@@ -16,61 +26,153 @@
 
 namespace {
 
-struct Options {
-    QString command;
-    QString dataDir;
-    std::optional<TDateTime> now;
-    bool json = false;
-};
+using Command = CommandArguments::Command;
 
-// Fills `options`, or returns the one-line complaint.
-QString ParseArguments(const QStringList& arguments, Options& options) {
-    options.command = arguments.value(0);
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        QString argument = arguments[i];
-        QString value;
-        bool hasValue = false;
-        if (argument.startsWith(QLatin1String("--")) && argument.contains(QLatin1Char('='))) {
-            value = argument.section(QLatin1Char('='), 1);
-            argument = argument.section(QLatin1Char('='), 0, 0);
-            hasValue = true;
+// How long `add` waits for the lock when another writer or a starting copy holds it.
+constexpr int kLockWaitMs = 10000;
+constexpr int kLockStepMs = 200;
+
+void PrintId(QTextStream& out, int32_t id, bool json) {
+    if (json)
+        out << "{\"id\": " << id << "}" << Qt::endl;
+    else
+        out << id << Qt::endl;
+}
+
+// A refusal of the running program: an argument it does not take is bad input (2), anything
+// else a failure (1).
+int ReportRefusal(const ControlClient::Reply& reply, QTextStream& err) {
+    err << "mindlark: " << (reply.error.isEmpty() ? reply.errorName : reply.error) << Qt::endl;
+    return reply.errorName == ControlBus::ErrorName(ControlBus::InvalidArgument) ? 2 : 1;
+}
+
+// With no copy running: the task goes into tasks.dat as the program would add it, under the
+// program's lock, so that neither a starting copy nor another `add` writes in between.
+int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTextStream& out,
+                      QTextStream& err) {
+    SystemClock clock;
+    TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
+    TaskBook book(file, clock);
+    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
+        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << loaded.error << Qt::endl;
+        return 1;
+    }
+    TNewTaskRequest request;
+    request.Name = values.name.toStdString();
+    request.Text = values.text.toStdString();
+    request.Start = values.start;
+    request.Repeat = values.repeat.toStdString();
+    request.Hot = values.hot.toStdString();
+    TNewTask made = MakeNewTask(request, clock.Now());
+    if (!made.Task) { // checked while parsing; the rules do not change in between
+        err << "mindlark: " << QString::fromStdString(made.Error) << Qt::endl;
+        return 2;
+    }
+    TTask& added = book.Append(std::make_unique<TTask>(std::move(*made.Task)));
+    book.FindNextTask();
+    if (!book.Save()) {
+        err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << file.errorString() << Qt::endl;
+        return 1;
+    }
+    const QString names = QDir(QFileInfo(file.FilePath()).absolutePath()).filePath("names.dat");
+    if (std::string error; !RememberTaskName(names.toStdString(), request.Name, error))
+        err << "mindlark: the task names could not be saved: " << QDir::toNativeSeparators(names)
+            << ": " << QString::fromStdString(error) << Qt::endl;
+    lock.Release();
+    PrintId(out, added.ID, values.json);
+    return 0;
+}
+
+int RunAdd(const CommandArguments& values, QTextStream& out, QTextStream& err) {
+    ControlClient program;
+    SingleInstance lock;
+    const QDeadlineTimer deadline(kLockWaitMs);
+    for (;;) {
+        if (program.IsRunning()) {
+            const ControlClient::Reply reply =
+                program.Call(ControlBus::AddTask,
+                             {values.name, values.at, values.text, values.repeat, values.hot});
+            if (!reply.ok) {
+                // The program ended between the look and the call (it leaves the bus first):
+                // go on as with none running.
+                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
+                    continue;
+                return ReportRefusal(reply, err);
+            }
+            PrintId(out, reply.value.toInt(), values.json);
+            return 0;
         }
-        if (argument == QLatin1String("--json") && !hasValue) {
-            options.json = true;
-            continue;
-        }
-        if (argument != QLatin1String("--data-dir") && argument != QLatin1String("--now"))
-            return QStringLiteral("unknown option '%1'").arg(arguments[i]);
-        if (!hasValue) {
-            if (i + 1 >= arguments.size())
-                return QStringLiteral("option '%1' needs a value").arg(argument);
-            value = arguments[++i];
-        }
-        if (argument == QLatin1String("--data-dir")) {
-            if (value.isEmpty())
-                return QStringLiteral("option '--data-dir' needs a folder");
-            options.dataDir = value;
-        } else {
-            options.now = ParseNowArgument(value);
-            if (!options.now)
-                return QStringLiteral("bad --now '%1': expected YYYY-MM-DDTHH:MM[:SS]").arg(value);
+        // Holding the lock proves that no copy runs: a running copy holds it for its life.
+        if (lock.TakeLock(kLockStepMs))
+            return AddWithoutProgram(values, lock, out, err);
+        if (deadline.hasExpired()) {
+            err << "mindlark: Mindlark is running but does not answer on the session bus"
+                << Qt::endl;
+            return 1;
         }
     }
-    return QString();
+}
+
+// accept, postpone, show, quit: only the running program can do them.
+int RunControl(const CommandArguments& values, QTextStream& err) {
+    ControlClient program;
+    if (!program.IsRunning()) {
+        err << "mindlark: Mindlark is not running" << Qt::endl;
+        return 1;
+    }
+    ControlClient::Reply reply;
+    switch (values.command) {
+    case Command::Accept:
+        reply = program.Call(ControlBus::Accept, {values.id});
+        break;
+    case Command::Postpone:
+        reply = program.Call(ControlBus::Postpone, {values.id, values.postponement});
+        break;
+    case Command::Show:
+        reply = program.Call(ControlBus::Show, {});
+        break;
+    default:
+        reply = program.Call(ControlBus::Quit, {});
+        break;
+    }
+    return reply.ok ? 0 : ReportRefusal(reply, err);
 }
 
 } // namespace
 
 bool IsSubcommand(const QStringList& arguments) {
-    const QString first = arguments.value(0);
-    return first == QLatin1String("list") || first == QLatin1String("next");
+    return IsCommandLineRequest(arguments);
 }
 
 int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    Options options;
-    if (const QString complaint = ParseArguments(arguments, options); !complaint.isEmpty()) {
-        err << "mindlark: " << complaint << Qt::endl;
+    const ParsedArguments parsed = ParseCommandArguments(arguments);
+    if (!parsed.complaint.isEmpty()) {
+        err << "mindlark: " << parsed.complaint << Qt::endl;
+        if (parsed.unknownCommand)
+            err << CommandLineUsage() << Qt::flush;
         return 2;
+    }
+    const CommandArguments& options = parsed.values;
+    switch (options.command) {
+    case Command::Help:
+        out << CommandLineUsage() << Qt::flush;
+        return 0;
+    case Command::Version:
+        out << SettingsStore::ApplicationName << ' ' << QString::fromStdString(VersionText())
+            << Qt::endl;
+        return 0;
+    case Command::Add:
+        return RunAdd(options, out, err);
+    case Command::Accept:
+    case Command::Postpone:
+    case Command::Show:
+    case Command::Quit:
+        return RunControl(options, err);
+    case Command::List:
+    case Command::Next:
+        break;
     }
 
     std::unique_ptr<Clock> clock;
@@ -89,7 +191,7 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return 2;
     }
 
-    if (options.command == QLatin1String("next")) {
+    if (options.command == Command::Next) {
         const TTask* next = FindNextTask(tasks, now);
         if (next == nullptr)
             return 1;

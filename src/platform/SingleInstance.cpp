@@ -72,6 +72,20 @@ bool SingleInstance::Acquire() {
     return NotifyFirst();
 }
 
+bool SingleInstance::TakeLock(int waitMs) {
+    if (FLock.isLocked())
+        return true;
+    QDir().mkpath(QFileInfo(FLock.fileName()).absolutePath());
+    if (FLock.tryLock(waitMs))
+        return true;
+    if (FLock.error() != QLockFile::LockFailedError) {
+        qCWarning(lcInstance) << "cannot create" << FLock.fileName()
+                              << "; working without the single-instance guard";
+        return true;
+    }
+    return false;
+}
+
 bool SingleInstance::BecomeFirst() {
     // A crashed copy leaves its socket file behind, and listen() fails on an existing one.
     // Holding the lock proves that no live copy owns it.

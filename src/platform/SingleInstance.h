@@ -30,6 +30,13 @@ public:
     // and the answer is true.
     bool Acquire();
 
+    // Only the lock, for a short piece of work while no copy runs (the command line writing
+    // the task file): no listening and nobody is asked to show itself. True once held
+    // (released by the destructor or Release); false when another holder keeps it for
+    // `waitMs`. When no lock file can be made at all the guard steps aside, as Acquire does.
+    bool TakeLock(int waitMs);
+    void Release() { FLock.unlock(); }
+
     QString LockFilePath() const { return FLock.fileName(); }
     // The full path of the local socket the first copy listens on.
     QString ServerName() const { return FServerName; }

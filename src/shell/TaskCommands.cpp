@@ -82,10 +82,13 @@ void TaskCommands::ActionAddExecute() {
     session.Editor->LoadTask(nullptr);
     if (session.Editor->exec() == QDialog::Rejected || session.Editor->WorkTask() == nullptr)
         return;
-    auto task = std::make_unique<TTask>(*session.Editor->WorkTask());
+    AddTask(std::make_unique<TTask>(*session.Editor->WorkTask()));
+}
+
+TTask& TaskCommands::AddTask(std::unique_ptr<TTask> task) {
     task->InUse = false;
     task->Removed = false;
-    AppendNewTask(std::move(task), [this](TTask& added) {
+    return AppendNewTask(std::move(task), [this](TTask& added) {
         const TDateTime activation = added.ComputeActivation(FServices.Now.Now());
         if (added.Accepted != -1.0)
             added.Accepted = activation;

@@ -49,6 +49,9 @@ public:
     // unless a reminder window or an editor holds it.
     void ActionChangeExecute();
     void ActionAddExecute();
+    // A task the editor's OK made (or one made by the same rules elsewhere), added as Add
+    // adds it: the next ID, shown in the lists at once and saved.
+    TTask& AddTask(std::unique_ptr<TTask> task);
     // The clipboard: the selected task as text, and a task back from such a text, added at
     // once (plain) or through the editor (special).
     void ActionCopyExecute();

@@ -183,3 +183,27 @@ TEST_F(SingleInstanceTest, LockHolderThatDoesNotListenYet) {
 }
 
 } // namespace
+
+namespace {
+
+// The command line's short writes: the lock alone, shared with the running copy's guard.
+TEST_F(SingleInstanceTest, TakingOnlyTheLockExcludesOtherHoldersAndNeverListens) {
+    const QString name = QStringLiteral("TakeLockTest");
+    SingleInstance writer(name, folder.path());
+    ASSERT_TRUE(writer.TakeLock(0));
+    EXPECT_FALSE(QFileInfo::exists(writer.ServerName())) << "a writer does not listen";
+
+    SingleInstance other(name, folder.path());
+    EXPECT_FALSE(other.TakeLock(100)) << "a second writer waits";
+
+    writer.Release();
+    EXPECT_TRUE(other.TakeLock(0));
+    other.Release();
+
+    // A running copy holds the lock for its life: a writer finds it taken.
+    SingleInstance running(name, folder.path());
+    ASSERT_TRUE(running.Acquire());
+    EXPECT_FALSE(writer.TakeLock(100));
+}
+
+} // namespace

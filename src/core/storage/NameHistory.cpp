@@ -226,3 +226,11 @@ bool TNameHistory::Save(const std::string& path, std::string& error) const {
     }
     return true;
 }
+
+bool RememberTaskName(const std::string& path, std::string_view name, std::string& error) {
+    TNameHistory history;
+    if (!history.Load(path, &error))
+        return false;
+    history.AddName(name);
+    return history.Save(path, error);
+}

@@ -60,3 +60,8 @@ public:
 private:
     std::vector<std::string> FNames;
 };
+
+// What the editor's OK does to names.dat at `path`, for a task added without the editor:
+// the file's names with `name` added by AddName, written back. A file that exists but cannot
+// be read is left alone (false, with the reason), so that no name in it is lost.
+bool RememberTaskName(const std::string& path, std::string_view name, std::string& error);

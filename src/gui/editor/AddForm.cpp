@@ -47,7 +47,7 @@ constexpr int ClientWidth = 729;
 constexpr int ClientHeight = 514;
 constexpr int SoundLabelWidth = 180;
 
-const QString DefaultSound = QStringLiteral("<< Default >>");
+const QString DefaultSound = QString::fromUtf8(NewTaskSound);
 const QString FavouriteSound = QStringLiteral("<< Favourite >>");
 const QString NoCycle = QStringLiteral("<< None >>");
 
@@ -124,9 +124,10 @@ TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
       FContext(std::move(context)), FWorkTask(std::make_unique<TTask>()) {
     setObjectName("MindlarkAddForm");
     setModal(true);
-    // The empty record with a Hot lead time of one day.
-    FWorkTask->ToHot = 1.0;
-    FWorkTask->ToHotDesc = "1 day";
+    // The empty record with the new task's Hot lead time.
+    const THotLeadTime hot = ReadHotLeadTime(NewTaskToHot);
+    FWorkTask->ToHot = hot.ToHot;
+    FWorkTask->ToHotDesc = hot.ToHotDesc;
     CreateControls();
     CreateMenus();
     resize(ClientWidth, ClientHeight);
@@ -260,7 +261,7 @@ void TMindlarkAddForm::CreateControls() {
     toHotBox->setInsertPolicy(QComboBox::NoInsert);
     toHotBox->addItems({"1 minute", "5 minutes", "30 minutes", "1 hour", "6 hours", "1 day",
                         "2 days", "1 week", "2 weeks"});
-    toHotBox->setEditText("1 day");
+    toHotBox->setEditText(QString::fromUtf8(NewTaskToHot));
     auto* hotLayout = new QHBoxLayout(toHotGroup);
     hotLayout->addWidget(toHotBox, 1);
     hotLayout->addWidget(Label("before activation", toHotGroup));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorContext.h"
+#include "task/NewTask.h"
 #include "task/Task.h"
 
 #include <QDialog>
@@ -97,7 +98,7 @@ private:
     int32_t FCycle1 = 0;
     int32_t FCycle2 = 0;
     int32_t FNoWeekend = -1;
-    double FConfirmMarker = 0.0;
+    double FConfirmMarker = NewTaskConfirmMarker;
     QString FDefaultPeriod;
     QString FSound;             // the sound label's full text
     QString FCommandInitialDir; // where the command's file dialog starts; "" = its own choice

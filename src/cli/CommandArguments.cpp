@@ -1,0 +1,222 @@
+#include "CommandArguments.h"
+
+#include "NowArgument.h"
+#include "task/CountAndUnit.h"
+#include "task/DecimalInt.h"
+#include "task/NewTask.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+using Command = CommandArguments::Command;
+
+struct CommandName {
+    const char* name;
+    Command command;
+    int positionals; // how many arguments besides the options
+};
+
+constexpr CommandName Commands[] = {
+    {"list", Command::List, 0},     {"next", Command::Next, 0},         {"add", Command::Add, 1},
+    {"accept", Command::Accept, 1}, {"postpone", Command::Postpone, 2}, {"show", Command::Show, 0},
+    {"quit", Command::Quit, 0},
+};
+
+// The options each subcommand takes; --json takes no value, the others one.
+QSet<QString> OptionsOf(Command command) {
+    switch (command) {
+    case Command::List:
+    case Command::Next:
+        return {"--data-dir", "--now", "--json"};
+    case Command::Add:
+        return {"--at", "--text", "--repeat", "--hot", "--data-dir", "--json"};
+    default:
+        return {};
+    }
+}
+
+// A task ID: decimal digits that fit 32 bits.
+std::optional<int32_t> ReadId(const QString& text) {
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return ParseDecimalInt(text.toStdString());
+}
+
+QString CheckAdd(CommandArguments& values, bool haveAt) {
+    if (!haveAt)
+        return QStringLiteral("add needs --at YYYY-MM-DDTHH:MM[:SS]");
+    const std::optional<TDateTime> start = ReadMomentText(values.at.toStdString());
+    if (!start)
+        return QStringLiteral("bad --at '%1': expected YYYY-MM-DDTHH:MM[:SS]").arg(values.at);
+    values.start = *start;
+    TNewTaskRequest request;
+    request.Name = values.name.toStdString();
+    request.Text = values.text.toStdString();
+    request.Start = *start;
+    request.Repeat = values.repeat.toStdString();
+    request.Hot = values.hot.toStdString();
+    // The same rules the program applies; the moment only matters for the activation.
+    if (const TNewTask made = MakeNewTask(request, *start); !made.Task)
+        return QString::fromStdString(made.Error);
+    return QString();
+}
+
+QString CheckPositionals(CommandArguments& values, const QStringList& positionals) {
+    switch (values.command) {
+    case Command::Add:
+        values.name = positionals[0];
+        return QString();
+    case Command::Accept:
+    case Command::Postpone: {
+        const std::optional<int32_t> id = ReadId(positionals[0]);
+        if (!id)
+            return QStringLiteral("bad task ID '%1': expected a whole number from 0")
+                .arg(positionals[0]);
+        values.id = *id;
+        if (values.command == Command::Postpone) {
+            values.postponement = positionals[1];
+            if (ReadCountAndUnit(values.postponement.toStdString(), SnoozeRules).Result !=
+                TCountAndUnit::Status::Ok)
+                return QStringLiteral("cannot read the postponement '%1': expected a count and "
+                                      "minutes, hours, days or weeks, e.g. \"10 minutes\"")
+                    .arg(values.postponement);
+        }
+        return QString();
+    }
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool IsCommandLineRequest(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return false;
+    const QString& first = arguments.first();
+    return !first.startsWith(QLatin1Char('-')) || first == QLatin1String("--help") ||
+           first == QLatin1String("-h") || first == QLatin1String("--version");
+}
+
+ParsedArguments ParseCommandArguments(const QStringList& arguments) {
+    ParsedArguments parsed;
+    CommandArguments& values = parsed.values;
+    const QString first = arguments.value(0);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+        first == QLatin1String("--version")) {
+        values.command = first == QLatin1String("--version") ? Command::Version : Command::Help;
+        if (arguments.size() > 1)
+            parsed.complaint = QStringLiteral("'%1' takes no arguments").arg(first);
+        return parsed;
+    }
+    const CommandName* found = nullptr;
+    for (const CommandName& entry : Commands)
+        if (first == QLatin1String(entry.name))
+            found = &entry;
+    if (found == nullptr) {
+        parsed.unknownCommand = true;
+        parsed.complaint = first.isEmpty() ? QStringLiteral("no subcommand given")
+                                           : QStringLiteral("unknown subcommand '%1'").arg(first);
+        return parsed;
+    }
+    values.command = found->command;
+    values.hot = QString::fromUtf8(NewTaskToHot);
+
+    const QSet<QString> options = OptionsOf(values.command);
+    QStringList positionals;
+    bool haveAt = false;
+    bool optionsEnded = false;
+    const auto complain = [&](const QString& complaint) {
+        parsed.complaint = complaint;
+        return parsed;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == u'-') {
+            positionals << argument;
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString value;
+        bool hasValue = false;
+        if (argument.startsWith(QLatin1String("--")) && argument.contains(QLatin1Char('='))) {
+            value = argument.section(QLatin1Char('='), 1);
+            argument = argument.section(QLatin1Char('='), 0, 0);
+            hasValue = true;
+        }
+        if (argument == QLatin1String("--json") && !hasValue && options.contains(argument)) {
+            values.json = true;
+            continue;
+        }
+        if (!options.contains(argument) || argument == QLatin1String("--json"))
+            return complain(QStringLiteral("unknown option '%1'").arg(arguments[i]));
+        if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                return complain(QStringLiteral("option '%1' needs a value").arg(argument));
+            value = arguments[++i];
+        }
+        if (argument == QLatin1String("--data-dir")) {
+            if (value.isEmpty())
+                return complain(QStringLiteral("option '--data-dir' needs a folder"));
+            values.dataDir = value;
+        } else if (argument == QLatin1String("--now")) {
+            values.now = ParseNowArgument(value);
+            if (!values.now)
+                return complain(
+                    QStringLiteral("bad --now '%1': expected YYYY-MM-DDTHH:MM[:SS]").arg(value));
+        } else if (argument == QLatin1String("--at")) {
+            values.at = value;
+            haveAt = true;
+        } else if (argument == QLatin1String("--text")) {
+            values.text = value;
+        } else if (argument == QLatin1String("--repeat")) {
+            values.repeat = value;
+        } else if (argument == QLatin1String("--hot")) {
+            values.hot = value;
+        }
+    }
+
+    if (positionals.size() < found->positionals) {
+        const char* what = values.command == Command::Add      ? "a task name"
+                           : values.command == Command::Accept ? "a task ID"
+                           : positionals.isEmpty()             ? "a task ID and a postponement"
+                                                               : "a postponement";
+        return complain(QStringLiteral("%1 needs %2").arg(first, QLatin1String(what)));
+    }
+    if (positionals.size() > found->positionals)
+        return complain(
+            QStringLiteral("unexpected argument '%1'").arg(positionals[found->positionals]));
+    if (const QString complaint = CheckPositionals(values, positionals); !complaint.isEmpty())
+        return complain(complaint);
+    if (values.command == Command::Add)
+        if (const QString complaint = CheckAdd(values, haveAt); !complaint.isEmpty())
+            return complain(complaint);
+    return parsed;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "Usage:\n"
+        "  mindlark [--data-dir DIR]            start the tray program\n"
+        "  mindlark list [--data-dir DIR] [--now T] [--json]\n"
+        "  mindlark next [--data-dir DIR] [--now T] [--json]\n"
+        "  mindlark add NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT "
+        "UNIT\"]\n"
+        "               [--data-dir DIR] [--json]\n"
+        "  mindlark accept ID\n"
+        "  mindlark postpone ID \"COUNT UNIT\"\n"
+        "  mindlark show\n"
+        "  mindlark quit\n"
+        "  mindlark --help | --version\n"
+        "\n"
+        "T is YYYY-MM-DDTHH:MM[:SS], local time. A repeat is a count and minutes, hours, days,\n"
+        "weeks, months or years (\"15 minutes\", \"1 day\"). add, accept, postpone, show and quit\n"
+        "go to the running program; with none running, add writes the task file itself.\n");
+}

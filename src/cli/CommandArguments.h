@@ -1,0 +1,54 @@
+#pragma once
+
+#include "task/DateTime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+// The command line read and checked, before anything is read, sent or written:
+//   mindlark list|next [--data-dir DIR] [--now T] [--json]
+//   mindlark add NAME --at T [--text TEXT] [--repeat "COUNT UNIT"] [--hot "COUNT UNIT"]
+//                [--data-dir DIR] [--json]
+//   mindlark accept ID | postpone ID "COUNT UNIT" | show | quit
+//   mindlark --help | --version
+// Options take their value as the next argument or after '='; "--" ends the options.
+struct CommandArguments {
+    enum class Command { List, Next, Add, Accept, Postpone, Show, Quit, Help, Version };
+    Command command = Command::Help;
+
+    QString dataDir;
+    std::optional<TDateTime> now;
+    bool json = false;
+
+    // add: the values as given (the running program reads them again), the start read.
+    QString name;
+    QString at;
+    TDateTime start = 0.0;
+    QString text;
+    QString repeat;
+    QString hot;
+
+    // accept, postpone
+    int32_t id = -1;
+    QString postponement;
+};
+
+struct ParsedArguments {
+    CommandArguments values;
+    // The one-line complaint about bad input; empty when the arguments are good.
+    QString complaint;
+    // The first argument names no subcommand: the usage goes to standard error.
+    bool unknownCommand = false;
+};
+
+// True when the arguments (without the program name) are for the command line rather than
+// for the tray program: a first argument that is not an option, or --help, -h, --version.
+bool IsCommandLineRequest(const QStringList& arguments);
+
+ParsedArguments ParseCommandArguments(const QStringList& arguments);
+
+// The usage text, ending with a line break.
+QString CommandLineUsage();

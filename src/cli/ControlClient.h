@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// The command line's side of the running program's bus interface (ControlBus).
+class ControlClient {
+public:
+    // The session bus of this process's environment.
+    ControlClient();
+
+    // Whether a running copy holds the bus name.
+    bool IsRunning() const;
+
+    struct Reply {
+        bool ok = false;
+        QVariant value;    // the method's result, when it has one
+        QString errorName; // the D-Bus error, when !ok
+        QString error;     // its message
+    };
+    Reply Call(const char* method, const QVariantList& arguments);
+
+private:
+    QDBusConnection FBus;
+};

@@ -1,0 +1,138 @@
+#include "ProgramControl.h"
+
+#include "Clock.h"
+#include "ControlBus.h"
+#include "MindlarkMainForm.h"
+#include "TaskBook.h"
+#include "TaskCommands.h"
+#include "TrayProgram.h"
+#include "reminders/MsgFrm.h"
+#include "reminders/ReminderWindowHost.h"
+#include "storage/NameHistory.h"
+#include "task/CountAndUnit.h"
+#include "task/NewTask.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcControl, "mindlark.control", QtCriticalMsg)
+
+ProgramControl::ProgramControl(TrayProgram& program, const Clock& now, QObject* parent)
+    : QObject(parent), FProgram(program), FNow(now), FBus(QString()) {}
+
+ProgramControl::~ProgramControl() {
+    Withdraw();
+}
+
+void ProgramControl::Withdraw() {
+    if (!FRegistered)
+        return;
+    FBus.unregisterService(ControlBus::ServiceName());
+    FBus.unregisterObject(ControlBus::ObjectPath());
+    FRegistered = false;
+}
+
+bool ProgramControl::Register(QDBusConnection bus, QString* why) {
+    const auto fail = [&](const QString& reason) {
+        qCWarning(lcControl) << reason;
+        if (why != nullptr)
+            *why = reason;
+        return false;
+    };
+    if (!bus.isConnected())
+        return fail(QStringLiteral("no session bus: %1").arg(bus.lastError().message()));
+    if (!bus.registerObject(ControlBus::ObjectPath(), ControlBus::InterfaceName(), this,
+                            QDBusConnection::ExportAllSlots))
+        return fail(QStringLiteral("cannot register %1").arg(ControlBus::ObjectPath()));
+    if (!bus.registerService(ControlBus::ServiceName())) {
+        bus.unregisterObject(ControlBus::ObjectPath());
+        return fail(QStringLiteral("cannot take the bus name %1: %2")
+                        .arg(ControlBus::ServiceName(), bus.lastError().message()));
+    }
+    FBus = bus;
+    FRegistered = true;
+    return true;
+}
+
+void ProgramControl::Refuse(const char* error, const QString& message) {
+    if (calledFromDBus())
+        sendErrorReply(ControlBus::ErrorName(error), message);
+}
+
+int ProgramControl::AddTask(const QString& name, const QString& at, const QString& text,
+                            const QString& repeat, const QString& hot) {
+    const std::optional<TDateTime> start = ReadMomentText(at.toStdString());
+    if (!start) {
+        Refuse(ControlBus::InvalidArgument,
+               QStringLiteral("bad time '%1': expected YYYY-MM-DDTHH:MM[:SS]").arg(at));
+        return -1;
+    }
+    TNewTaskRequest request;
+    request.Name = name.toStdString();
+    request.Text = text.toStdString();
+    request.Start = *start;
+    request.Repeat = repeat.toStdString();
+    request.Hot = hot.toStdString();
+    TNewTask made = MakeNewTask(request, FNow.Now());
+    if (!made.Task) {
+        Refuse(ControlBus::InvalidArgument, QString::fromStdString(made.Error));
+        return -1;
+    }
+
+    // The editor's OK remembers the name, and a name that cannot be remembered still leaves
+    // the task stored.
+    const QString names =
+        QDir(QFileInfo(FProgram.Book().File().FilePath()).absolutePath()).filePath("names.dat");
+    if (std::string error; !RememberTaskName(names.toStdString(), request.Name, error))
+        qCWarning(lcControl) << "names.dat not updated:" << QString::fromStdString(error);
+
+    TTask& added =
+        FProgram.Window().Commands().AddTask(std::make_unique<TTask>(std::move(*made.Task)));
+    return added.ID;
+}
+
+void ProgramControl::Answer(int id, const QString& postponement) {
+    if (id < 0) {
+        Refuse(ControlBus::InvalidArgument, QStringLiteral("bad task ID %1").arg(id));
+        return;
+    }
+    TMsgFrm* window = FProgram.Reminders().WindowOf(id);
+    if (window == nullptr) {
+        Refuse(ControlBus::NoReminder, QStringLiteral("no reminder of task %1 is open").arg(id));
+        return;
+    }
+    QString refusal;
+    if (!window->AnswerFromOutside(postponement, false, &refusal))
+        Refuse(ControlBus::Refused,
+               refusal.isEmpty() ? QStringLiteral("the reminder of task %1 is closing").arg(id)
+                                 : refusal);
+}
+
+void ProgramControl::Accept(int id) {
+    Answer(id, QString());
+}
+
+void ProgramControl::Postpone(int id, const QString& postponement) {
+    // An empty text would accept: a postponement has to say how long.
+    if (ReadCountAndUnit(postponement.toStdString(), SnoozeRules).Result !=
+        TCountAndUnit::Status::Ok) {
+        Refuse(ControlBus::InvalidArgument,
+               QStringLiteral("cannot read the postponement '%1': expected e.g. \"10 minutes\"")
+                   .arg(postponement));
+        return;
+    }
+    Answer(id, postponement);
+}
+
+void ProgramControl::Show() {
+    FProgram.Window().MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
+}
+
+void ProgramControl::Quit() {
+    QMetaObject::invokeMethod(&FProgram.Window(), &TMindlarkMainForm::EndWithoutQuestion,
+                              Qt::QueuedConnection);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+
+class Clock;
+class TrayProgram;
+
+// The running program's commands on the session bus (ControlBus names them): add a task,
+// answer an open reminder, show the main window, end. Every argument is checked before
+// anything happens, and a refusal goes back as a D-Bus error with a one-line message. The
+// work itself is done by what the window's own commands use: the task rules and the list
+// commands, the reminder window's answer and the window's Exit.
+class ProgramControl : public QObject, protected QDBusContext {
+    Q_OBJECT
+
+public:
+    ProgramControl(TrayProgram& program, const Clock& now, QObject* parent = nullptr);
+    ~ProgramControl() override;
+
+    // Puts the object on `bus` and then takes the bus name, so that whoever finds the name
+    // finds the commands. False, with the reason in `why`, when either fails (another copy on
+    // the same bus holds the name).
+    bool Register(QDBusConnection bus, QString* why = nullptr);
+    // Gives the bus name back: the program is ending, and a command that comes now finds no
+    // running copy (an `add` then waits for the single-instance lock) rather than a program
+    // that will never answer.
+    void Withdraw();
+
+public slots:
+    // The new task's ID. `at` is YYYY-MM-DDTHH:MM[:SS] local time; `repeat` "" or such as
+    // "15 minutes"; `hot` as the editor's "Show in Hot" box takes it.
+    int AddTask(const QString& name, const QString& at, const QString& text, const QString& repeat,
+                const QString& hot);
+    // Answers the open reminder of the task as its OK does: "" accepts.
+    void Accept(int id);
+    void Postpone(int id, const QString& postponement);
+    void Show();
+    // Ends the program as Exit does, without a question; the reply goes out first.
+    void Quit();
+
+private:
+    void Answer(int id, const QString& postponement);
+    void Refuse(const char* error, const QString& message);
+
+    TrayProgram& FProgram;
+    const Clock& FNow;
+    QDBusConnection FBus;
+    bool FRegistered = false;
+};

@@ -1,0 +1,382 @@
+// The command line against the real program on a private session bus, and against the task
+// file when no copy runs.
+#include "AppTitle.h"
+#include "DateTimeConversion.h"
+#include "PrivateSessionBus.h"
+#include "TaskFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusMessage>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+// The task file keeps times to about a second.
+constexpr double kSecond = 1.0 / 86400;
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A moment as --at takes it, `seconds` from now.
+QString AtFromNow(int seconds) {
+    return QDateTime::currentDateTime().addSecs(seconds).toString("yyyy-MM-ddTHH:mm:ss");
+}
+
+class ProgramControl : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Home.isValid());
+        for (const char* folder : {"config", "runtime", "data"})
+            ASSERT_TRUE(QDir(Home.path()).mkpath(folder));
+        QFile::setPermissions(Home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString started = Bus.Start();
+        ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    }
+
+    void TearDown() override {
+        for (auto& process : Processes)
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = Bus.Environment(QProcessEnvironment::systemEnvironment());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
+        env.insert("LC_ALL", "C.UTF-8");
+        return env;
+    }
+
+    QString Data(const QString& name = {}) const {
+        return name.isEmpty() ? Home.filePath("data") : Home.filePath("data/" + name);
+    }
+
+    // The tray program, answering on the bus.
+    QProcess& StartProgram() {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(Environment());
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(MINDLARK_EXE, {"--data-dir", Data()});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        Processes.push_back(std::move(process));
+        EXPECT_TRUE(Bus.WaitForOwner(QString::fromUtf8(AppId)))
+            << "the program did not take its bus name";
+        return *Processes.back();
+    }
+
+    std::unique_ptr<QProcess> StartCli(const QStringList& arguments) const {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(Environment());
+        process->start(MINDLARK_EXE, arguments);
+        return process;
+    }
+
+    static Outcome Finish(QProcess& process) {
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Outcome Cli(const QStringList& arguments) const { return Finish(*StartCli(arguments)); }
+
+    // `add` with the data folder of this test.
+    Outcome Add(QStringList arguments) const {
+        arguments.prepend("add");
+        arguments << "--data-dir" << Data();
+        return Cli(arguments);
+    }
+
+    TaskList SavedTasks() const {
+        TaskList tasks;
+        TaskFile file(Data());
+        EXPECT_TRUE(file.LoadTasks(tasks, 0.0).ok);
+        return tasks;
+    }
+
+    static const TTask* Named(const TaskList& tasks, const std::string& name) {
+        for (const auto& task : tasks)
+            if (task->Name == name)
+                return task.get();
+        return nullptr;
+    }
+
+    QByteArray FileBytes(const QString& name) const {
+        QFile file(Data(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Runs `arguments` until it succeeds: a reminder opens at the program's next tick.
+    Outcome UntilDone(const QStringList& arguments) const {
+        Outcome last;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                last = Cli(arguments);
+                return last.exitCode == 0;
+            },
+            30000);
+        EXPECT_TRUE(done) << arguments.join(' ').toStdString() << ": " << last.err.toStdString();
+        return last;
+    }
+
+    QTemporaryDir Home;
+    PrivateSessionBus Bus{QStringLiteral("control-test-bus")};
+    std::vector<std::unique_ptr<QProcess>> Processes;
+};
+
+TEST_F(ProgramControl, AddWhileRunningSavesAtOnceAndTheTaskOutlivesQuit) {
+    ASSERT_EQ(Add({"Existing", "--at", "2030-01-01T08:00"}).exitCode, 0); // no copy yet
+    QProcess& program = StartProgram();
+
+    const Outcome added = Add({"Call Anna", "--at", "2030-01-02T09:30", "--text", "one\ntwo",
+                               "--repeat", "2 hours", "--hot", "30 minutes"});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(added.out, "1\n");
+    EXPECT_TRUE(FileBytes("tasks.dat").contains("Name=Call Anna")) << "not saved at once";
+
+    const Outcome json = Cli({"add", "Water plants", "--at=2030-01-03T07:00:30", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_EQ(json.out, "{\"id\": 2}\n");
+
+    const Outcome quit = Cli({"quit"});
+    EXPECT_EQ(quit.exitCode, 0) << quit.err.toStdString();
+    // While the program ends: no longer on the bus, so the task waits for the lock and goes
+    // into the file the program leaves.
+    const Outcome late = Add({"After quit", "--at", "2030-01-04T07:00"});
+    EXPECT_EQ(late.exitCode, 0) << late.err.toStdString();
+    EXPECT_EQ(late.out, "3\n");
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+
+    const TaskList tasks = SavedTasks();
+    ASSERT_EQ(tasks.size(), 4u);
+    EXPECT_NE(Named(tasks, "After quit"), nullptr);
+    const TTask* anna = Named(tasks, "Call Anna");
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(anna->Text, "one\r\ntwo");
+    EXPECT_NEAR(anna->Start, EncodeDateTime(2030, 1, 2, 9, 30), kSecond);
+    EXPECT_EQ(anna->CycleMode, 1);
+    EXPECT_EQ(anna->Cycle_1, 1); // hours
+    EXPECT_EQ(anna->Cycle_2, 2);
+    EXPECT_EQ(anna->ToHotDesc, "30 minutes");
+    EXPECT_EQ(anna->Sound, "<< Default >>");
+    const TTask* plants = Named(tasks, "Water plants");
+    ASSERT_NE(plants, nullptr);
+    EXPECT_NEAR(plants->Start, EncodeDateTime(2030, 1, 3, 7, 0, 30), kSecond);
+    EXPECT_EQ(plants->CycleMode, 0);
+    EXPECT_EQ(plants->ToHotDesc, "1 day");
+    EXPECT_EQ(FileBytes("names.dat"), "After quit\r\nCall Anna\r\nExisting\r\nWater plants\r\n");
+}
+
+TEST_F(ProgramControl, AddWithoutProgramWritesTheTaskFileAndNames) {
+    const Outcome first = Add({"First", "--at", "2030-05-01T10:00"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, "0\n");
+    const Outcome second = Add({"Second", "--at", "2030-05-01T11:00", "--repeat", "1 week"});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_EQ(second.out, "1\n");
+
+    const TaskList tasks = SavedTasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[1]->Name, "Second");
+    EXPECT_EQ(tasks[1]->Cycle_1, 3); // weeks
+    EXPECT_EQ(FileBytes("names.dat"), "First\r\nSecond\r\n");
+    EXPECT_FALSE(QFile::exists(Home.filePath("runtime/MindlarkMutex-%1.socket").arg(::getuid())))
+        << "the command line only takes the lock; it never listens as a running copy";
+}
+
+TEST_F(ProgramControl, AddsStartedTogetherWithoutProgramAllLandWithDistinctIds) {
+    // Writers that interleave lose tasks only now and then: a few rounds show it reliably.
+    constexpr int kRounds = 3;
+    constexpr int kWriters = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int i = 0; i < kWriters; ++i)
+            writers.push_back(StartCli({"add", QString("Writer %1.%2").arg(round).arg(i), "--at",
+                                        "2030-06-01T12:00", "--data-dir", Data()}));
+        std::set<QString> ids;
+        for (auto& writer : writers) {
+            const Outcome run = Finish(*writer);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            ids.insert(run.out);
+        }
+        std::set<QString> expected;
+        for (int i = 0; i < kWriters; ++i)
+            expected.insert(QString::number(round * kWriters + i) + "\n");
+        EXPECT_EQ(ids, expected) << "round " << round;
+    }
+    const TaskList tasks = SavedTasks();
+    ASSERT_EQ(tasks.size(), size_t(kRounds * kWriters));
+    for (int round = 0; round < kRounds; ++round)
+        for (int i = 0; i < kWriters; ++i)
+            EXPECT_NE(Named(tasks, QString("Writer %1.%2").arg(round).arg(i).toStdString()),
+                      nullptr);
+}
+
+// The answers go through the reminder window's own rules (AnswerFromOutside).
+TEST_F(ProgramControl, AcceptAndPostponeAnswerTheOpenReminder) {
+    // Due a minute ago: each fires at the program's first tick.
+    ASSERT_EQ(Add({"Take pills", "--at", AtFromNow(-60)}).exitCode, 0);
+    ASSERT_EQ(Add({"Stretch", "--at", AtFromNow(-60)}).exitCode, 0);
+    ASSERT_EQ(Add({"Far away", "--at", "2031-01-01T10:00"}).exitCode, 0);
+    QProcess& program = StartProgram();
+
+    const Outcome accepted = UntilDone({"accept", "0"});
+    ASSERT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(accepted.out.isEmpty());
+    const Outcome postponed = UntilDone({"postpone", "1", "10 minutes"});
+    ASSERT_EQ(postponed.exitCode, 0) << postponed.err.toStdString();
+    const TDateTime postponedAt = FromQDateTime(QDateTime::currentDateTime());
+
+    // No reminder is open for these: answered already, or never due.
+    for (const QStringList& arguments :
+         {QStringList{"accept", "0"}, QStringList{"postpone", "2", "5 minutes"},
+          QStringList{"accept", "77"}}) {
+        const Outcome none = Cli(arguments);
+        EXPECT_EQ(none.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(none.err.contains("no reminder of task")) << none.err.toStdString();
+    }
+
+    EXPECT_EQ(Cli({"show"}).exitCode, 0);
+    ASSERT_EQ(Cli({"quit"}).exitCode, 0);
+    ASSERT_TRUE(program.waitForFinished(15000));
+
+    const TaskList tasks = SavedTasks();
+    const TTask* pills = Named(tasks, "Take pills");
+    const TTask* stretch = Named(tasks, "Stretch");
+    ASSERT_NE(pills, nullptr);
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_TRUE(pills->Ended || pills->Removed) << "an accepted single task is done";
+    EXPECT_FALSE(stretch->Ended);
+    EXPECT_GT(stretch->Activation, postponedAt + 9.0 / (24 * 60)) << "postponed by 10 minutes";
+    EXPECT_LT(stretch->Activation, postponedAt + 11.0 / (24 * 60));
+}
+
+TEST_F(ProgramControl, BadInputExitsTwoAndWritesNothing) {
+    ASSERT_EQ(Add({"Kept", "--at", "2030-01-01T08:00"}).exitCode, 0);
+    const QByteArray tasks = FileBytes("tasks.dat");
+    const QByteArray names = FileBytes("names.dat");
+    ASSERT_FALSE(tasks.isEmpty());
+
+    const QStringList cases[] = {
+        {"add", "T", "--at", "2030-02-30T10:00"},
+        {"add", "T", "--at", "2030-01-01 10:00"},
+        {"add", "T", "--at", "tomorrow"},
+        {"add", "T"},
+        {"add", "T", "--at"},
+        {"add", "--at", "2030-01-01T10:00"},
+        {"add", "T", "--at", "2030-01-01T10:00", "--repeat", "15 fortnights"},
+        {"add", "T", "--at", "2030-01-01T10:00", "--repeat", "0 days"},
+        {"add", "T", "--at", "2030-01-01T10:00", "--repeat", "daily"},
+        {"add", "T", "--at", "2030-01-01T10:00", "--hot", "soon"},
+        {"add", "T", "--at", "2030-01-01T10:00", "--hot", "x days"},
+        {"add", "T", "--at", "2030-01-01T10:00", "--colour", "red"},
+        {"add", "", "--at", "2030-01-01T10:00"},
+        {"accept", "abc"},
+        {"accept", "-1"},
+        {"accept", "99999999999"},
+        {"postpone", "0", "later"},
+        {"postpone", "0", ""},
+        {"postpone", "0"},
+        {"show", "now"},
+    };
+    for (QStringList arguments : cases) {
+        if (arguments.first() == "add")
+            arguments << "--data-dir" << Data();
+        const Outcome run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+    EXPECT_EQ(FileBytes("tasks.dat"), tasks);
+    EXPECT_EQ(FileBytes("names.dat"), names);
+}
+
+// Only the same user reaches the session bus, but a caller other than the command line
+// gets every argument checked all the same.
+TEST_F(ProgramControl, TheBusInterfaceChecksEveryArgument) {
+    ASSERT_EQ(Add({"Kept", "--at", "2030-01-01T08:00"}).exitCode, 0);
+    QProcess& program = StartProgram();
+    const QByteArray tasks = FileBytes("tasks.dat");
+    const QString invalid = QString::fromUtf8(AppId) + ".Error.InvalidArgument";
+    const QString noReminder = QString::fromUtf8(AppId) + ".Error.NoReminder";
+    const struct {
+        const char* method;
+        QVariantList arguments;
+        QString error;
+    } cases[] = {
+        {"AddTask", {"T", "2030-13-01T10:00", "", "", "1 day"}, invalid},
+        {"AddTask", {"T", "2030-01-01T10:00", "", "1 fortnight", "1 day"}, invalid},
+        {"AddTask", {"T", "2030-01-01T10:00", "", "", "whenever"}, invalid},
+        {"AddTask", {"", "2030-01-01T10:00", "", "", "1 day"}, invalid},
+        {"AddTask", {"A\nB", "2030-01-01T10:00", "", "", "1 day"}, invalid},
+        {"Accept", {-5}, invalid},
+        {"Postpone", {0, ""}, invalid}, // an empty postponement would accept
+        {"Postpone", {0, "later"}, invalid},
+        {"Accept", {0}, noReminder},
+        {"AddTask", {"T", "2030-01-01T10:00"}, "org.freedesktop.DBus.Error.UnknownMethod"},
+    };
+    const QDBusConnection bus = Bus.Connection();
+    for (const auto& c : cases) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromUtf8(AppId), "/" + QString::fromUtf8(AppId).replace('.', '/'),
+            QString::fromUtf8(AppId) + ".Control", c.method);
+        call.setArguments(c.arguments);
+        const QDBusMessage reply = bus.call(call, QDBus::Block, 15000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << c.method;
+        EXPECT_EQ(reply.errorName(), c.error)
+            << c.method << ": " << reply.errorMessage().toStdString();
+        EXPECT_FALSE(reply.errorMessage().isEmpty()) << c.method;
+    }
+    EXPECT_EQ(FileBytes("tasks.dat"), tasks);
+    ASSERT_EQ(Cli({"quit"}).exitCode, 0);
+    EXPECT_TRUE(program.waitForFinished(15000));
+}
+
+TEST_F(ProgramControl, CommandsForTheProgramSayItIsNotRunning) {
+    for (const QStringList& arguments :
+         {QStringList{"accept", "0"}, QStringList{"postpone", "0", "10 minutes"},
+          QStringList{"show"}, QStringList{"quit"}}) {
+        const Outcome run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err, "mindlark: Mindlark is not running\n");
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST_F(ProgramControl, HelpVersionAndUnknownSubcommands) {
+    const Outcome help = Cli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage:\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("mindlark add NAME --at T"));
+    EXPECT_TRUE(help.err.isEmpty());
+
+    const Outcome version = Cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QString::fromUtf8(ApplicationTitle) + "\n"); // "Mindlark <version>"
+
+    const Outcome unknown = Cli({"frobnicate"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.out.isEmpty());
+    EXPECT_TRUE(unknown.err.startsWith("mindlark: unknown subcommand 'frobnicate'\nUsage:\n"))
+        << unknown.err.toStdString();
+}
+
+} // namespace
