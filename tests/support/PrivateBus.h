@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <csignal>
+
+#include <sys/types.h>
+
+// A dbus-daemon of the test's own, so that nothing reaches the machine's buses. The test names
+// the connection it makes to it.
+class PrivateBus {
+public:
+    static constexpr int TimeoutMs = 15000;
+
+    explicit PrivateBus(QString name) : FName(std::move(name)) {}
+    ~PrivateBus() { Stop(); }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    // Empty on success, else what went wrong (dbus-daemon missing, for one).
+    QString Start() {
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {"--session", "--fork", "--print-address=1", "--print-pid=1"});
+        if (!daemon.waitForFinished(TimeoutMs) || daemon.exitCode() != 0)
+            return "dbus-daemon did not start: " + daemon.errorString() + " " +
+                   QString::fromLocal8Bit(daemon.readAllStandardError());
+        const QStringList lines =
+            QString::fromLocal8Bit(daemon.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (lines.size() < 2)
+            return "dbus-daemon printed " + lines.join(' ');
+        FAddress = lines[0].trimmed();
+        FPid = lines[1].trimmed().toLongLong();
+        if (!Connection().isConnected())
+            return "cannot connect to " + FAddress;
+        return {};
+    }
+
+    void Stop() {
+        QDBusConnection::disconnectFromBus(FName);
+        if (FPid > 0)
+            ::kill(pid_t(FPid), SIGTERM);
+        FPid = 0;
+    }
+
+    QString Address() const { return FAddress; }
+    QDBusConnection Connection() const { return QDBusConnection::connectToBus(FAddress, FName); }
+
+private:
+    QString FName;
+    QString FAddress;
+    qint64 FPid = 0;
+};
