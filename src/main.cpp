@@ -2,6 +2,7 @@
 // platform services it runs on.
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "FreedesktopNotifications.h"
 #include "LogindSessionControl.h"
 #include "MindlarkMainForm.h"
 #include "ModuleMailTransport.h"
@@ -70,6 +71,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
         ModuleMailTransport mail;
+        // Outlives the program below, so that the notifications it closes as it ends go.
+        FreedesktopNotifications notifications;
         // The session starts the program on the same tasks as this run.
         XdgAutostart autostart(
             dataDir.isEmpty()
@@ -80,6 +83,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Commands = &commands;
         services.Mail = &mail;
         services.Autostart = &autostart;
+        services.Notifications = &notifications;
         TrayProgram program(services);
         TMindlarkMainForm& form = program.Window();
 
