@@ -67,7 +67,8 @@ bool ReminderNotifications::Present(TMsgFrm& window) {
         shown.Remember = true;
     }
     FShown.push_back(shown);
-    // Both: answered in the window, closed through the host's CloseAll or the main window.
+    // Answered (in the window, by the SMS step, from outside) or released with the host or the
+    // main window: either way its notification goes.
     connect(&window, &TMsgFrm::Closed, this, [this, key = &window] { Forget(key); });
     connect(&window, &QObject::destroyed, this, [this, key = &window] { Forget(key); });
 
