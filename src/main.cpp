@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "FreedesktopNotifications.h"
 #include "LogindSessionControl.h"
 #include "LogindSleepWatcher.h"
 #include "MindlarkMainForm.h"
@@ -77,6 +78,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
         ModuleMailTransport mail;
+        // Outlives the program below, so that the notifications it closes as it ends go.
+        FreedesktopNotifications notifications;
         // The session starts the program on the same tasks as this run.
         XdgAutostart autostart(
             dataDir.isEmpty()
@@ -87,6 +90,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Commands = &commands;
         services.Mail = &mail;
         services.Autostart = &autostart;
+        services.Notifications = &notifications;
         TrayProgram program(services);
         TMindlarkMainForm& form = program.Window();
         // Scripts and the command line reach the running copy over the session bus; without

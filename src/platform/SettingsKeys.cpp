@@ -70,6 +70,9 @@ constinit const SettingKey AnimatedWindows = Integer(OthersGroup, "AnimatedWindo
 constinit const SettingKey MoveFinishedToTrash = Integer(OthersGroup, "MoveFinishedToTrash", 0);
 constinit const SettingKey FavouriteSound = String(OthersGroup, "FavouriteSound");
 constinit const SettingKey DefTaskPeriod = String(OthersGroup, "DefTaskPeriod");
+constinit const SettingKey ShowRemindersAs = Integer(OthersGroup, "ShowRemindersAs", -1);
+constinit const SettingKey NotificationPostponement =
+    String(OthersGroup, "NotificationPostponement", "10 minutes");
 
 constinit const SettingKey LastGroup = Integer(SettingsKey, "LastGroup", 0);
 
@@ -160,6 +163,8 @@ const std::vector<SettingKey>& AllSettingKeys() {
             MoveFinishedToTrash,
             FavouriteSound,
             DefTaskPeriod,
+            ShowRemindersAs,
+            NotificationPostponement,
             LastGroup,
             SoundRecentDir,
             DownloadRecentInitialDir,

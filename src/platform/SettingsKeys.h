@@ -86,6 +86,11 @@ extern const SettingKey AnimatedWindows;
 extern const SettingKey MoveFinishedToTrash;
 extern const SettingKey FavouriteSound;
 extern const SettingKey DefTaskPeriod;
+// How a reminder shows: 0 its window, 1 a desktop notification, 2 both; -1 (nothing chosen
+// yet) leaves it to the desktop (see ReminderViewSetting).
+extern const SettingKey ShowRemindersAs;
+// The postponement a notification's "Postpone" offers when its task remembers none.
+extern const SettingKey NotificationPostponement;
 
 // Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others.
 extern const SettingKey LastGroup;

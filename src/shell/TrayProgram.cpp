@@ -5,6 +5,7 @@
 #include "Scheduler.h"
 #include "TaskBook.h"
 #include "common/OpenDialogs.h"
+#include "reminders/ReminderNotifications.h"
 #include "reminders/ReminderWindowHost.h"
 
 TrayProgram::TrayProgram(TrayProgramServices services)
@@ -14,6 +15,11 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FBook->Load();
     FReminders = std::make_unique<ReminderWindowHost>(ReminderContext{
         services.Now, services.Locale, services.Settings, services.Mail, *FBook, nullptr, {}, {}});
+    if (services.Notifications != nullptr) {
+        FNotifications = std::make_unique<ReminderNotifications>(*services.Notifications,
+                                                                 *FReminders, services.Settings);
+        FReminders->SetNotifications(FNotifications.get());
+    }
     FScheduler = std::make_unique<Scheduler>(
         Scheduler::Services{*FBook, services.Now, services.Settings, *FKept, *FReminders,
                             services.Sounds, services.Commands});
@@ -34,4 +40,5 @@ TrayProgram::~TrayProgram() {
     // Reminder windows still open go with the main window, before the records they show.
     FWindow.reset();
     FReminders->CloseAll();
+    FReminders->SetNotifications(nullptr);
 }

@@ -9,8 +9,10 @@
 #include <memory>
 
 class Clock;
+class DesktopNotifications;
 class MailTransport;
 class OpenDialogs;
+class ReminderNotifications;
 class ReminderWindowHost;
 class Scheduler;
 class SessionAutostart;
@@ -37,6 +39,8 @@ struct TrayProgramServices {
     // How the SMS mail goes out; without it no mail is sent.
     MailTransport* Mail = nullptr;
     SessionAutostart* Autostart = nullptr;
+    // The desktop's notifications, for reminders shown there; without them only windows.
+    DesktopNotifications* Notifications = nullptr;
     QString WebHost = QString::fromUtf8(::WebHost);
 };
 
@@ -53,6 +57,8 @@ public:
     TaskBook& Book() const { return *FBook; }
     Scheduler& Tick() const { return *FScheduler; }
     ReminderWindowHost& Reminders() const { return *FReminders; }
+    // Null without the desktop's notifications.
+    ReminderNotifications* Notifications() const { return FNotifications.get(); }
     KeptSettings& Kept() const { return *FKept; }
     OpenDialogs& Dialogs() const { return *FDialogs; }
     TMindlarkMainForm& Window() const { return *FWindow; }
@@ -62,6 +68,7 @@ private:
     std::unique_ptr<OpenDialogs> FDialogs;
     std::unique_ptr<TaskBook> FBook;
     std::unique_ptr<ReminderWindowHost> FReminders;
+    std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;
     std::unique_ptr<TMindlarkMainForm> FWindow;
 };

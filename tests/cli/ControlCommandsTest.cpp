@@ -2,7 +2,7 @@
 // file when no copy runs.
 #include "AppTitle.h"
 #include "DateTimeConversion.h"
-#include "PrivateSessionBus.h"
+#include "PrivateBus.h"
 #include "TaskFile.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ protected:
     }
 
     QTemporaryDir Home;
-    PrivateSessionBus Bus{QStringLiteral("control-test-bus")};
+    PrivateBus Bus{QStringLiteral("control-test-bus")};
     std::vector<std::unique_ptr<QProcess>> Processes;
 };
 

@@ -119,6 +119,27 @@ TEST_F(SettingsForm, OkSavesEveryGroupAndCloses) {
     EXPECT_EQ(Stored(Keys::FavouriteSound), "/usr/share/sounds/ding.wav");
 }
 
+// Until the user chooses, the box shows the desktop's default and saving stores nothing, so
+// the default still follows the desktop the program runs on next time.
+TEST_F(SettingsForm, ShowRemindersAsIsStoredOnceChosen) {
+    Open();
+    auto* view = In<QComboBox>(In<QWidget>(Form.get(), "FOthers"), "cboxReminderView");
+    EXPECT_EQ(view->currentText(), "Window"); // the offscreen platform is no Wayland
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Store.ReadRegString("Settings\\Others", "ShowRemindersAs", "none"), "none");
+
+    for (const auto& [text, stored] : {std::pair{"Notification", 1}, {"Both", 2}, {"Window", 0}}) {
+        SCOPED_TRACE(text);
+        view->setCurrentText(text);
+        EXPECT_TRUE(Form->applyButtonClicked());
+        EXPECT_EQ(Store.ReadRegInteger(Keys::ShowRemindersAs), stored);
+    }
+    Store.WriteRegInteger(Keys::ShowRemindersAs, 2);
+    Form.reset();
+    Open();
+    EXPECT_EQ(In<QComboBox>(Form.get(), "cboxReminderView")->currentText(), "Both");
+}
+
 TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
     Store.WriteRegString(Keys::DefTaskPeriod, "6 months");
     Open();

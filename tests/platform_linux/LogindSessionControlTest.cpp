@@ -1,4 +1,4 @@
-#include "DBusMockProcess.h"
+#include "DBusMock.h"
 #include "LogindSessionControl.h"
 #include "PrivateBus.h"
 
@@ -29,6 +29,37 @@ const QString SessionInterface = QStringLiteral("org.freedesktop.login1.Session"
 
 using Calls = std::vector<std::string>;
 
+// The logind mock, with its calls as short texts ("Method(type value, ...)") to compare.
+class LogindMock : public DBusMock {
+public:
+    void AddMethod(const QString& path, const QString& interface, const QString& name,
+                   const QString& inSignature, const QString& outSignature = {},
+                   const QString& code = {}) {
+        const QDBusMessage reply =
+            DBusMock::AddMethod(path, interface, name, inSignature, outSignature, code);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    // A method that answers with the D-Bus error `error`.
+    void AddFailingMethod(const QString& path, const QString& interface, const QString& name,
+                          const QString& inSignature, const QString& error) {
+        AddMethod(
+            path, interface, name, inSignature, {},
+            QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(error));
+    }
+
+    std::vector<std::string> CallTexts(const QString& path) {
+        std::vector<std::string> texts;
+        for (const DBusMock::Call& call : DBusMock::Calls(path)) {
+            QStringList shown;
+            for (const QVariant& argument : call.Arguments)
+                shown << QString::fromLatin1(argument.typeName()) + ' ' + argument.toString();
+            texts.push_back((call.Method + '(' + shown.join(QStringLiteral(", ")) + ')').toStdString());
+        }
+        return texts;
+    }
+};
+
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnvironment {
 public:
@@ -57,7 +88,7 @@ protected:
         }
         systemBus = std::make_unique<PrivateBus>(QStringLiteral("mindlark-test-system"));
         sessionBus = std::make_unique<PrivateBus>(QStringLiteral("mindlark-test-session"));
-        logind = std::make_unique<DBusMockProcess>();
+        logind = std::make_unique<LogindMock>();
         failure = systemBus->Start();
         if (failure.isEmpty())
             failure = sessionBus->Start();
@@ -107,7 +138,7 @@ protected:
 
     static inline std::unique_ptr<PrivateBus> systemBus;
     static inline std::unique_ptr<PrivateBus> sessionBus;
-    static inline std::unique_ptr<DBusMockProcess> logind;
+    static inline std::unique_ptr<LogindMock> logind;
     static inline QString failure;
 };
 
@@ -137,8 +168,8 @@ TEST_F(LogindSessionControlTest, PowerRequestsCallTheMatchingLogindMethod) {
         logind->ClearCalls(ManagerPath);
         LogindSessionControl control = Control();
         EXPECT_TRUE((control.*c.action)(c.force));
-        EXPECT_EQ(logind->Calls(ManagerPath), c.expected);
-        EXPECT_EQ(logind->Calls(SessionPath), Calls{});
+        EXPECT_EQ(logind->CallTexts(ManagerPath), c.expected);
+        EXPECT_EQ(logind->CallTexts(SessionPath), Calls{});
     }
 }
 
@@ -166,7 +197,7 @@ TEST_F(LogindSessionControlTest, ForcedRequestFallsBackOnlyWhenLogindLacksTheFla
         logind->ClearCalls(ManagerPath);
         LogindSessionControl control = Control();
         EXPECT_EQ(control.Reboot(true), c.accepted);
-        EXPECT_EQ(logind->Calls(ManagerPath), c.expected);
+        EXPECT_EQ(logind->CallTexts(ManagerPath), c.expected);
     }
 }
 
@@ -202,8 +233,8 @@ TEST_F(LogindSessionControlTest, LogOffWithoutSessionManagerTerminatesOwnSession
         logind->ClearCalls(SessionPath);
         LogindSessionControl control = Control();
         EXPECT_TRUE(control.LogOff(force));
-        EXPECT_EQ(logind->Calls(ManagerPath), Calls{OwnPidLookup()});
-        EXPECT_EQ(logind->Calls(SessionPath), Calls{"Terminate()"});
+        EXPECT_EQ(logind->CallTexts(ManagerPath), Calls{OwnPidLookup()});
+        EXPECT_EQ(logind->CallTexts(SessionPath), Calls{"Terminate()"});
     }
 }
 
@@ -216,14 +247,14 @@ TEST_F(LogindSessionControlTest, LogOffFallsBackToSessionIdFromEnvironment) {
         ScopedEnvironment id("XDG_SESSION_ID", QByteArray("c1"));
         LogindSessionControl control = Control();
         EXPECT_TRUE(control.LogOff(true));
-        EXPECT_EQ(logind->Calls(ManagerPath), (Calls{OwnPidLookup(), "GetSession(QString c1)"}));
-        EXPECT_EQ(logind->Calls(SessionPath), Calls{"Terminate()"});
+        EXPECT_EQ(logind->CallTexts(ManagerPath), (Calls{OwnPidLookup(), "GetSession(QString c1)"}));
+        EXPECT_EQ(logind->CallTexts(SessionPath), Calls{"Terminate()"});
     }
     logind->ClearCalls(SessionPath);
     ScopedEnvironment noId("XDG_SESSION_ID", std::nullopt);
     LogindSessionControl control = Control();
     EXPECT_FALSE(control.LogOff(true));
-    EXPECT_EQ(logind->Calls(SessionPath), Calls{});
+    EXPECT_EQ(logind->CallTexts(SessionPath), Calls{});
 }
 
 // Without force a log off goes through the desktop's session manager so that applications may
@@ -242,7 +273,7 @@ TEST_F(LogindSessionControlTest, LogOffAsksTheSessionManagerUnlessForced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.service.toStdString());
-        DBusMockProcess manager;
+        LogindMock manager;
         const QString started = manager.Start(*sessionBus, "DBUS_SESSION_BUS_ADDRESS", c.service,
                                               {c.service, c.path, c.interface});
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
@@ -251,20 +282,20 @@ TEST_F(LogindSessionControlTest, LogOffAsksTheSessionManagerUnlessForced) {
         LogindSessionControl control = Control();
 
         EXPECT_TRUE(control.LogOff(false));
-        EXPECT_EQ(manager.Calls(c.path), Calls{c.expected});
-        EXPECT_EQ(logind->Calls(SessionPath), Calls{});
+        EXPECT_EQ(manager.CallTexts(c.path), Calls{c.expected});
+        EXPECT_EQ(logind->CallTexts(SessionPath), Calls{});
 
         manager.ClearCalls(c.path);
         EXPECT_TRUE(control.LogOff(true));
-        EXPECT_EQ(manager.Calls(c.path), Calls{});
-        EXPECT_EQ(logind->Calls(SessionPath), Calls{"Terminate()"});
+        EXPECT_EQ(manager.CallTexts(c.path), Calls{});
+        EXPECT_EQ(logind->CallTexts(SessionPath), Calls{"Terminate()"});
 
         // The user (or an application) declined: the session stays.
         logind->ClearCalls(SessionPath);
         manager.AddFailingMethod(c.path, c.interface, c.method, c.signature,
                                  QStringLiteral("org.freedesktop.DBus.Error.Failed"));
         EXPECT_FALSE(control.LogOff(false));
-        EXPECT_EQ(logind->Calls(SessionPath), Calls{});
+        EXPECT_EQ(logind->CallTexts(SessionPath), Calls{});
     }
 }
 

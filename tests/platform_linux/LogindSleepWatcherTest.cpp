@@ -1,6 +1,6 @@
 // Waking from sleep: logind (a mock on a private system bus) says the computer has woken, and
 // the task that fell due while it slept is raised then, not at the next ten-second tick.
-#include "DBusMockProcess.h"
+#include "DBusMock.h"
 #include "FakeReminderHost.h"
 #include "FakeSchedulerView.h"
 #include "FixedClock.h"
@@ -31,7 +31,7 @@ class SleepAndWake : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         bus = std::make_unique<PrivateBus>(QStringLiteral("mindlark-test-sleep"));
-        logind = std::make_unique<DBusMockProcess>();
+        logind = std::make_unique<DBusMock>();
         failure = bus->Start();
         if (failure.isEmpty())
             failure =
@@ -46,15 +46,14 @@ protected:
     void SetUp() override { ASSERT_TRUE(failure.isEmpty()) << failure.toStdString(); }
 
     static void PrepareForSleep(bool sleeping) {
-        const QDBusMessage reply =
-            logind->Control(ManagerPath, QStringLiteral("EmitSignal"),
-                            {ManagerInterface, QStringLiteral("PrepareForSleep"),
-                             QStringLiteral("b"), QVariantList{sleeping}});
+        const QDBusMessage reply = logind->EmitSignal(
+            ManagerPath, ManagerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"),
+            QVariantList{sleeping});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
     static inline std::unique_ptr<PrivateBus> bus;
-    static inline std::unique_ptr<DBusMockProcess> logind;
+    static inline std::unique_ptr<DBusMock> logind;
     static inline QString failure;
 };
 
@@ -64,10 +63,10 @@ TEST_F(SleepAndWake, WatcherTellsSleepFromWaking) {
     QSignalSpy sleeping(&watcher, &LogindSleepWatcher::Sleeping);
     QSignalSpy resumed(&watcher, &LogindSleepWatcher::Resumed);
     PrepareForSleep(true);
-    ASSERT_TRUE(sleeping.wait(TestBus::TimeoutMs));
+    ASSERT_TRUE(sleeping.wait(PrivateBus::TimeoutMs));
     EXPECT_EQ(resumed.count(), 0);
     PrepareForSleep(false);
-    ASSERT_TRUE(resumed.wait(TestBus::TimeoutMs));
+    ASSERT_TRUE(resumed.wait(PrivateBus::TimeoutMs));
     EXPECT_EQ(sleeping.count(), 1);
 }
 
@@ -102,7 +101,7 @@ TEST_F(SleepAndWake, ATaskDueDuringSleepIsRaisedOnWakingNotAtTheNextTick) {
     PrepareForSleep(true);
     clock.Set(EncodeDateTime(2026, 12, 16, 10, 0)); // slept through 9:30
     PrepareForSleep(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.Raised.empty(); }, TestBus::TimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.Raised.empty(); }, PrivateBus::TimeoutMs));
     EXPECT_EQ(host.Raised.front()->Name, "Call Ann");
 }
 

@@ -1,5 +1,6 @@
 // The Linux services as the program builds them at its start: building them connects to no
 // bus and loads no sound or mail library; each does so when it is first used.
+#include "FreedesktopNotifications.h"
 #include "LogindSessionControl.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
@@ -32,6 +33,7 @@ TEST(ServicesAtStart, ConnectToNoBusAndLoadNoModule) {
     LogindSessionControl session;
     ModuleSoundPlayer sounds;
     ModuleMailTransport mail;
+    FreedesktopNotifications notifications;
     EXPECT_FALSE(ThreadRuns("QDBus")); // D-Bus starts its thread with the first connection
     EXPECT_FALSE(Mapped("mindlark-sound"));
     EXPECT_FALSE(Mapped("mindlark-mail"));

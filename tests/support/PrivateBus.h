@@ -1,9 +1,10 @@
 #pragma once
 
-// A dbus-daemon of our own for tests, so that nothing reaches the machine's buses.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 #include <QTest>
 
@@ -11,22 +12,23 @@
 
 #include <sys/types.h>
 
-namespace TestBus {
-constexpr int TimeoutMs = 15000;
-} // namespace TestBus
-
-// A dbus-daemon of our own, under a connection name of its own.
+// A dbus-daemon of the test's own, so that nothing reaches the machine's buses. The test names
+// the connection it makes to it.
 class PrivateBus {
 public:
+    static constexpr int TimeoutMs = 15000;
+
     explicit PrivateBus(QString name) : FName(std::move(name)) {}
     ~PrivateBus() { Stop(); }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
 
-    // Empty on success, else what went wrong.
+    // Empty on success, else what went wrong (dbus-daemon missing, for one).
     QString Start() {
         QProcess daemon;
         daemon.start(QStringLiteral("dbus-daemon"),
                      {"--session", "--fork", "--print-address=1", "--print-pid=1"});
-        if (!daemon.waitForFinished(TestBus::TimeoutMs) || daemon.exitCode() != 0)
+        if (!daemon.waitForFinished(TimeoutMs) || daemon.exitCode() != 0)
             return "dbus-daemon did not start: " + daemon.errorString() + " " +
                    QString::fromLocal8Bit(daemon.readAllStandardError());
         const QStringList lines =
@@ -50,15 +52,22 @@ public:
     QString Address() const { return FAddress; }
     QDBusConnection Connection() const { return QDBusConnection::connectToBus(FAddress, FName); }
 
+    // `environment` with this bus as its session bus.
+    QProcessEnvironment Environment(QProcessEnvironment environment) const {
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), FAddress);
+        return environment;
+    }
+
+    // Waits until `service` is owned (or no longer owned) on this bus.
+    bool WaitForOwner(const QString& service, bool owned = true, int timeoutMs = TimeoutMs) {
+        const QDBusConnection bus = Connection();
+        return QTest::qWaitFor(
+            [&] { return bus.interface()->isServiceRegistered(service).value() == owned; },
+            timeoutMs);
+    }
+
 private:
     QString FName;
     QString FAddress;
     qint64 FPid = 0;
 };
-
-// Waits until `service` has an owner on `bus` (or none, when `owned` is false).
-inline bool WaitForOwner(const QDBusConnection& bus, const QString& service, bool owned) {
-    return QTest::qWaitFor(
-        [&] { return bus.interface()->isServiceRegistered(service).value() == owned; }, TestBus::TimeoutMs);
-}
-

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class DesktopNotifications;
 class SoundPlayer;
 class TaskCommandServices;
 class MailTransport;
@@ -54,6 +55,7 @@ protected:
         services.Sounds = Sounds;
         services.Commands = Commands;
         services.Mail = Mail;
+        services.Notifications = Notifications;
         if (!WebHost.isEmpty())
             services.WebHost = WebHost;
         Program = std::make_unique<TrayProgram>(services);
@@ -94,6 +96,7 @@ protected:
     SoundPlayer* Sounds = nullptr;
     TaskCommandServices* Commands = nullptr;
     MailTransport* Mail = nullptr;
+    DesktopNotifications* Notifications = nullptr;
     QString WebHost; // empty: the built-in one
     std::unique_ptr<TrayProgram> Program;
     TMindlarkMainForm* Form = nullptr;

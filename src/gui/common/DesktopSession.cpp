@@ -6,8 +6,12 @@
 namespace DesktopSession {
 
 bool IsWayland() {
+    return IsWaylandPlatform(QGuiApplication::platformName());
+}
+
+bool IsWaylandPlatform(const QString& platformName) {
     // "wayland", "wayland-egl", "wayland-xcomposite-…": every Wayland integration of Qt.
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return platformName.startsWith(QLatin1String("wayland"));
 }
 
 } // namespace DesktopSession

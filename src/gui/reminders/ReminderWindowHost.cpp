@@ -1,6 +1,7 @@
 #include "ReminderWindowHost.h"
 
 #include "MsgFrm.h"
+#include "ReminderNotifications.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "task/Task.h"
@@ -64,6 +65,11 @@ void ReminderWindowHost::Build(std::shared_ptr<TTask> task, QString smsAddress, 
     FWindows.emplace_back(window);
     connect(window, &TMsgFrm::Closed, this,
             [this, window] { std::erase(FWindows, QPointer<TMsgFrm>(window)); });
+    if (FNotifications == nullptr || FNotifications->Present(*window))
+        ShowWindow(window);
+}
+
+void ReminderWindowHost::ShowWindow(TMsgFrm* window) {
     window->show();
     if (FMainWindow != nullptr && FMainWindow->isVisible())
         FMainWindow->raise();
@@ -72,7 +78,10 @@ void ReminderWindowHost::Build(std::shared_ptr<TTask> task, QString smsAddress, 
 }
 
 void ReminderWindowHost::CloseAll() {
-    // Open reminders go unanswered: the windows are released, the tasks stay as they are.
+    // Open reminders go unanswered: the windows are released, the tasks stay as they are,
+    // and no notification is left behind that nobody could answer.
+    if (FNotifications != nullptr)
+        FNotifications->CloseAll();
     for (const QPointer<TMsgFrm>& window : FWindows)
         delete window.data();
     FWindows.clear();

@@ -9,11 +9,15 @@
 #include <memory>
 #include <vector>
 
+class ReminderNotifications;
 class TMsgFrm;
 
 // Raises reminders as windows ("Do You remember..."). A fired task's SMS settings are read at
 // once; its window is built and shown once the tick that fired it has returned to the event
 // loop, unless the task fires without window, which the window's constructor handles whole.
+// The window is the reminder: it holds the task, runs the SMS wait and takes the answer. A
+// desktop notification, where one is set, is another view of it and may keep it hidden until
+// it is needed.
 class ReminderWindowHost : public QObject, public ReminderHost {
     Q_OBJECT
 
@@ -24,6 +28,8 @@ public:
 
     // The window reminders belong to; they are raised above it.
     void SetMainWindow(QWidget* window) { FMainWindow = window; }
+    // Shows reminders also (or only) as desktop notifications; null: windows only.
+    void SetNotifications(ReminderNotifications* notifications) { FNotifications = notifications; }
 
     void Raise(std::shared_ptr<TTask> task) override;
     void CloseAll() override;
@@ -34,6 +40,8 @@ public:
     TMsgFrm* WindowOf(int32_t id) const;
     // What a reminder window of this host gets.
     ReminderContext Context();
+    // Shows a built reminder window and raises it above the others.
+    void ShowWindow(TMsgFrm* window);
 
 signals:
     // A reminder was answered; delivered through the event loop, after the window has
@@ -48,5 +56,6 @@ private:
 
     ReminderContext FBase;
     QWidget* FMainWindow = nullptr;
+    ReminderNotifications* FNotifications = nullptr;
     std::vector<QPointer<TMsgFrm>> FWindows;
 };

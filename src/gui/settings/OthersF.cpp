@@ -1,6 +1,7 @@
 #include "OthersF.h"
 
 #include "AppTitle.h"
+#include "reminders/ReminderViewSetting.h"
 #include "task/DefaultPeriod.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,12 +63,27 @@ TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
     auto* periodLabel = new QLabel(QStringLiteral("default task period:"), this);
     periodLabel->setBuddy(defaultPeriodBox);
 
+    // In the order of ReminderView's values.
+    reminderViewBox = Tagged(new QComboBox(this), 4);
+    reminderViewBox->setObjectName("cboxReminderView");
+    reminderViewBox->addItems({"Window", "Notification", "Both"});
+    auto* reminderViewLabel = new QLabel(QStringLiteral("Show reminders as"), this);
+    reminderViewLabel->setBuddy(reminderViewBox);
+
+    // The choice sits beside the period, so the group keeps the height of the others.
+    auto* choices = new QGridLayout;
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->addWidget(periodLabel, 0, 0);
+    choices->addWidget(defaultPeriodBox, 1, 0);
+    choices->addWidget(reminderViewLabel, 0, 1);
+    choices->addWidget(reminderViewBox, 1, 1);
+    choices->setColumnStretch(0, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(animatedWindowsBox);
     layout->addWidget(moveFinishedToTrashBox);
     layout->addWidget(sound);
-    layout->addWidget(periodLabel);
-    layout->addWidget(defaultPeriodBox);
+    layout->addLayout(choices);
     layout->addStretch();
 
     connect(browseSoundAction, &QAction::triggered, this, [this] { BrowseSound(); });
@@ -87,12 +104,17 @@ void TOthersF::LoadSettings() {
         defaultPeriodBox->setCurrentIndex(0);
     else
         defaultPeriodBox->setEditText(period);
+    reminderViewBox->setCurrentIndex(int(ReadReminderView(FStore)));
 }
 
 bool TOthersF::SaveSettings() {
     if (!Put(Keys::AnimatedWindows, animatedWindowsBox->isChecked() ? 1 : 0) ||
         !Put(Keys::MoveFinishedToTrash, moveFinishedToTrashBox->isChecked() ? 1 : 0) ||
         !Put(Keys::FavouriteSound, favouriteSoundEdit->text()))
+        return false;
+    // Stored only once chosen: until then the default follows the desktop the program runs on.
+    if (reminderViewBox->currentIndex() != int(ReadReminderView(FStore)) &&
+        !Put(Keys::ShowRemindersAs, reminderViewBox->currentIndex()))
         return false;
 
     const TDefaultPeriod period =

@@ -9,8 +9,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// The "Others" group: animated windows, finished tasks to Trash, the favourite sound and
-// the default period of new tasks.
+// The "Others" group: animated windows, finished tasks to Trash, the favourite sound, the
+// default period of new tasks and how reminders show.
 class TOthersF : public TSettingsFrame {
     Q_OBJECT
 
@@ -34,4 +34,5 @@ private:
     QLineEdit* favouriteSoundEdit;
     QAction* browseSoundAction;
     QComboBox* defaultPeriodBox;
+    QComboBox* reminderViewBox;
 };

@@ -63,7 +63,8 @@ QMap<QString, QStringList> DescriptionTexts() {
                   "Favourite sound, that will play if You chose << Fovourite >> when "
                   "defining/changing task.",
                   "Default task period (when task is defined its period will be automatically "
-                  "calculated)."});
+                  "calculated).",
+                  "How a reminder shows: its window, a notification of the desktop, or both."});
     return texts;
 }
 
