@@ -49,6 +49,8 @@ public:
     void StopServer() { FServer.reset(); }
 
     QDBusConnection Connection() const { return FBus.Connection(); }
+    // The bus address, for the processes a test starts.
+    QString Address() const { return FBus.Address(); }
     DBusMock& Server() { return *FServer; }
 
     std::vector<Notification> Notifies() {
