@@ -1,5 +1,5 @@
-#include "DBusMock.h"
 #include "LogindSessionControl.h"
+#include "DBusMock.h"
 #include "PrivateBus.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,8 @@ public:
             QStringList shown;
             for (const QVariant& argument : call.Arguments)
                 shown << QString::fromLatin1(argument.typeName()) + ' ' + argument.toString();
-            texts.push_back((call.Method + '(' + shown.join(QStringLiteral(", ")) + ')').toStdString());
+            texts.push_back(
+                (call.Method + '(' + shown.join(QStringLiteral(", ")) + ')').toStdString());
         }
         return texts;
     }
@@ -247,7 +248,8 @@ TEST_F(LogindSessionControlTest, LogOffFallsBackToSessionIdFromEnvironment) {
         ScopedEnvironment id("XDG_SESSION_ID", QByteArray("c1"));
         LogindSessionControl control = Control();
         EXPECT_TRUE(control.LogOff(true));
-        EXPECT_EQ(logind->CallTexts(ManagerPath), (Calls{OwnPidLookup(), "GetSession(QString c1)"}));
+        EXPECT_EQ(logind->CallTexts(ManagerPath),
+                  (Calls{OwnPidLookup(), "GetSession(QString c1)"}));
         EXPECT_EQ(logind->CallTexts(SessionPath), Calls{"Terminate()"});
     }
     logind->ClearCalls(SessionPath);

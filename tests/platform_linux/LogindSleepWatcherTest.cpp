@@ -1,11 +1,11 @@
 // Waking from sleep: logind (a mock on a private system bus) says the computer has woken, and
 // the task that fell due while it slept is raised then, not at the next ten-second tick.
+#include "LogindSleepWatcher.h"
 #include "DBusMock.h"
 #include "FakeReminderHost.h"
 #include "FakeSchedulerView.h"
 #include "FixedClock.h"
 #include "KeptSettings.h"
-#include "LogindSleepWatcher.h"
 #include "PrivateBus.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -46,9 +46,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(failure.isEmpty()) << failure.toStdString(); }
 
     static void PrepareForSleep(bool sleeping) {
-        const QDBusMessage reply = logind->EmitSignal(
-            ManagerPath, ManagerInterface, QStringLiteral("PrepareForSleep"), QStringLiteral("b"),
-            QVariantList{sleeping});
+        const QDBusMessage reply =
+            logind->EmitSignal(ManagerPath, ManagerInterface, QStringLiteral("PrepareForSleep"),
+                               QStringLiteral("b"), QVariantList{sleeping});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 

@@ -37,8 +37,7 @@ TEST(WaylandProcess, ADueTaskIsNotifiedAndAnsweredFromTheNotification) {
     // Due a minute ago: the program's first tick, two seconds after its start, fires it.
     TaskList tasks;
     tasks.push_back(std::make_unique<TTask>(
-        "Call Ann", "About the report",
-        FromQDateTime(QDateTime::currentDateTime().addSecs(-60))));
+        "Call Ann", "About the report", FromQDateTime(QDateTime::currentDateTime().addSecs(-60))));
     ASSERT_TRUE(TaskFile(data).SaveTasks(tasks));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

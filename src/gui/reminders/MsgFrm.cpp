@@ -270,8 +270,7 @@ void TMsgFrm::SnoozeCheck() {
     KeepEarlierPostponement(FTask, Now());
 }
 
-bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusal,
-                     bool& badCount) {
+bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusal, bool& badCount) {
     const TReminderAnswer answer =
         AnswerReminder(FTask, postponement.toStdString(), remember, Now());
     switch (answer.Result) {
