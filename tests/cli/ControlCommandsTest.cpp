@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "DateTimeConversion.h"
 #include "PrivateBus.h"
+#include "ProgramHome.h"
 #include "TaskFile.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,7 @@ QString AtFromNow(int seconds) {
 class ProgramControl : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Home.isValid());
-        for (const char* folder : {"config", "runtime", "data"})
-            ASSERT_TRUE(QDir(Home.path()).mkpath(folder));
-        QFile::setPermissions(Home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(Home.MakeFolders());
         const QString started = Bus.Start();
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
     }
@@ -56,10 +53,9 @@ protected:
     }
 
     QProcessEnvironment Environment() const {
-        QProcessEnvironment env = Bus.Environment(QProcessEnvironment::systemEnvironment());
+        QProcessEnvironment env =
+            Home.Environment(Bus.Environment(QProcessEnvironment::systemEnvironment()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
         env.insert("LC_ALL", "C.UTF-8");
         return env;
     }
@@ -136,7 +132,7 @@ protected:
         return last;
     }
 
-    QTemporaryDir Home;
+    ProgramHome Home;
     PrivateBus Bus{QStringLiteral("control-test-bus")};
     std::vector<std::unique_ptr<QProcess>> Processes;
 };

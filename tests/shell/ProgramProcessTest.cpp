@@ -1,4 +1,5 @@
 // The tray program as a process: one copy per user, and an ending that saves.
+#include "ProgramHome.h"
 #include "TaskFile.h"
 #include "task/DateTime.h"
 
@@ -21,13 +22,7 @@ namespace {
 
 class Program : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Home.isValid());
-        for (const char* folder : {"config", "runtime", "data"})
-            ASSERT_TRUE(QDir(Home.path()).mkpath(folder));
-        QFile::setPermissions(Home.filePath("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void SetUp() override { ASSERT_TRUE(Home.MakeFolders()); }
 
     void TearDown() override {
         for (auto& process : Processes)
@@ -40,12 +35,10 @@ protected:
     // `display` is an X display to show the windows on; without it they go nowhere.
     QProcess& Start(const QString& dataDir = {}, const QString& display = {}) {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = Home.Environment();
         env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
-        env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(MINDLARK_EXE,
@@ -67,7 +60,7 @@ protected:
         return process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit;
     }
 
-    QTemporaryDir Home;
+    ProgramHome Home;
     std::vector<std::unique_ptr<QProcess>> Processes;
 };
 
