@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "storage/RealNumber.h"
 #include "storage/TextEncoding.h"
+#include "task/TaskUid.h"
 
 #include <algorithm>
 #include <array>
@@ -223,6 +224,9 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
     out.append(buf, res.ptr);
     out += "]\r\n";
     AppendKeyLines(out, task, decimalSeparator, ValueQuoting::WhereReadingWouldChangeIt);
+    // After the 25 keys: an older copy skips a key it does not know, so it still reads the
+    // file (and drops the UID when it saves; the task then gets a new one here).
+    AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
@@ -266,6 +270,16 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
     task.Snoozed = ReadBool(v[KeySnoozed]);
     task.Accepted = ReadReal(v[KeyAccepted], -1.0);
     task.Removed = ReadBool(v[KeyRemoved]);
+    std::optional<std::string_view> uid;
+    for (const auto& entry : keys.Entries())
+        if (IniDocument::EqualsIgnoringCase(entry.key, TaskUidKey)) {
+            uid = entry.value;
+            break;
+        }
+    if (uid && !uid->empty())
+        task.UID = std::string(*uid);
+    else if (task.UID.empty())
+        task.UID = NewTaskUid();
 }
 
 namespace {

@@ -22,6 +22,9 @@ inline constexpr std::array<std::string_view, 25> TaskFileKeys = {
     "Ended",        "Snoozed",        "Accepted",
     "Removed"};
 
+// The key of the task's UID, written after the 25 keys above (the task file only).
+inline constexpr std::string_view TaskUidKey = "UID";
+
 // ToHotDesc of a task whose key is missing: "1 dzień", the lead time of old files.
 inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";
 
@@ -44,7 +47,8 @@ void AppendTaskFileHeader(std::string& out);
 void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparator);
 
 // Reads the stored fields of `task` from the keys of one section. A key that is missing
-// or does not convert gives the field its default for loading; Text is decoded.
+// or does not convert gives the field its default for loading; Text is decoded. A missing or
+// empty UID keeps the task's own (a fresh one when it has none); unknown keys are ignored.
 void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task);
 
 // The tasks of a file, in file order, with IDs 0, 1, 2, ... A first section named

@@ -38,6 +38,9 @@ struct TTask {
     bool WeekendShifted = false;
     bool InUse = false;
     bool Removed = false;
+    // The task's identity in calendars: kept in the task file after the 25 keys above (not
+    // in the clipboard text, so a pasted copy is a new task with a fresh one).
+    std::string UID;
 
     // The defaults make the usual empty record of the editor, the loader and paste.
     explicit TTask(std::string Name = "", std::string Text = "", TDateTime Start = 0.0,

@@ -49,6 +49,7 @@ TEST(FormatTaskFile, WritesTheExactLayoutOfATask) {
     task->Sound = "<< Default >>";
     task->ToHot = 0.5;
     task->ToHotDesc = "12 hours";
+    task->UID = "0b6f3c1e-2d4a-4e8f-9a1b-7c5d3e2f1a09";
     tasks.push_back(std::move(task));
 
     EXPECT_EQ(FormatTaskFile(tasks, ','), "[Mindlark]\r\n"
@@ -79,8 +80,36 @@ TEST(FormatTaskFile, WritesTheExactLayoutOfATask) {
                                           "Ended=0\r\n"
                                           "Snoozed=0\r\n"
                                           "Accepted=-1\r\n"
-                                          "Removed=0\r\n");
+                                          "Removed=0\r\n"
+                                          "UID=0b6f3c1e-2d4a-4e8f-9a1b-7c5d3e2f1a09\r\n");
 }
+
+TEST(TaskFileFormat, UidLoadsFromTheFileAndAnUnknownKeyIsIgnored) {
+    const TaskList loaded = ParseTaskFile("[Mindlark]\r\nVersion=9.0\r\n\r\n[Task 0]\r\n"
+                                          "ID=0\r\nName=From a newer copy\r\n"
+                                          "UID=abc-123@elsewhere\r\nColour=red\r\n");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->Name, "From a newer copy");
+    EXPECT_EQ(loaded[0]->UID, "abc-123@elsewhere");
+    EXPECT_NE(FormatTaskFile(loaded, '.').find("\r\nUID=abc-123@elsewhere\r\n"),
+              std::string::npos);
+}
+
+TEST(TaskFileFormat, TasksWithoutUidGetDistinctOnesThatPersist) {
+    const TaskList first = ParseTaskFile("[Mindlark]\r\nVersion=1.0\r\n\r\n[Task 0]\r\nID=0\r\n"
+                                         "\r\n[Task 1]\r\nID=1\r\nUID=\r\n");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0]->UID.size(), 36u);
+    EXPECT_EQ(first[1]->UID.size(), 36u);
+    EXPECT_NE(first[0]->UID, first[1]->UID);
+    const TaskList second = ParseTaskFile(FormatTaskFile(first, '.'));
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]->UID, first[0]->UID);
+    EXPECT_EQ(second[1]->UID, first[1]->UID);
+    // The clipboard text carries no UID: a pasted copy is a task of its own.
+    EXPECT_EQ(StoredFields(*first[0]).find("UID"), std::string::npos);
+}
+
 
 TEST(FormatTaskFile, NoValueCanSplitItsLine) {
     TaskList tasks;
