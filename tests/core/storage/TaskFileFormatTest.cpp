@@ -91,8 +91,7 @@ TEST(TaskFileFormat, UidLoadsFromTheFileAndAnUnknownKeyIsIgnored) {
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0]->Name, "From a newer copy");
     EXPECT_EQ(loaded[0]->UID, "abc-123@elsewhere");
-    EXPECT_NE(FormatTaskFile(loaded, '.').find("\r\nUID=abc-123@elsewhere\r\n"),
-              std::string::npos);
+    EXPECT_NE(FormatTaskFile(loaded, '.').find("\r\nUID=abc-123@elsewhere\r\n"), std::string::npos);
 }
 
 TEST(TaskFileFormat, TasksWithoutUidGetDistinctOnesThatPersist) {
@@ -109,7 +108,6 @@ TEST(TaskFileFormat, TasksWithoutUidGetDistinctOnesThatPersist) {
     // The clipboard text carries no UID: a pasted copy is a task of its own.
     EXPECT_EQ(StoredFields(*first[0]).find("UID"), std::string::npos);
 }
-
 
 TEST(FormatTaskFile, NoValueCanSplitItsLine) {
     TaskList tasks;
