@@ -20,8 +20,10 @@ struct CommandName {
 };
 
 constexpr CommandName Commands[] = {
-    {"list", Command::List, 0},     {"next", Command::Next, 0},         {"add", Command::Add, 1},
-    {"accept", Command::Accept, 1}, {"postpone", Command::Postpone, 2}, {"show", Command::Show, 0},
+    {"list", Command::List, 0},         {"next", Command::Next, 0},
+    {"add", Command::Add, 1},           {"export", Command::Export, 1},
+    {"import", Command::Import, 1},     {"accept", Command::Accept, 1},
+    {"postpone", Command::Postpone, 2}, {"show", Command::Show, 0},
     {"quit", Command::Quit, 0},
 };
 
@@ -31,6 +33,9 @@ QSet<QString> OptionsOf(Command command) {
     case Command::List:
     case Command::Next:
         return {"--data-dir", "--now", "--json"};
+    case Command::Export:
+    case Command::Import:
+        return {"--data-dir"};
     case Command::Add:
         return {"--at", "--text", "--repeat", "--hot", "--data-dir", "--json"};
     default:
@@ -69,6 +74,13 @@ QString CheckPositionals(CommandArguments& values, const QStringList& positional
     switch (values.command) {
     case Command::Add:
         values.name = positionals[0];
+        return QString();
+    case Command::Export:
+    case Command::Import:
+        values.calendarFile = positionals[0];
+        if (values.calendarFile.isEmpty())
+            return QStringLiteral("%1 needs a calendar file")
+                .arg(values.command == Command::Export ? "export" : "import");
         return QString();
     case Command::Accept:
     case Command::Postpone: {
@@ -184,7 +196,9 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
     }
 
     if (positionals.size() < found->positionals) {
-        const char* what = values.command == Command::Add      ? "a task name"
+        const char* what = values.command == Command::Add ? "a task name"
+                           : values.command == Command::Export || values.command == Command::Import
+                               ? "a calendar file"
                            : values.command == Command::Accept ? "a task ID"
                            : positionals.isEmpty()             ? "a task ID and a postponement"
                                                                : "a postponement";
@@ -210,6 +224,8 @@ QString CommandLineUsage() {
         "  mindlark add NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT "
         "UNIT\"]\n"
         "               [--data-dir DIR] [--json]\n"
+        "  mindlark export [--data-dir DIR] FILE.ics\n"
+        "  mindlark import [--data-dir DIR] FILE.ics\n"
         "  mindlark accept ID\n"
         "  mindlark postpone ID \"COUNT UNIT\"\n"
         "  mindlark show\n"
@@ -218,5 +234,7 @@ QString CommandLineUsage() {
         "\n"
         "T is YYYY-MM-DDTHH:MM[:SS], local time. A repeat is a count and minutes, hours, days,\n"
         "weeks, months or years (\"15 minutes\", \"1 day\"). add, accept, postpone, show and quit\n"
-        "go to the running program; with none running, add writes the task file itself.\n");
+        "go to the running program; with none running, add writes the task file itself.\n"
+        "import goes to the running program too, or writes the task file as add does; export\n"
+        "only reads the task file.\n");
 }

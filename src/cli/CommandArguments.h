@@ -12,11 +12,24 @@
 //   mindlark list|next [--data-dir DIR] [--now T] [--json]
 //   mindlark add NAME --at T [--text TEXT] [--repeat "COUNT UNIT"] [--hot "COUNT UNIT"]
 //                [--data-dir DIR] [--json]
+//   mindlark export|import [--data-dir DIR] FILE.ics
 //   mindlark accept ID | postpone ID "COUNT UNIT" | show | quit
 //   mindlark --help | --version
 // Options take their value as the next argument or after '='; "--" ends the options.
 struct CommandArguments {
-    enum class Command { List, Next, Add, Accept, Postpone, Show, Quit, Help, Version };
+    enum class Command {
+        List,
+        Next,
+        Add,
+        Export,
+        Import,
+        Accept,
+        Postpone,
+        Show,
+        Quit,
+        Help,
+        Version
+    };
     Command command = Command::Help;
 
     QString dataDir;
@@ -30,6 +43,9 @@ struct CommandArguments {
     QString text;
     QString repeat;
     QString hot;
+
+    // export, import: the calendar file
+    QString calendarFile;
 
     // accept, postpone
     int32_t id = -1;

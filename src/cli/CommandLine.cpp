@@ -6,6 +6,7 @@
 #include "ControlClient.h"
 #include "DataFolder.h"
 #include "FixedClock.h"
+#include "ICalendarMapping.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
@@ -18,11 +19,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QSaveFile>
 
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -115,6 +119,106 @@ int RunAdd(const CommandArguments& values, QTextStream& out, QTextStream& err) {
     }
 }
 
+// Reads tasks.dat and writes every stored task to the calendar file.
+int RunExport(const CommandArguments& values, QTextStream& err) {
+    SystemClock clock;
+    const TDateTime now = clock.Now();
+    TaskList tasks;
+    TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
+    if (const TaskFile::LoadResult loaded = file.LoadTasks(tasks, now); !loaded.ok) {
+        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << loaded.error << Qt::endl;
+        return 1;
+    }
+    QSaveFile out(values.calendarFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ExportICalendar(tasks, now)) < 0 ||
+        !out.commit()) {
+        err << "mindlark: cannot write " << QDir::toNativeSeparators(values.calendarFile) << ": "
+            << out.errorString() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+void PrintImport(QTextStream& out, int added, const QStringList& notes) {
+    out << "imported " << added << (added == 1 ? " task" : " tasks") << Qt::endl;
+    for (const QString& note : notes)
+        out << note << Qt::endl;
+}
+
+// With no copy running: the calendar's tasks go into tasks.dat under the program's lock, as
+// `add` writes its task.
+int ImportWithoutProgram(const CommandArguments& values, const QByteArray& calendar,
+                         SingleInstance& lock, QTextStream& out, QTextStream& err) {
+    SystemClock clock;
+    TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
+    TaskBook book(file, clock);
+    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
+        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << loaded.error << Qt::endl;
+        return 1;
+    }
+    std::set<std::string> uids;
+    for (const auto& task : book.Tasks())
+        uids.insert(task->UID);
+    TICalendarImport imported = ImportICalendar(
+        calendar, [&](const std::string& uid) { return uids.count(uid) != 0; }, clock.Now());
+    if (!imported.Ok) {
+        err << "mindlark: " << QDir::toNativeSeparators(values.calendarFile) << ": "
+            << QString::fromStdString(imported.Error) << Qt::endl;
+        return 2;
+    }
+    if (!imported.Tasks.empty()) {
+        for (const auto& task : imported.Tasks)
+            book.Append(std::make_unique<TTask>(*task));
+        book.FindNextTask();
+        if (!book.Save()) {
+            err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
+                << file.errorString() << Qt::endl;
+            return 1;
+        }
+    }
+    lock.Release();
+    QStringList notes;
+    for (const auto& note : imported.Notes)
+        notes << QString::fromStdString(note);
+    PrintImport(out, static_cast<int>(imported.Tasks.size()), notes);
+    return 0;
+}
+
+int RunImport(const CommandArguments& values, QTextStream& out, QTextStream& err) {
+    QFile input(values.calendarFile);
+    if (!input.open(QIODevice::ReadOnly)) {
+        err << "mindlark: cannot read " << QDir::toNativeSeparators(values.calendarFile) << ": "
+            << input.errorString() << Qt::endl;
+        return 1;
+    }
+    const QByteArray calendar = input.readAll();
+    ControlClient program;
+    SingleInstance lock;
+    const QDeadlineTimer deadline(kLockWaitMs);
+    for (;;) {
+        if (program.IsRunning()) {
+            const ControlClient::Reply reply = program.Call(
+                ControlBus::Import, {QFileInfo(values.calendarFile).absoluteFilePath()});
+            if (!reply.ok) {
+                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
+                    continue;
+                return ReportRefusal(reply, err);
+            }
+            PrintImport(out, reply.values.value(0).toInt(), reply.values.value(1).toStringList());
+            return 0;
+        }
+        if (lock.TakeLock(kLockStepMs))
+            return ImportWithoutProgram(values, calendar, lock, out, err);
+        if (deadline.hasExpired()) {
+            err << "mindlark: Mindlark is running but does not answer on the session bus"
+                << Qt::endl;
+            return 1;
+        }
+    }
+}
+
 // accept, postpone, show, quit: only the running program can do them.
 int RunControl(const CommandArguments& values, QTextStream& err) {
     ControlClient program;
@@ -165,6 +269,10 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return 0;
     case Command::Add:
         return RunAdd(options, out, err);
+    case Command::Export:
+        return RunExport(options, err);
+    case Command::Import:
+        return RunImport(options, out, err);
     case Command::Accept:
     case Command::Postpone:
     case Command::Show:

@@ -29,8 +29,9 @@ ControlClient::Reply ControlClient::Call(const char* method, const QVariantList&
     Reply reply;
     if (answer.type() == QDBusMessage::ReplyMessage) {
         reply.ok = true;
-        if (!answer.arguments().isEmpty())
-            reply.value = answer.arguments().first();
+        reply.values = answer.arguments();
+        if (!reply.values.isEmpty())
+            reply.value = reply.values.first();
     } else {
         reply.errorName = answer.errorName();
         reply.error = answer.errorMessage();

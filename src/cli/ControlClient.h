@@ -16,9 +16,10 @@ public:
 
     struct Reply {
         bool ok = false;
-        QVariant value;    // the method's result, when it has one
-        QString errorName; // the D-Bus error, when !ok
-        QString error;     // its message
+        QVariant value;      // the method's result, when it has one
+        QVariantList values; // every value of the answer, for a method with several
+        QString errorName;   // the D-Bus error, when !ok
+        QString error;       // its message
     };
     Reply Call(const char* method, const QVariantList& arguments);
 

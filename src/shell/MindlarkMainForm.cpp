@@ -3,6 +3,7 @@
 #include "AnimatedTrayIcon.h"
 #include "Clock.h"
 #include "CoolBand.h"
+#include "ICalendarMapping.h"
 #include "KeptSettings.h"
 #include "MainFormActions.h"
 #include "MainFormPanels.h"
@@ -27,12 +28,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,6 +45,8 @@
 #include <QTreeView>
 
 #include <cmath>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -120,6 +126,54 @@ void TMindlarkMainForm::ActionSettingsExecute() {
     dialog.exec();
 }
 
+void TMindlarkMainForm::ActionExportICalExecute() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export to iCalendar"), DataFolder(),
+                                     QStringLiteral("iCalendar files (*.ics)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(ExportICalendar(FServices.Book.Tasks(), FServices.Now.Now())) < 0 ||
+        !out.commit())
+        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
+                              QStringLiteral("Cannot write %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), out.errorString()));
+}
+
+void TMindlarkMainForm::ActionImportICalExecute() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Import from iCalendar"), DataFolder(),
+                                     QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
+                              QStringLiteral("Cannot read %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), input.errorString()));
+        return;
+    }
+    std::set<std::string> uids;
+    for (const auto& task : FServices.Book.Tasks())
+        uids.insert(task->UID);
+    const TICalendarImport imported = ImportICalendar(
+        input.readAll(), [&](const std::string& uid) { return uids.count(uid) != 0; },
+        FServices.Now.Now());
+    if (!imported.Ok) {
+        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
+                              QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                           QString::fromStdString(imported.Error)));
+        return;
+    }
+    for (const auto& task : imported.Tasks)
+        FCommands->AddTask(std::make_unique<TTask>(*task));
+    QString message = QStringLiteral("Imported %1 task(s).").arg(imported.Tasks.size());
+    for (const auto& note : imported.Notes)
+        message += QLatin1Char('\n') + QString::fromStdString(note);
+    QMessageBox::information(this, QString::fromUtf8(ApplicationTitle), message);
+}
+
 void TMindlarkMainForm::ConnectActions() {
     TaskCommands* commands = FCommands;
     auto on = [this](const char* name, auto&& slot) {
@@ -141,6 +195,8 @@ void TMindlarkMainForm::ConnectActions() {
     on("ActionSelectAll", [commands] { commands->ActionSelectAllExecute(); });
     on("ActionReverseSelection", [commands] { commands->ActionReverseSelectionExecute(); });
     on("ActionSettings", [this] { ActionSettingsExecute(); });
+    on("ActionExportICal", [this] { ActionExportICalExecute(); });
+    on("ActionImportICal", [this] { ActionImportICalExecute(); });
     on("ActionNewVersion", [this] { ActionNewVersionExecute(UpdateDialogContext()); });
     on("ActionAbout", [this] { ActionAboutExecute(UpdateDialogContext()); });
     // Whether a paste is possible follows the clipboard's own change notice.
@@ -180,6 +236,9 @@ void TMindlarkMainForm::CreateToolBars() {
 
     CoolBand* others = bar("tbOthers", "Others");
     others->addAction(Action("ActionSettings"));
+    others->addSeparator();
+    others->addAction(Action("ActionExportICal"));
+    others->addAction(Action("ActionImportICal"));
     others->addSeparator();
     others->addAction(Action("ActionNewVersion"));
     others->addSeparator();

@@ -61,6 +61,8 @@ public:
     // The settings dialog, modal; afterwards the kept values are read again and the tray
     // tooltip rebuilt.
     void ActionSettingsExecute();
+    void ActionExportICalExecute();
+    void ActionImportICalExecute();
     TaskCommands& Commands() const { return *FCommands; }
     TaskLists& Lists() const { return *FLists; }
 

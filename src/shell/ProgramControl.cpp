@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ControlBus.h"
+#include "ICalendarMapping.h"
 #include "MindlarkMainForm.h"
 #include "TaskBook.h"
 #include "TaskCommands.h"
@@ -13,11 +14,13 @@
 #include "task/NewTask.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <memory>
+#include <set>
 
 Q_LOGGING_CATEGORY(lcControl, "mindlark.control", QtCriticalMsg)
 
@@ -93,6 +96,31 @@ int ProgramControl::AddTask(const QString& name, const QString& at, const QStrin
     TTask& added =
         FProgram.Window().Commands().AddTask(std::make_unique<TTask>(std::move(*made.Task)));
     return added.ID;
+}
+
+int ProgramControl::Import(const QString& path, QStringList& notes) {
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        Refuse(ControlBus::Failed, QStringLiteral("cannot read %1: %2")
+                                       .arg(QDir::toNativeSeparators(path), input.errorString()));
+        return 0;
+    }
+    std::set<std::string> uids;
+    for (const auto& task : FProgram.Book().Tasks())
+        uids.insert(task->UID);
+    const TICalendarImport imported = ImportICalendar(
+        input.readAll(), [&](const std::string& uid) { return uids.count(uid) != 0; }, FNow.Now());
+    if (!imported.Ok) {
+        Refuse(ControlBus::InvalidArgument,
+               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                            QString::fromStdString(imported.Error)));
+        return 0;
+    }
+    for (const auto& task : imported.Tasks)
+        FProgram.Window().Commands().AddTask(std::make_unique<TTask>(*task));
+    for (const auto& note : imported.Notes)
+        notes << QString::fromStdString(note);
+    return static_cast<int>(imported.Tasks.size());
 }
 
 void ProgramControl::Answer(int id, const QString& postponement) {

@@ -34,6 +34,10 @@ public slots:
     // "15 minutes"; `hot` as the editor's "Show in Hot" box takes it.
     int AddTask(const QString& name, const QString& at, const QString& text, const QString& repeat,
                 const QString& hot);
+    // Adds the tasks of the iCalendar file at `path` as the main window's import does: the
+    // count added, and in `notes` what was skipped or became a one-time task. A file that
+    // cannot be read or has a fault is refused and nothing is added.
+    int Import(const QString& path, QStringList& notes);
     // Answers the open reminder of the task as its OK does: "" accepts.
     void Accept(int id);
     void Postpone(int id, const QString& postponement);

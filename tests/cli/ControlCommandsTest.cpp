@@ -227,6 +227,72 @@ TEST_F(ProgramControl, AddsStartedTogetherWithoutProgramAllLandWithDistinctIds) 
 }
 
 // The answers go through the reminder window's own rules (AnswerFromOutside).
+TEST_F(ProgramControl, ExportAndImportWithoutProgramCarryTasksAndSkipWhatIsThere) {
+    ASSERT_EQ(Add({"Weekly review", "--at", "2030-05-03T16:00", "--repeat", "1 week"}).exitCode, 0);
+    ASSERT_EQ(Add({"Dentist", "--at", "2030-06-10T09:15", "--text", "bring card"}).exitCode, 0);
+    const QString calendar = Home.filePath("out.ics");
+    const Outcome exported = Cli({"export", "--data-dir", Data(), calendar});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const QByteArray before = FileBytes("tasks.dat");
+
+    // Importing into the book the tasks came from adds nothing and says so.
+    const Outcome again = Cli({"import", "--data-dir", Data(), calendar});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, "imported 0 tasks\nWeekly review: already there\n"
+                         "Dentist: already there\n");
+    EXPECT_EQ(FileBytes("tasks.dat"), before);
+
+    // Into an empty folder: the same tasks, UIDs included.
+    const QString other = Home.filePath("other");
+    const Outcome imported = Cli({"import", "--data-dir", other, calendar});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "imported 2 tasks\n");
+    TaskList copies;
+    ASSERT_TRUE(TaskFile(other).LoadTasks(copies, 0.0).ok);
+    const TaskList originals = SavedTasks();
+    ASSERT_EQ(copies.size(), 2u);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(copies[i]->UID, originals[i]->UID);
+        EXPECT_EQ(copies[i]->Name, originals[i]->Name);
+        EXPECT_EQ(copies[i]->Text, originals[i]->Text);
+        EXPECT_EQ(copies[i]->Start, originals[i]->Start);
+        EXPECT_EQ(copies[i]->CycleMode, originals[i]->CycleMode);
+        EXPECT_EQ(copies[i]->Cycle_1, originals[i]->Cycle_1);
+    }
+}
+
+TEST_F(ProgramControl, ImportOfABrokenOrMissingFileChangesNothing) {
+    ASSERT_EQ(Add({"Kept", "--at", "2030-01-01T08:00"}).exitCode, 0);
+    const QByteArray before = FileBytes("tasks.dat");
+    const Outcome broken = Cli({"import", "--data-dir", Data(),
+                                QStringLiteral(MINDLARK_TEST_DATA "/ical/broken-time.ics")});
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_TRUE(broken.err.contains("line 5: ")) << broken.err.toStdString();
+    const Outcome missing = Cli({"import", "--data-dir", Data(), Home.filePath("none.ics")});
+    EXPECT_EQ(missing.exitCode, 1);
+    const Outcome unwritable = Cli({"export", "--data-dir", Data(), Home.filePath("no/dir/x.ics")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(FileBytes("tasks.dat"), before);
+}
+
+TEST_F(ProgramControl, ImportWhileRunningGoesToTheProgram) {
+    ASSERT_EQ(Add({"Existing", "--at", "2030-01-01T08:00"}).exitCode, 0);
+    QProcess& program = StartProgram();
+    const Outcome imported =
+        Cli({"import", QStringLiteral(MINDLARK_TEST_DATA "/ical/monthly-2mo.ics")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "imported 1 task\nClub: became a one-time task (this program cannot "
+                            "repeat BYDAY=2MO)\n");
+    EXPECT_TRUE(FileBytes("tasks.dat").contains("UID=second-monday@test")) << "not saved at once";
+    const Outcome broken =
+        Cli({"import", QStringLiteral(MINDLARK_TEST_DATA "/ical/broken-end.ics")});
+    EXPECT_EQ(broken.exitCode, 2);
+    EXPECT_TRUE(broken.err.contains("line 7: ")) << broken.err.toStdString();
+    ASSERT_EQ(Cli({"quit"}).exitCode, 0);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(SavedTasks().size(), 2u);
+}
+
 TEST_F(ProgramControl, AcceptAndPostponeAnswerTheOpenReminder) {
     // Due a minute ago: each fires at the program's first tick.
     ASSERT_EQ(Add({"Take pills", "--at", AtFromNow(-60)}).exitCode, 0);

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace {
@@ -249,6 +253,82 @@ TEST(ICalendarMapping, ABrokenFileIsRefusedWithTheLineOfItsFault) {
     const TICalendarImport unclosed = Import("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
     EXPECT_FALSE(unclosed.Ok);
     EXPECT_EQ(unclosed.ErrorLine, 2);
+}
+
+// The next occurrences after `now` as the program's arithmetic finds them.
+std::vector<std::string> OwnOccurrences(TTask task, TDateTime now, int count) {
+    std::vector<std::string> out;
+    task.Accepted = -1.0;
+    for (int i = 0; i < count; ++i) {
+        const TDateTime next = task.ComputeActivation(now);
+        if (task.Ended || (task.Stop > 0.0 && next > task.Stop))
+            break;
+        const DateTimeParts p = DecodeDateTime(next);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(p.year),
+                      p.month, p.day, p.hour, p.minute, p.second);
+        out.push_back(text);
+        now = next;
+    }
+    return out;
+}
+
+// Every rule is exported and expanded by python3-icalendar and dateutil, which know nothing
+// of this program. Left out of the comparison: the weekend rule (an X- property only) and
+// "every N months/years" from a day a month may lack, whose cut sticks where no standard rule
+// does; the round trip above covers them through their X- properties.
+TEST(ICalendarMapping, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
+    struct Case {
+        const char* uid;
+        TDateTime start;
+        int32_t mode, cycle1, cycle2;
+        TDateTime stop;
+    } const cases[] = {
+        {"every-15-minutes", EncodeDateTime(2025, 6, 4, 8, 10), 1, 0, 15, 0.0},
+        {"every-5-hours", EncodeDateTime(2025, 3, 1, 1, 0), 1, 1, 5, 0.0},
+        {"daily-until", EncodeDateTime(2025, 3, 1, 7, 45), 1, 2, 1,
+         EncodeDateTime(2025, 6, 15, 12, 0)},
+        {"every-3-weeks", EncodeDateTime(2025, 1, 7, 18, 0), 1, 3, 3, 0.0},
+        {"monthly-15th", EncodeDateTime(2025, 1, 15, 9, 0), 1, 4, 1, 0.0},
+        {"yearly-10-march", EncodeDateTime(2020, 3, 10, 9, 0), 1, 5, 1, 0.0},
+        {"day-31", EncodeDateTime(2025, 1, 31, 9, 0), 2, 30, 1, 0.0},
+        {"day-30-every-2-months", EncodeDateTime(2025, 1, 30, 9, 0), 2, 29, 2, 0.0},
+        {"day-29-of-february", EncodeDateTime(2024, 2, 29, 9, 0), 2, 28, 12, 0.0},
+        {"next-to-last", EncodeDateTime(2025, 1, 30, 9, 0), 2, 31, 1, 0.0},
+        {"last-day", EncodeDateTime(2025, 1, 31, 23, 30), 2, 32, 1, 0.0},
+        {"day-5-every-3-months", EncodeDateTime(2025, 2, 5, 6, 0), 2, 4, 3, 0.0},
+        {"workdays-every-2-weeks", EncodeDateTime(2025, 6, 2, 8, 0), 3, 0x3E, 2, 0.0},
+        {"weekends-every-3-weeks", EncodeDateTime(2025, 5, 31, 10, 0), 3, 0x41, 3, 0.0},
+    };
+    TaskList tasks;
+    for (const auto& c : cases) {
+        auto task = std::make_shared<TTask>(c.uid, "", c.start, c.stop);
+        task->UID = c.uid;
+        task->CycleMode = c.mode, task->Cycle_1 = c.cycle1, task->Cycle_2 = c.cycle2;
+        tasks.push_back(task);
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("rules.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ExportICalendar(tasks, Now));
+    file.close();
+
+    QProcess reader;
+    reader.start("/usr/bin/python3", {ICAL_READER, file.fileName(), "2025-06-04T12:00:00", "20"});
+    ASSERT_TRUE(reader.waitForFinished(60000)) << "/usr/bin/python3 did not run";
+    ASSERT_EQ(reader.exitCode(), 0) << "the reader needs python3-icalendar and python3-dateutil:\n"
+                                    << reader.readAllStandardError().toStdString();
+    std::map<std::string, std::vector<std::string>> theirs;
+    for (const QByteArray& line : reader.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            theirs[line.split(' ')[0].toStdString()].push_back(line.split(' ')[1].toStdString());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        SCOPED_TRACE(cases[i].uid);
+        const std::vector<std::string> ours = OwnOccurrences(*tasks[i], Now, 20);
+        EXPECT_EQ(ours.size(), cases[i].stop > 0.0 ? 11u : 20u);
+        EXPECT_EQ(theirs[cases[i].uid], ours);
+    }
 }
 
 } // namespace
