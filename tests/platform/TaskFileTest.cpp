@@ -38,6 +38,8 @@ TaskList OneTask(const char* name) {
     task->ID = 0;
     task->Name = name;
     task->Start = EncodeDateTime(2024, 6, 1, 9, 30);
+    // A new task gets a random UID: the same name gives the same bytes only with a fixed one.
+    task->UID = std::string("uid-") + name;
     tasks.push_back(std::move(task));
     return tasks;
 }
