@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
   dbus python3-dbusmock xvfb x11-utils weston qt6-wayland
   libcurl4-openssl-dev python3-aiosmtpd
+  qtkeychain-qt6-dev openssl
   clang libclang-rt-14-dev
 )
 
