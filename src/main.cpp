@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "FreedesktopNotifications.h"
+#include "KeychainSecretStore.h"
 #include "LogindSessionControl.h"
 #include "LogindSleepWatcher.h"
 #include "MindlarkMainForm.h"
@@ -78,6 +79,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
         ModuleMailTransport mail;
+        // Asks the desktop's secret service only when a password is first needed.
+        KeychainSecretStore secrets;
         // Outlives the program below, so that the notifications it closes as it ends go.
         FreedesktopNotifications notifications;
         // The session starts the program on the same tasks as this run.
@@ -89,6 +92,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Sounds = &sounds;
         services.Commands = &commands;
         services.Mail = &mail;
+        services.Secrets = &secrets;
         services.Autostart = &autostart;
         services.Notifications = &notifications;
         TrayProgram program(services);

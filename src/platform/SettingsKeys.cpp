@@ -60,6 +60,7 @@ constinit const SettingKey Port = String(SMSGroup, "Port");
 constinit const SettingKey UserID = String(SMSGroup, "UserID");
 constinit const SettingKey SMSAddress = String(SMSGroup, "SMSAddress");
 constinit const SettingKey SenderAddress = String(SMSGroup, "SenderAddress");
+constinit const SettingKey SmtpUser = String(SMSGroup, "SmtpUser");
 
 constinit const SettingKey EnhancedTooltip = Integer(TrayGroup, "EnhancedTooltip", 0);
 constinit const SettingKey MinimizeToTray = Integer(TrayGroup, "MinimizeToTray", 0);
@@ -155,6 +156,7 @@ const std::vector<SettingKey>& AllSettingKeys() {
             UserID,
             SMSAddress,
             SenderAddress,
+            SmtpUser,
             EnhancedTooltip,
             MinimizeToTray,
             FlashingTrayIcon,

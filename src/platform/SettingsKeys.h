@@ -74,6 +74,9 @@ extern const SettingKey UserID;
 extern const SettingKey SMSAddress;
 // The sender address of the SMS mail; "" means the user's login name at this host.
 extern const SettingKey SenderAddress;
+// The user name the SMTP server knows; "" sends without logging in. Its password is in the
+// secret store (SecretKeys::SmtpPassword), never in the settings.
+extern const SettingKey SmtpUser;
 
 // Settings\Tray
 extern const SettingKey EnhancedTooltip;

@@ -65,9 +65,23 @@ struct SlistCleanup {
 
 } // namespace
 
-CurlSmtpSender::CurlSmtpSender(QString host, const QString& port, QString greetingName)
+CurlSmtpSender::CurlSmtpSender(QString host, const QString& port, QString greetingName,
+                               SmtpLogin login)
     : FHost(std::move(host).trimmed()), FPort(PortFromText(port)),
-      FGreetingName(std::move(greetingName).trimmed()) {}
+      FGreetingName(std::move(greetingName).trimmed()), FLogin(std::move(login)) {
+    FLogin.User = FLogin.User.trimmed();
+}
+
+bool CurlSmtpSender::LogsIn() const {
+    return !FLogin.User.isEmpty();
+}
+
+bool CurlSmtpSender::ImplicitTls() const {
+    if (!LogsIn())
+        return false;
+    return FLogin.Mode == SmtpLogin::Tls::Implicit ||
+           (FLogin.Mode == SmtpLogin::Tls::ByPort && FPort == ImplicitTlsPort);
+}
 
 QString CurlSmtpSender::Url() const {
     // An IPv6 literal goes in brackets.
@@ -75,7 +89,9 @@ QString CurlSmtpSender::Url() const {
                              ? QLatin1Char('[') + FHost + QLatin1Char(']')
                              : FHost;
     // libcurl takes the URL's path, percent-decoded, as the name to greet the server with.
-    QString url = QStringLiteral("smtp://%1:%2").arg(host).arg(FPort);
+    QString url = QStringLiteral("%1://%2:%3")
+                      .arg(ImplicitTls() ? QStringLiteral("smtps") : QStringLiteral("smtp"), host)
+                      .arg(FPort);
     if (!FGreetingName.isEmpty()) {
         url += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(FGreetingName));
     }
@@ -114,7 +130,21 @@ QString CurlSmtpSender::Send(const MailMessage& message) {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    const QByteArray user = FLogin.User.toUtf8();
+    const QByteArray password = FLogin.Password.toUtf8();
+    const QByteArray caFile = FLogin.CaFile.toUtf8();
+    if (LogsIn()) {
+        // A password goes only over TLS, to a server whose certificate verifies.
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile.isEmpty())
+            curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    } else {
+        curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    }
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
@@ -140,6 +170,16 @@ QString CurlSmtpSender::Send(const MailMessage& message) {
         return CancelledMailText();
     }
     QString error = QString::fromUtf8(curl_easy_strerror(result));
+    // The failures a user can act on, said plainly before libcurl's own words.
+    if (result == CURLE_LOGIN_DENIED) {
+        error = QStringLiteral("The mail server refused the user name or password. ") + error;
+    } else if (result == CURLE_USE_SSL_FAILED) {
+        error = QStringLiteral("The mail server offers no encryption (STARTTLS), so the "
+                               "password was not sent. ") +
+                error;
+    } else if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CACERT_BADFILE) {
+        error = QStringLiteral("The mail server's certificate cannot be trusted. ") + error;
+    }
     const QString detail = QString::fromUtf8(errorBuffer).trimmed();
     if (!detail.isEmpty() && detail != error) {
         error += QStringLiteral(": ") + detail;

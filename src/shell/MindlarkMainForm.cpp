@@ -121,7 +121,8 @@ void TMindlarkMainForm::ActionSettingsExecute() {
     QString appDir = DataFolder();
     if (!appDir.endsWith(QLatin1Char('/')))
         appDir += QLatin1Char('/');
-    TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this);
+    TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this,
+                                 FServices.Secrets);
     OpenDialogs::Hold open(FServices.Dialogs, OpenDialogs::Kind::Settings, &dialog);
     dialog.exec();
 }

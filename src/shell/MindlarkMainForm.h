@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class ReminderWindowHost;
+class SecretStore;
 class Scheduler;
 class SessionAutostart;
 class SettingsStore;
@@ -44,6 +45,8 @@ struct MainFormServices {
     // Starting with the desktop session, set in the settings dialog; without it the dialog's
     // box changes only the stored setting.
     SessionAutostart* Autostart = nullptr;
+    // Where the settings dialog keeps the SMTP password.
+    SecretStore* Secrets = nullptr;
     // The web host asked for newer versions ("<host>/version", "<host>/Files/<name>").
     QString WebHost = QString::fromUtf8(::WebHost);
 };

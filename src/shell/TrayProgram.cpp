@@ -13,8 +13,10 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FKept->Read(services.Settings);
     FBook = std::make_unique<TaskBook>(services.Tasks, services.Now);
     FBook->Load();
-    FReminders = std::make_unique<ReminderWindowHost>(ReminderContext{
-        services.Now, services.Locale, services.Settings, services.Mail, *FBook, nullptr, {}, {}});
+    ReminderContext reminders{
+        services.Now, services.Locale, services.Settings, services.Mail, *FBook, nullptr, {}, {}};
+    reminders.Secrets = services.Secrets;
+    FReminders = std::make_unique<ReminderWindowHost>(std::move(reminders));
     if (services.Notifications != nullptr) {
         FNotifications = std::make_unique<ReminderNotifications>(*services.Notifications,
                                                                  *FReminders, services.Settings);
@@ -27,6 +29,7 @@ TrayProgram::TrayProgram(TrayProgramServices services)
                             *FScheduler,       *FReminders,     *FKept,
                             *FDialogs,         services.Locale, services.TrayAvailable};
     window.Autostart = services.Autostart;
+    window.Secrets = services.Secrets;
     window.WebHost = services.WebHost;
     FWindow = std::make_unique<TMindlarkMainForm>(window);
     FScheduler->Start();

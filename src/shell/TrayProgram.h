@@ -11,6 +11,7 @@
 class Clock;
 class DesktopNotifications;
 class MailTransport;
+class SecretStore;
 class OpenDialogs;
 class ReminderNotifications;
 class ReminderWindowHost;
@@ -38,6 +39,8 @@ struct TrayProgramServices {
     TaskCommandServices* Commands = nullptr;
     // How the SMS mail goes out; without it no mail is sent.
     MailTransport* Mail = nullptr;
+    // Where passwords are kept (the SMTP password); without it a login has none.
+    SecretStore* Secrets = nullptr;
     SessionAutostart* Autostart = nullptr;
     // The desktop's notifications, for reminders shown there; without them only windows.
     DesktopNotifications* Notifications = nullptr;

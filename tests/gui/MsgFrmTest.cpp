@@ -4,6 +4,7 @@
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
+#include "MemorySecretStore.h"
 #include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
@@ -514,6 +515,44 @@ TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
     EXPECT_TRUE(Single().InUse);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Messages.WParams.empty());
+}
+
+// The SMTP login: the user from the settings, the password from the secret store at send
+// time; no user (or no SMTP) sends without one, as before.
+TEST_F(MsgFrm, SmsLoginComesFromTheSettingsAndTheSecretStore) {
+    struct Case {
+        QString user;
+        bool useSmtp;
+        QString sentUser, sentPassword;
+    };
+    const Case cases[] = {
+        {"", true, "", ""},
+        {" desk@mail.example ", true, "desk@mail.example", "s3cret"},
+        {"desk@mail.example", false, "", ""},
+    };
+    MemorySecretStore secrets;
+    bool stored = false;
+    secrets.Write(SecretKeys::SmtpPassword, "s3cret", [&](const QString&) { stored = true; });
+    EXPECT_EVENTUALLY(stored);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.toStdString());
+        FakeMail.Clear();
+        Settings->WriteRegString(Keys::SmtpUser, c.user);
+        Single().SendSMS = true;
+        Tick().ReminderRaised();
+        ReminderContext context = Context();
+        context.Secrets = &secrets;
+        auto* w = new TMsgFrm(context, "48600100200@sms.example.invalid", "desk", 2525, "127.0.0.1",
+                              c.useSmtp, Book().Hold(Single().ID));
+        w->show();
+        EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
+        const FakeMailTransport::Sent mail = FakeMail.Mails().at(0);
+        EXPECT_EQ(mail.UseSmtp, c.useSmtp);
+        EXPECT_EQ(mail.Server.User, c.sentUser);
+        EXPECT_EQ(mail.Server.Password, c.sentPassword);
+        w->close();
+        Settle();
+    }
 }
 
 // The mail goes out on a worker the application owns and waits for as it ends

@@ -4,6 +4,7 @@
 #include "AppTitle.h"
 #include "EventuallyTrue.h"
 #include "FakeSessionAutostart.h"
+#include "MemorySecretStore.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -284,6 +286,61 @@ TEST_F(SettingsForm, SmtpServerMayBeANameAndAnInvalidOneIsReportedAndNotSaved) {
     EXPECT_TRUE(refusal.Text.contains("70000"));
     EXPECT_EQ(Stored(Keys::ServerIP), "10.0.0.1");
     EXPECT_EQ(Stored(Keys::Port), "");
+}
+
+// The SMTP login: the user in the settings, the password (echoed as dots) in the secret
+// store and nowhere in the settings file; the store's state is shown.
+TEST_F(SettingsForm, SmtpLoginLoadsAndSavesAndThePasswordStaysOutOfTheFile) {
+    MemorySecretStore secrets;
+    Store.WriteRegInteger(Keys::UseSMTP, 1);
+    Form = std::make_unique<TMindlarkSettingsForm>(Store, Dir.path() + "/", &Autostart, nullptr,
+                                                   &secrets);
+    Form->show();
+    auto* password = In<QLineEdit>(Form.get(), "edSmtpPassword");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password->isEnabled());
+    EXPECT_EVENTUALLY(password->placeholderText() == SecretsOnlyInMemoryText());
+    EXPECT_EQ(password->toolTip(), SecretsOnlyInMemoryText());
+    In<QLineEdit>(Form.get(), "edSmtpUser")->setText("desk@mail.example");
+    password->setText("Sekr3t-pass");
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Stored(Keys::SmtpUser), "desk@mail.example");
+    QFile written(Dir.filePath("settings.ini"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray file = written.readAll();
+    EXPECT_TRUE(file.contains("desk@mail.example"));
+    EXPECT_FALSE(file.contains("Sekr3t-pass")) << file.constData();
+
+    // A new dialog shows both again.
+    Form.reset();
+    Form = std::make_unique<TMindlarkSettingsForm>(Store, Dir.path() + "/", &Autostart, nullptr,
+                                                   &secrets);
+    Form->show();
+    EXPECT_EQ(In<QLineEdit>(Form.get(), "edSmtpUser")->text(), "desk@mail.example");
+    password = In<QLineEdit>(Form.get(), "edSmtpPassword");
+    EXPECT_EVENTUALLY(password->text() == "Sekr3t-pass");
+
+    // Emptied, the password leaves the store.
+    password->clear();
+    EXPECT_TRUE(Form->applyButtonClicked());
+    std::optional<QString> kept = QStringLiteral("unread");
+    bool read = false;
+    secrets.Read(SecretKeys::SmtpPassword, [&](std::optional<QString> secret, QString) {
+        kept = secret;
+        read = true;
+    });
+    EXPECT_EVENTUALLY(read);
+    EXPECT_EQ(kept, std::nullopt);
+}
+
+// Without a user nothing about a login reaches the settings file.
+TEST_F(SettingsForm, NoSmtpUserWritesNoLoginKey) {
+    Open();
+    EXPECT_FALSE(In<QLineEdit>(Form.get(), "edSmtpPassword")->isEnabled());
+    EXPECT_TRUE(Form->applyButtonClicked());
+    QFile written(Dir.filePath("settings.ini"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("SmtpUser"));
 }
 
 // With SMTP off the server fields are not used, and nothing in them holds a save back.

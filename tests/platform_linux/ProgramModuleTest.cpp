@@ -67,7 +67,7 @@ TEST_F(ModuleMailTransportTest, LoadsTheMailLibrariesWithTheFirstMail) {
     ModuleMailTransport mail(BuiltModules);
     EXPECT_FALSE(Mapped("libcurl"));
     std::unique_ptr<MailSender> sender =
-        mail.CreateSender(true, SmtpServer{QStringLiteral("127.0.0.1"), port, QString()});
+        mail.CreateSender(true, SmtpServer{QStringLiteral("127.0.0.1"), port, QString(), {}, {}});
     EXPECT_TRUE(mail.IsLoaded());
     EXPECT_TRUE(Mapped("libcurl"));
     EXPECT_EQ(std::async(std::launch::async, [&] { return sender->Send(SampleMessage()); }).get(),
@@ -104,7 +104,8 @@ TEST(ModuleMailTransport, TheEndCallsOffAMailInFlight) {
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     auto mail = std::make_unique<ModuleMailTransport>(BuiltModules, 200ms);
     std::shared_ptr<MailSender> sender = mail->CreateSender(
-        true, SmtpServer{QStringLiteral("127.0.0.1"), QString::number(silent.serverPort()), {}});
+        true,
+        SmtpServer{QStringLiteral("127.0.0.1"), QString::number(silent.serverPort()), {}, {}, {}});
     auto sent = std::async(std::launch::async, [sender] { return sender->Send(SampleMessage()); });
     EXPECT_EVENTUALLY(mail->MailsGoing() == 1);
 

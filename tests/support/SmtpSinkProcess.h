@@ -12,6 +12,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class SmtpSinkProcess : public ::testing::Test {
@@ -21,8 +22,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         server.setProgram(QStringLiteral("/usr/bin/python3"));
-        server.setArguments(
-            {QStringLiteral(MINDLARK_SMTP_SINK), folder.path(), QString::fromLatin1(Refused)});
+        server.setArguments(QStringList{QStringLiteral(MINDLARK_SMTP_SINK), folder.path(),
+                                        QString::fromLatin1(Refused)} +
+                            options);
         server.start();
         ASSERT_TRUE(server.waitForStarted(10000)) << server.errorString().toStdString();
         const QDeadlineTimer deadline(20000);
@@ -54,6 +56,8 @@ protected:
             .object();
     }
 
+    // The server's options (see smtp_sink.py), set before SetUp.
+    QStringList options;
     QTemporaryDir folder;
     QProcess server;
     QString port;

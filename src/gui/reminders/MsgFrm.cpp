@@ -6,6 +6,7 @@
 #include "DateTimeConversion.h"
 #include "MailMessage.h"
 #include "MailTransport.h"
+#include "SecretStore.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
@@ -367,8 +368,9 @@ void TMsgFrm::SmsStep() {
     // Empty when the user named none: the transport knows who sends.
     message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
     message.Date = ToQDateTime(Now());
-    std::shared_ptr<MailSender> sender = transport->CreateSender(
-        FUseSMTP, SmtpServer{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID});
+    SmtpServer server{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID, {}, {}};
+    if (FUseSMTP)
+        server.User = FContext.Settings.ReadRegString(Keys::SmtpUser).trimmed();
 
     // What follows the send runs on the GUI thread, and only for a window still there.
     QPointer<TMsgFrm> window(this);
@@ -381,13 +383,34 @@ void TMsgFrm::SmsStep() {
             box.exec();
         }
     };
-    // The application's own pool, which the application waits for as it ends.
-    QThreadPool::globalInstance()->start([sender, message, finished] {
-        const QString error = sender->Send(message);
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [finished, error] { finished(error); }, Qt::QueuedConnection);
-    });
+    auto send = [transport, useSmtp = FUseSMTP, message, finished](SmtpServer server) {
+        std::shared_ptr<MailSender> sender = transport->CreateSender(useSmtp, server);
+        // The application's own pool, which the application waits for as it ends.
+        QThreadPool::globalInstance()->start([sender, message, finished] {
+            const QString error = sender->Send(message);
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app, [finished, error] { finished(error); }, Qt::QueuedConnection);
+        });
+    };
+    if (server.User.isEmpty() || FContext.Secrets == nullptr) {
+        send(std::move(server));
+        return;
+    }
+    // The password comes from the secret store now, so a changed one takes effect at once;
+    // it goes straight to the sender and nowhere else.
+    FContext.Secrets->Read(
+        SecretKeys::SmtpPassword, [send, server](std::optional<QString> password, QString error) {
+            SmtpServer withPassword = server;
+            withPassword.Password = password.value_or(QString());
+            send(std::move(withPassword));
+            if (!error.isEmpty()) {
+                QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle),
+                                QStringLiteral("The SMTP password cannot be read: %1").arg(error),
+                                QMessageBox::Ok);
+                box.exec();
+            }
+        });
 }
 
 void TMsgFrm::CloseWindow(int editRequest) {

@@ -6,6 +6,7 @@
 
 class Clock;
 class MailTransport;
+class SecretStore;
 class QWidget;
 class SettingsStore;
 class TaskBook;
@@ -25,6 +26,8 @@ struct ReminderContext {
     // The reminder has been answered: the ID of a task to open in the editor (or
     // NoTaskToEdit) and a second value that is always 0. Called at most once per window.
     std::function<void(int editRequest, int lParam)> Closed;
+    // Where the SMTP password is kept; without it a login goes with an empty password.
+    SecretStore* Secrets = nullptr;
 
     static constexpr int NoTaskToEdit = -666;
 };

@@ -89,7 +89,8 @@ QWidget* Panel(const char* name, QWidget* parent) {
 } // namespace
 
 TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString& appDir,
-                                             SessionAutostart* autostart, QWidget* mainWindow)
+                                             SessionAutostart* autostart, QWidget* mainWindow,
+                                             SecretStore* secrets)
     : QDialog(mainWindow), FStore(store), FMainWindow(mainWindow),
       FDescriptions(DescriptionTexts()) {
     setObjectName(QStringLiteral("MindlarkSettingsForm"));
@@ -120,7 +121,7 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     auto* frames = new QVBoxLayout(frameArea);
     frames->setContentsMargins(0, 0, 0, 0);
     FStartup = new TStartupF(store, autostart, frameArea);
-    FSms = new TSmsF(store, appDir, frameArea);
+    FSms = new TSmsF(store, appDir, frameArea, secrets);
     FConfirmation = new TConfirmationF(store, frameArea);
     FTray = new TTrayF(store, frameArea);
     FOthers = new TOthersF(store, frameArea);

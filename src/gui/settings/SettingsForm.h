@@ -16,6 +16,7 @@ class TConfirmationF;
 class TOthersF;
 class TSettingsFrame;
 class TSmsF;
+class SecretStore;
 class TStartupF;
 class TTrayF;
 
@@ -32,9 +33,10 @@ class TMindlarkSettingsForm : public QDialog {
 public:
     // `appDir` is the folder of SMS.dat, ending with '/'. `autostart` may be null: "load on
     // Windows startup" is then only stored. `mainWindow` (may be null) is the dialog's
-    // parent and the reference of its placement and animation.
+    // parent and the reference of its placement and animation. `secrets` keeps the SMTP
+    // password; without it the password cannot be set.
     TMindlarkSettingsForm(SettingsStore& store, const QString& appDir, SessionAutostart* autostart,
-                          QWidget* mainWindow);
+                          QWidget* mainWindow, SecretStore* secrets = nullptr);
 
     // Shows the frame of the checked group and makes its caption bold.
     void SetRadioButtons();

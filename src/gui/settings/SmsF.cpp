@@ -1,6 +1,7 @@
 #include "SmsF.h"
 
 #include "AppTitle.h"
+#include "SecretStore.h"
 #include "storage/ServerAddress.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 
 #include <exception>
@@ -38,8 +40,8 @@ std::string Utf8(const QString& text) {
 
 } // namespace
 
-TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
-    : TSettingsFrame(store, Keys::SMSGroup, parent) {
+TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, SecretStore* secrets)
+    : TSettingsFrame(store, Keys::SMSGroup, parent), FSecrets(secrets) {
     setObjectName(QStringLiteral("FSms"));
     countryCodeEdit = Tagged(DigitsEdit("edCountry", "\\d{0,2}", this), 0);
     countryCodeEdit->setMaxLength(2);
@@ -56,9 +58,16 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
     senderEdit = Tagged(new QLineEdit(this), 7);
     senderEdit->setObjectName("edSender");
     senderEdit->setPlaceholderText(QStringLiteral("login@hostname"));
+    smtpUserEdit = new QLineEdit(this);
+    smtpUserEdit->setObjectName("edSmtpUser");
+    passwordEdit = new QLineEdit(this);
+    passwordEdit->setObjectName("edSmtpPassword");
+    passwordEdit->setEchoMode(QLineEdit::Password);
     serverLabel = Label("server IP:", "lblServerIP", this);
     portLabel = Label("port:", "lblPort", this);
     userIdLabel = Label("user:", "lblUserID", this);
+    smtpUserLabel = Label("login:", "lblSmtpUser", this);
+    passwordLabel = Label("password:", "lblSmtpPassword", this);
 
     auto* phone = new QHBoxLayout;
     phone->addWidget(new QLabel(QStringLiteral("+"), this));
@@ -66,8 +75,8 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
     phone->addWidget(phoneNumberEdit, 1);
     countryCodeEdit->setMaximumWidth(countryCodeEdit->fontMetrics().horizontalAdvance("0000") + 12);
     auto* layout = new QFormLayout(this);
-    // Eight rows share the height the other groups have: tight enough to fit it.
-    layout->setContentsMargins(6, 2, 6, 2);
+    // Nine rows share the height the other groups have: tight enough to fit it.
+    layout->setContentsMargins(6, 1, 6, 1);
     layout->setVerticalSpacing(2);
     layout->addRow(Label("phone:", "lblPhone", this), phone);
     layout->addRow(Label("gateway:", "lblGateway", this), gatewayBox);
@@ -75,6 +84,12 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent)
     layout->addRow(serverLabel, serverEdit);
     layout->addRow(portLabel, portEdit);
     layout->addRow(userIdLabel, userIdEdit);
+    // The login shares a row, so that the group keeps the height the others have.
+    auto* login = new QHBoxLayout;
+    login->addWidget(smtpUserEdit, 1);
+    login->addWidget(passwordLabel);
+    login->addWidget(passwordEdit, 1);
+    layout->addRow(smtpUserLabel, login);
     layout->addRow(Label("sender:", "lblSender", this), senderEdit);
 
     ReadGateways(appDir + QStringLiteral("SMS.dat"));
@@ -117,6 +132,24 @@ void TSmsF::LoadSettings() {
     portEdit->setText(FSettings.ReadString(Keys::Port));
     userIdEdit->setText(FSettings.ReadString(Keys::UserID));
     senderEdit->setText(FSettings.ReadString(Keys::SenderAddress));
+    smtpUserEdit->setText(FSettings.ReadString(Keys::SmtpUser));
+    FPasswordLoaded = false;
+    FLoadedPassword.clear();
+    passwordEdit->clear();
+    if (FSecrets != nullptr) {
+        QPointer<TSmsF> frame(this);
+        FSecrets->Read(SecretKeys::SmtpPassword,
+                       [frame](std::optional<QString> password, QString error) {
+                           if (!frame)
+                               return;
+                           frame->FLoadedPassword = password.value_or(QString());
+                           frame->FPasswordLoaded = true;
+                           // What the user typed meanwhile wins.
+                           if (frame->passwordEdit->text().isEmpty())
+                               frame->passwordEdit->setText(frame->FLoadedPassword);
+                           frame->ShowSecretStoreState(error);
+                       });
+    }
     // Refreshed on every opening, so a gateway gone from SMS.dat stops being used.
     FSettings.WriteString(Keys::SMSAddress, ComposeSmsAddress());
 }
@@ -135,7 +168,43 @@ bool TSmsF::SaveSettings() {
            (!serverValid || Put(Keys::ServerIP, serverEdit->text())) &&
            (!portValid || Put(Keys::Port, portEdit->text())) &&
            Put(Keys::UserID, userIdEdit->text()) && Put(Keys::SenderAddress, senderEdit->text()) &&
-           Put(Keys::SMSAddress, ComposeSmsAddress());
+           Put(Keys::SMSAddress, ComposeSmsAddress()) && SaveLogin();
+}
+
+// The SMTP user goes to the settings (an empty one that was never set stays out of the file);
+// a changed password to the secret store, an emptied one out of it.
+bool TSmsF::SaveLogin() {
+    const QString user = smtpUserEdit->text().trimmed();
+    if (!(user.isEmpty() && FSettings.ReadString(Keys::SmtpUser).isEmpty()) &&
+        !Put(Keys::SmtpUser, user))
+        return false;
+    const QString password = passwordEdit->text();
+    if (FSecrets == nullptr || (FPasswordLoaded && password == FLoadedPassword) ||
+        (!FPasswordLoaded && password.isEmpty()))
+        return true;
+    QPointer<TSmsF> frame(this);
+    auto reportFailure = [frame](const QString& error) {
+        if (!error.isEmpty())
+            QMessageBox::warning(frame, QString::fromUtf8(ApplicationTitle),
+                                 QStringLiteral("The SMTP password was not saved: %1").arg(error));
+    };
+    if (password.isEmpty())
+        FSecrets->Remove(SecretKeys::SmtpPassword, reportFailure);
+    else
+        FSecrets->Write(SecretKeys::SmtpPassword, password, reportFailure);
+    FLoadedPassword = password;
+    FPasswordLoaded = true;
+    return true;
+}
+
+// Where the password is kept shows in its field (while empty) and its tool tip: a line of
+// its own would not fit the group's height.
+void TSmsF::ShowSecretStoreState(const QString& readError) {
+    QString state = FSecrets != nullptr ? FSecrets->AvailabilityText() : QString();
+    if (!readError.isEmpty())
+        state = QStringLiteral("The password cannot be read: %1").arg(readError);
+    passwordEdit->setPlaceholderText(state);
+    passwordEdit->setToolTip(state);
 }
 
 QString TSmsF::ComposeSmsAddress() const {
@@ -150,10 +219,12 @@ QString TSmsF::ComposeSmsAddress() const {
 
 void TSmsF::useSmtpBoxToggled() {
     const bool on = useSmtpBox->isChecked();
-    for (QLabel* label : {serverLabel, portLabel, userIdLabel})
+    for (QLabel* label : {serverLabel, portLabel, userIdLabel, smtpUserLabel, passwordLabel})
         label->setEnabled(on);
-    for (QLineEdit* field : {serverEdit, portEdit, userIdEdit}) {
-        field->setEnabled(on);
+    passwordEdit->setEnabled(on && FSecrets != nullptr);
+    for (QLineEdit* field : {serverEdit, portEdit, userIdEdit, smtpUserEdit, passwordEdit}) {
+        if (field != passwordEdit)
+            field->setEnabled(on);
         QPalette colours = field->palette();
         const QPalette standard = palette();
         colours.setColor(QPalette::Base, on ? standard.color(QPalette::Active, QPalette::Base)

@@ -9,8 +9,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class SecretStore;
 
-// The "SMS" group: the phone, the e-mail-to-SMS gateway of SMS.dat and the SMTP server.
+// The "SMS" group: the phone, the e-mail-to-SMS gateway of SMS.dat and the SMTP server with
+// its login. The password lives in the secret store, never in the settings.
 // Loading it stores the gateway address composed from what it loaded, so the address
 // follows SMS.dat even when the dialog is cancelled.
 class TSmsF : public TSettingsFrame {
@@ -19,7 +21,9 @@ class TSmsF : public TSettingsFrame {
 public:
     // Reads the gateways of `appDir` + "SMS.dat" (`appDir` ends with '/'); a file that cannot
     // be read is reported in a message box and gives the gateways read so far.
-    TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent);
+    // Without `secrets` the password field stays disabled.
+    TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent,
+          SecretStore* secrets = nullptr);
 
     void LoadSettings() override;
     bool SaveSettings() override;
@@ -37,6 +41,13 @@ public:
 private:
     void ReadGateways(const QString& path);
 
+    bool SaveLogin();
+    void ShowSecretStoreState(const QString& readError);
+
+    SecretStore* FSecrets;
+    // The password as the store gave it, to write only a changed one.
+    QString FLoadedPassword;
+    bool FPasswordLoaded = false;
     std::vector<TSMSGateway> FGateways;
     QLineEdit* countryCodeEdit;
     QLineEdit* phoneNumberEdit;
@@ -46,6 +57,10 @@ private:
     QLineEdit* portEdit;
     QLineEdit* userIdEdit;
     QLineEdit* senderEdit;
+    QLineEdit* smtpUserEdit;
+    QLineEdit* passwordEdit;
+    QLabel* smtpUserLabel;
+    QLabel* passwordLabel;
     QLabel* serverLabel;
     QLabel* portLabel;
     QLabel* userIdLabel;
