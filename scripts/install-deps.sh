@@ -11,7 +11,7 @@ PACKAGES=(
   dbus python3-dbusmock xvfb x11-utils weston qt6-wayland
   libcurl4-openssl-dev python3-aiosmtpd
   libical-dev python3-icalendar python3-dateutil
-  qtkeychain-qt6-dev openssl
+  qtkeychain-qt6-dev openssl gnome-keyring python3-radicale
   clang libclang-rt-14-dev
 )
 
