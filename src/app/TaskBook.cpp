@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateTimeConversion.h"
 #include "task/TaskQueries.h"
+#include "task/TaskUid.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,9 +36,13 @@ TaskFile::LoadResult TaskBook::Load() {
     if (!earlier.isEmpty() && (!loaded.ok || !taskFile.exists() ||
                                QFileInfo(earlier).lastModified() >= taskFile.lastModified()))
         FEarlierAside = earlier;
-    // Loading numbers the tasks 0..n-1; new ones continue after the highest.
-    for (const auto& task : FTasks)
+    // Loading numbers the tasks 0..n-1; new ones continue after the highest. A task of an
+    // older file gets its UID here, and keeps it from the next save on.
+    for (const auto& task : FTasks) {
         FNextId = std::max(FNextId, task->ID + 1);
+        if (task->UID.empty())
+            task->UID = NewTaskUid();
+    }
     return loaded;
 }
 
@@ -111,6 +116,8 @@ bool TaskBook::IsTaskHot(const TTask& task) const {
 
 TTask& TaskBook::Append(std::unique_ptr<TTask> task) {
     task->ID = FNextId++;
+    if (task->UID.empty())
+        task->UID = NewTaskUid();
     FTasks.push_back(std::move(task));
     return *FTasks.back();
 }

@@ -55,6 +55,29 @@ TEST_F(TaskBookTest, NewTasksGetIdsThatAreNeverHandedOutTwice) {
     EXPECT_EQ(Book.Find(1), nullptr);
 }
 
+TEST_F(TaskBookTest, EveryTaskGetsAUidThatOutlivesTheRun) {
+    Write({"older file", "also older"}); // written without UIDs, as an older copy does
+    ASSERT_TRUE(Book.Load().ok);
+    TTask& added = Book.Append(std::make_unique<TTask>("new"));
+    auto imported = std::make_unique<TTask>("imported");
+    imported->UID = "from-a-calendar@example.org"; // a UID it brings is kept
+    Book.Append(std::move(imported));
+    ASSERT_TRUE(Book.Save());
+    std::vector<std::string> uids;
+    for (const auto& task : Book.Tasks())
+        uids.push_back(task->UID);
+    EXPECT_EQ(uids[0].size(), 36u);
+    EXPECT_NE(uids[0], uids[1]);
+    EXPECT_EQ(added.UID.size(), 36u);
+
+    TaskBook again(File, Clock);
+    ASSERT_TRUE(again.Load().ok);
+    ASSERT_EQ(again.Tasks().size(), 4u);
+    for (size_t i = 0; i < uids.size(); ++i)
+        EXPECT_EQ(again.Tasks()[i]->UID, uids[i]);
+    EXPECT_EQ(again.Tasks()[3]->UID, "from-a-calendar@example.org");
+}
+
 TEST_F(TaskBookTest, ATaskDeletedForGoodIsFreedWhenItsLastHolderLetsGo) {
     Write({"kept", "gone"});
     ASSERT_TRUE(Book.Load().ok);

@@ -3,7 +3,6 @@
 #include "AppInfo.h"
 #include "storage/RealNumber.h"
 #include "storage/TextEncoding.h"
-#include "task/TaskUid.h"
 
 #include <algorithm>
 #include <array>
@@ -225,8 +224,9 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
     out += "]\r\n";
     AppendKeyLines(out, task, decimalSeparator, ValueQuoting::WhereReadingWouldChangeIt);
     // After the 25 keys: an older copy skips a key it does not know, so it still reads the
-    // file (and drops the UID when it saves; the task then gets a new one here).
-    AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
+    // file (and drops the UID when it saves; the task then gets a new one in the book).
+    if (!task.UID.empty())
+        AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
@@ -278,8 +278,6 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
         }
     if (uid && !uid->empty())
         task.UID = std::string(*uid);
-    else if (task.UID.empty())
-        task.UID = NewTaskUid();
 }
 
 namespace {

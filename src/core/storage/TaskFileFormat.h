@@ -48,7 +48,8 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
 
 // Reads the stored fields of `task` from the keys of one section. A key that is missing
 // or does not convert gives the field its default for loading; Text is decoded. A missing or
-// empty UID keeps the task's own (a fresh one when it has none); unknown keys are ignored.
+// empty UID keeps the task's own (the task book gives one to a task that has none, so that
+// reading a large file for a listing makes no UIDs); unknown keys are ignored.
 void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task);
 
 // The tasks of a file, in file order, with IDs 0, 1, 2, ... A first section named

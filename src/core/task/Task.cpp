@@ -4,7 +4,6 @@
 #include "ReminderRules.h"
 #include "ShutdownRequest.h"
 #include "TaskCommandServices.h"
-#include "TaskUid.h"
 
 #include <utility>
 
@@ -17,8 +16,7 @@ TTask::TTask(std::string Name, std::string Text, TDateTime Start, TDateTime Stop
       RunMinimized(RunMinimized), MinimizeOthers(MinimizeOthers), Start(Start), Stop(Stop),
       DontRemindWhenOvertime(DontRemindWhenOvertime), Sound(std::move(Sound)), ID(ID), Type(Type),
       SendSMS(SendSMS), WaitForSMS(WaitForSMS), CycleMode(CycleMode), Cycle_1(Cycle_1),
-      Cycle_2(Cycle_2), Activation(Start), Accepted(Accepted), NoWeekend(NoWeekend),
-      UID(NewTaskUid()) {}
+      Cycle_2(Cycle_2), Activation(Start), Accepted(Accepted), NoWeekend(NoWeekend) {}
 
 std::string TTask::EncodeText() const {
     std::string result;

@@ -39,7 +39,8 @@ struct TTask {
     bool InUse = false;
     bool Removed = false;
     // The task's identity in calendars: kept in the task file after the 25 keys above (not
-    // in the clipboard text, so a pasted copy is a new task with a fresh one).
+    // in the clipboard text, so a pasted copy is a new task with a fresh one). Empty until the
+    // task book takes the task.
     std::string UID;
 
     // The defaults make the usual empty record of the editor, the loader and paste.

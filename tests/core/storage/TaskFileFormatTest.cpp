@@ -94,18 +94,17 @@ TEST(TaskFileFormat, UidLoadsFromTheFileAndAnUnknownKeyIsIgnored) {
     EXPECT_NE(FormatTaskFile(loaded, '.').find("\r\nUID=abc-123@elsewhere\r\n"), std::string::npos);
 }
 
-TEST(TaskFileFormat, TasksWithoutUidGetDistinctOnesThatPersist) {
+TEST(TaskFileFormat, ATaskWithoutUidIsReadAndWrittenWithoutOne) {
+    // Reading makes no UIDs (the task book gives them), so a listing of a large older file
+    // costs nothing for them and no "UID=" line appears that an older copy would not write.
     const TaskList first = ParseTaskFile("[Mindlark]\r\nVersion=1.0\r\n\r\n[Task 0]\r\nID=0\r\n"
                                          "\r\n[Task 1]\r\nID=1\r\nUID=\r\n");
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[0]->UID.size(), 36u);
-    EXPECT_EQ(first[1]->UID.size(), 36u);
-    EXPECT_NE(first[0]->UID, first[1]->UID);
-    const TaskList second = ParseTaskFile(FormatTaskFile(first, '.'));
-    ASSERT_EQ(second.size(), 2u);
-    EXPECT_EQ(second[0]->UID, first[0]->UID);
-    EXPECT_EQ(second[1]->UID, first[1]->UID);
-    // The clipboard text carries no UID: a pasted copy is a task of its own.
+    EXPECT_EQ(first[0]->UID, "");
+    EXPECT_EQ(first[1]->UID, "");
+    EXPECT_EQ(FormatTaskFile(first, '.').find("UID"), std::string::npos);
+    // The clipboard text carries no UID either: a pasted copy is a task of its own.
+    first[0]->UID = "kept-apart";
     EXPECT_EQ(StoredFields(*first[0]).find("UID"), std::string::npos);
 }
 
