@@ -20,6 +20,7 @@ inline constexpr const char* AddTask = "AddTask";   // (s name, s at, s text, s 
 inline constexpr const char* Accept = "Accept";     // (i id)
 inline constexpr const char* Postpone = "Postpone"; // (i id, s postponement)
 inline constexpr const char* Import = "Import";     // (s path) -> (i added, as notes)
+inline constexpr const char* Sync = "Sync";         // () answers when a sync round is done
 inline constexpr const char* Show = "Show";
 inline constexpr const char* Quit = "Quit";
 

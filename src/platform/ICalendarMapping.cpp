@@ -6,6 +6,7 @@
 #include "storage/TaskFileFormat.h"
 #include "task/CycleArithmetic.h"
 #include "task/NewTask.h"
+#include "task/TaskUid.h"
 
 #include <QTimeZone>
 
@@ -180,7 +181,9 @@ std::string WithCrLf(std::string_view text) {
 
 icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTime now) {
     icalcomponent* todo = icalcomponent_new_vtodo();
-    icalcomponent_add_property(todo, icalproperty_new_uid(task.UID.c_str()));
+    // A task read straight from an older file, outside the book, has no UID yet.
+    const std::string uid = task.UID.empty() ? NewTaskUid() : task.UID;
+    icalcomponent_add_property(todo, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(todo, icalproperty_new_dtstamp(Utc(now)));
     icalcomponent_add_property(todo, icalproperty_new_summary(task.Name.c_str()));
     if (!task.Text.empty())
@@ -222,7 +225,11 @@ icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTi
 
 } // namespace
 
-QByteArray ExportICalendar(const TaskList& tasks, TDateTime now) {
+namespace {
+
+// A calendar with the system zone's VTIMEZONE and one VTODO per task that `add` is given.
+QByteArray CalendarText(const std::function<void(const std::function<void(icalcomponent*)>&,
+                                                 const std::string&)>& add) {
     ComponentPtr calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(),
@@ -238,13 +245,29 @@ QByteArray ExportICalendar(const TaskList& tasks, TDateTime now) {
     } else {
         tzid.clear();
     }
-    for (const auto& task : tasks)
-        if (task->ID != -10)
-            icalcomponent_add_component(calendar.get(), TaskComponent(*task, tzid, now));
+    add([&](icalcomponent* c) { icalcomponent_add_component(calendar.get(), c); }, tzid);
     char* text = icalcomponent_as_ical_string_r(calendar.get());
     QByteArray out(text);
     std::free(text);
     return out;
+}
+
+} // namespace
+
+QByteArray ExportICalendar(const TaskList& tasks, TDateTime now) {
+    return CalendarText([&](const auto& put, const std::string& tzid) {
+        for (const auto& task : tasks)
+            if (task->ID != -10)
+                put(TaskComponent(*task, tzid, now));
+    });
+}
+
+QByteArray ExportTaskResource(const TTask& task, TDateTime now, TDateTime modified) {
+    return CalendarText([&](const auto& put, const std::string& tzid) {
+        icalcomponent* todo = TaskComponent(task, tzid, now);
+        icalcomponent_add_property(todo, icalproperty_new_lastmodified(Utc(modified)));
+        put(todo);
+    });
 }
 
 namespace {
@@ -593,6 +616,18 @@ std::shared_ptr<TTask> OwnTask(icalcomponent* c) {
     return task;
 }
 
+TDateTime ModifiedAt(icalcomponent* c) {
+    for (const icalproperty_kind kind : {ICAL_LASTMODIFIED_PROPERTY, ICAL_DTSTAMP_PROPERTY})
+        if (icalproperty* p = icalcomponent_get_first_property(c, kind)) {
+            const icaltimetype t = kind == ICAL_LASTMODIFIED_PROPERTY
+                                       ? icalproperty_get_lastmodified(p)
+                                       : icalproperty_get_dtstamp(p);
+            if (!icaltime_is_null_time(t))
+                return ToLocal(t);
+        }
+    return 0.0;
+}
+
 } // namespace
 
 TICalendarImport ImportICalendar(const QByteArray& text,
@@ -630,6 +665,7 @@ TICalendarImport ImportICalendar(const QByteArray& text,
             if (!uid.empty())
                 own->UID = uid;
             result.Tasks.push_back(std::move(own));
+            result.Modified.push_back(ModifiedAt(c));
             continue;
         }
 
@@ -697,6 +733,7 @@ TICalendarImport ImportICalendar(const QByteArray& text,
         if (kind == ICAL_VTODO_COMPONENT && icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED)
             task->Ended = true;
         result.Tasks.push_back(std::move(task));
+        result.Modified.push_back(ModifiedAt(c));
     }
     result.Ok = true;
     return result;

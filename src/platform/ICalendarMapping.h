@@ -17,6 +17,9 @@
 
 // The calendar of every task that is stored (ID != -10). `now` stamps DTSTAMP.
 QByteArray ExportICalendar(const TaskList& tasks, TDateTime now);
+// One task as a calendar resource of its own (a CalDAV server keeps one task per resource),
+// with LAST-MODIFIED at `modified`: the time the task last changed on this machine.
+QByteArray ExportTaskResource(const TTask& task, TDateTime now, TDateTime modified);
 
 struct TICalendarImport {
     bool Ok = false;
@@ -24,6 +27,9 @@ struct TICalendarImport {
     std::string Error;              // "line N: why", when refused
     TaskList Tasks;                 // the tasks to add, in file order, each with ID -1
     std::vector<std::string> Notes; // one line per component not taken as written
+    // Per task: when it last changed where it was written (LAST-MODIFIED, else DTSTAMP), in
+    // local time; 0 when the file does not say.
+    std::vector<TDateTime> Modified;
 };
 
 // Reads VEVENTs and VTODOs. A file with a fault is refused whole. A component whose UID

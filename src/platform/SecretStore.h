@@ -8,6 +8,7 @@
 // The keys of the secrets Mindlark keeps.
 namespace SecretKeys {
 inline const QString SmtpPassword = QStringLiteral("smtp-password");
+inline const QString SyncPassword = QStringLiteral("sync-password");
 } // namespace SecretKeys
 
 // Keeps passwords out of the settings file: in the desktop's secret store where there is one.

@@ -75,6 +75,11 @@ constinit const SettingKey ShowRemindersAs = Integer(OthersGroup, "ShowReminders
 constinit const SettingKey NotificationPostponement =
     String(OthersGroup, "NotificationPostponement", "10 minutes");
 
+constinit const SettingKey SyncEnabled = Integer(SyncGroup, "Enabled", 0);
+constinit const SettingKey SyncURL = String(SyncGroup, "URL");
+constinit const SettingKey SyncUser = String(SyncGroup, "User");
+constinit const SettingKey SyncAllowUnencrypted = Integer(SyncGroup, "AllowUnencrypted", 0);
+
 constinit const SettingKey LastGroup = Integer(SettingsKey, "LastGroup", 0);
 
 constinit const SettingKey SoundRecentDir = String(MainKey, "SoundRecentDir");
@@ -167,6 +172,10 @@ const std::vector<SettingKey>& AllSettingKeys() {
             DefTaskPeriod,
             ShowRemindersAs,
             NotificationPostponement,
+            SyncEnabled,
+            SyncURL,
+            SyncUser,
+            SyncAllowUnencrypted,
             LastGroup,
             SoundRecentDir,
             DownloadRecentInitialDir,

@@ -48,6 +48,7 @@ inline constexpr std::string_view ConfirmationGroup = "Settings\\Confirmation";
 inline constexpr std::string_view SMSGroup = "Settings\\SMS";
 inline constexpr std::string_view TrayGroup = "Settings\\Tray";
 inline constexpr std::string_view OthersGroup = "Settings\\Others";
+inline constexpr std::string_view SyncGroup = "Settings\\Sync";
 inline constexpr std::string_view SettingsKey = "Settings";
 inline constexpr std::string_view MainKey = "Main";
 inline constexpr std::string_view CommonKey = "Common";
@@ -95,7 +96,15 @@ extern const SettingKey ShowRemindersAs;
 // The postponement a notification's "Postpone" offers when its task remembers none.
 extern const SettingKey NotificationPostponement;
 
-// Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others.
+// Settings\Sync: one calendar collection (CalDAV) the tasks are kept in step with. Its
+// password is in the secret store (SecretKeys::SyncPassword), never in the settings.
+extern const SettingKey SyncEnabled;
+extern const SettingKey SyncURL;
+extern const SettingKey SyncUser;
+// Plain HTTP to a host other than this machine: the password and the tasks go unencrypted.
+extern const SettingKey SyncAllowUnencrypted;
+
+// Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others, 5 Sync.
 extern const SettingKey LastGroup;
 
 // Main
