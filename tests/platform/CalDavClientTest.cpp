@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -302,6 +308,197 @@ TEST(CalDavTlsTest, AnUntrustedCertificateIsAFailure) {
     EXPECT_TRUE(failure.text.contains("self signed", Qt::CaseInsensitive) ||
                 failure.text.contains("self-signed", Qt::CaseInsensitive))
         << failure.text.toStdString();
+}
+
+// A server that answers what the test scripts (canned_dav.py), for answers Radicale does not
+// give on demand.
+class CannedDavTest : public ::testing::Test {
+protected:
+    // Writes the script: "METHOD PATH DEPTH" -> the answers in turn.
+    void Script(const QJsonObject& answers) {
+        QFile file(folder.filePath(QStringLiteral("answers.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(answers).toJson());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        Script({});
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(MINDLARK_CANNED_DAV),
+                      folder.filePath(QStringLiteral("answers.json")),
+                      folder.filePath(QStringLiteral("requests.jsonl"))});
+        ASSERT_TRUE(server.waitForStarted(10000)) << server.errorString().toStdString();
+        const QDeadlineTimer deadline(20000);
+        QByteArray line;
+        while (!line.endsWith('\n') && !deadline.hasExpired() &&
+               server.state() == QProcess::Running) {
+            if (server.canReadLine() || server.waitForReadyRead(int(deadline.remainingTime())))
+                line += server.readLine();
+        }
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        ASSERT_TRUE(words.size() == 2 && words[0] == "ready")
+            << "no canned server: " << line.constData()
+            << server.readAllStandardError().constData();
+        collection = QUrl(
+            QStringLiteral("http://127.0.0.1:%1/ann/tasks/").arg(QString::fromLatin1(words[1])));
+    }
+
+    void TearDown() override {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+
+    static QJsonObject Answer(int status, const QString& body, const QJsonObject& headers = {}) {
+        return QJsonObject{{"status", status}, {"body", body}, {"headers", headers}};
+    }
+    static QJsonObject Multistatus(const QString& body) {
+        return Answer(207, "<?xml version=\"1.0\"?>" + body,
+                      {{"Content-Type", "application/xml; charset=utf-8"}});
+    }
+    // The collection as a calendar, with or without a sync token.
+    static QJsonObject Calendar(const QString& syncToken) {
+        return Multistatus(
+            "<D:multistatus xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
+            "<D:response><D:href>/ann/tasks/</D:href><D:propstat><D:prop>"
+            "<D:resourcetype><D:collection/><C:calendar/></D:resourcetype>" +
+            (syncToken.isEmpty() ? QString() : "<D:sync-token>" + syncToken + "</D:sync-token>") +
+            "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+            "</D:multistatus>");
+    }
+
+    std::vector<QJsonObject> Requests() const {
+        QFile file(folder.filePath(QStringLiteral("requests.jsonl")));
+        std::vector<QJsonObject> requests;
+        if (file.open(QIODevice::ReadOnly)) {
+            while (!file.atEnd())
+                requests.push_back(QJsonDocument::fromJson(file.readLine()).object());
+        }
+        return requests;
+    }
+
+    QTemporaryDir folder;
+    QProcess server;
+    QUrl collection;
+};
+
+TEST_F(CannedDavTest, AnswersThatCannotBeUsedAreClearFailures) {
+    struct Case {
+        const char* name;
+        QJsonObject answer;
+        int status;
+        QString text;
+    };
+    const Case cases[] = {
+        {"server error", Answer(503, "busy"), 503, "the server failed: 503 Service Unavailable"},
+        {"broken XML", Multistatus("<D:multistatus xmlns:D=\"DAV:\"><D:response>"), 207,
+         "the server's answer could not be read"},
+        {"no multistatus", Answer(200, "<html><body>Hello</body></html>"), 200,
+         "the server's answer could not be read"},
+        {"another server", Answer(301, "", {{"Location", "http://127.0.0.2:1/ann/tasks/"}}), 301,
+         "127.0.0.1 sent the request on to another address, which is not followed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script({{"PROPFIND /ann/tasks/ 0", QJsonArray{c.answer}}});
+        CalDavClient client(CalDavOptions{collection, User, Password});
+        const CalDavFailure failure = Failure(client.Changes({}));
+        EXPECT_EQ(failure.httpStatus, c.status);
+        EXPECT_EQ(failure.text, c.text);
+    }
+}
+
+// A server without sync tokens, answering in the default namespace: every listing is
+// complete, and only the calendar resources directly inside the collection are in it.
+TEST_F(CannedDavTest, AListingHoldsOnlyCalendarResourcesOfTheCollection) {
+    const QString origin = collection.toString(QUrl::RemovePath);
+    auto member = [](const QString& href, const QString& type, const QString& etag) {
+        return "<response><href>" + href +
+               "</href><propstat><prop><resourcetype/>"
+               "<getcontenttype>" +
+               type + "</getcontenttype><getetag>" + etag +
+               "</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>";
+    };
+    const QString listing =
+        "<multistatus xmlns=\"DAV:\">"
+        "<response><href>/ann/tasks/</href><propstat><prop><resourcetype><collection/>"
+        "</resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response>" +
+        member("/ann/tasks/a@b.ics", "text/calendar; charset=utf-8", "\"1\"") +
+        member(origin + "/ann/tasks/c.ics", "text/calendar", "\"2\"") +
+        member("http://127.0.0.2" + collection.path() + "d.ics", "text/calendar", "\"3\"") +
+        member("/ann/tasks/../other/e.ics", "text/calendar", "\"4\"") +
+        member("/ann/other/f.ics", "text/calendar", "\"5\"") +
+        member("/ann/tasks/g.vcf", "text/vcard", "\"6\"") +
+        "<response><href>/ann/tasks/sub/</href><propstat><prop><resourcetype><collection/>"
+        "</resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+        // The etag comes under a 404 propstat: unknown, the resource is still listed.
+        "<response><href>/ann/tasks/h.ics</href><propstat><prop><getetag>\"7\"</getetag>"
+        "</prop><status>HTTP/1.1 404 Not Found</status></propstat></response>"
+        "</multistatus>";
+    Script({{"PROPFIND /ann/tasks/ 0", QJsonArray{Calendar({})}},
+            {"PROPFIND /ann/tasks/ 1", QJsonArray{Multistatus(listing)}}});
+
+    CalDavClient client(CalDavOptions{collection, User, Password});
+    using Entries = std::vector<std::pair<QString, QByteArray>>;
+    const Entries expected{
+        {"/ann/tasks/a%40b.ics", "\"1\""}, {"/ann/tasks/c.ics", "\"2\""}, {"/ann/tasks/h.ics", ""}};
+    for (const QString& token : {QString(), QStringLiteral("old")}) {
+        SCOPED_TRACE(token.toStdString());
+        const CalDavListing found = Value<CalDavListing>(client.Changes(token));
+        EXPECT_TRUE(found.complete);
+        EXPECT_TRUE(found.syncToken.isEmpty());
+        EXPECT_EQ(found.changed, expected);
+    }
+    const std::vector<QJsonObject> requests = Requests();
+    ASSERT_FALSE(requests.empty());
+    for (const QJsonObject& request : requests) {
+        EXPECT_NE(request["method"].toString(), "REPORT") << "the server offers no sync tokens";
+        EXPECT_EQ(request["agent"].toString(), "Mindlark");
+    }
+}
+
+// A server that cuts its report short (507 on the collection) is asked again from the token
+// it gave, and the rounds add up to one listing.
+TEST_F(CannedDavTest, AReportCutShortIsContinued) {
+    auto change = [](const QString& name, const QString& etag) {
+        return "<x:response><x:href>/ann/tasks/" + name +
+               "</x:href><x:propstat><x:prop>"
+               "<x:getetag>" +
+               etag +
+               "</x:getetag></x:prop><x:status>HTTP/1.1 200 OK"
+               "</x:status></x:propstat></x:response>";
+    };
+    const QString first = "<x:multistatus xmlns:x=\"DAV:\">" + change("a.ics", "\"a1\"") +
+                          change("b.ics", "\"b1\"") +
+                          "<x:response><x:href>/ann/tasks/</x:href><x:status>HTTP/1.1 507 "
+                          "Insufficient Storage</x:status></x:response>"
+                          "<x:sync-token>t2</x:sync-token></x:multistatus>";
+    const QString second = "<x:multistatus xmlns:x=\"DAV:\">"
+                           "<x:response><x:href>/ann/tasks/a.ics</x:href><x:status>HTTP/1.1 404 "
+                           "Not Found</x:status></x:response>" +
+                           change("c.ics", "\"c1\"") + change("b.ics", "\"b2\"") +
+                           "<x:sync-token>t3</x:sync-token></x:multistatus>";
+    Script({{"PROPFIND /ann/tasks/ 0", QJsonArray{Calendar("t1")}},
+            {"REPORT /ann/tasks/ 0", QJsonArray{Multistatus(first), Multistatus(second)}}});
+
+    CalDavClient client(CalDavOptions{collection, User, Password});
+    const CalDavListing found = Value<CalDavListing>(client.Changes("t1 & <more>"));
+    using Entries = std::vector<std::pair<QString, QByteArray>>;
+    EXPECT_FALSE(found.complete);
+    EXPECT_EQ(found.changed,
+              (Entries{{"/ann/tasks/c.ics", "\"c1\""}, {"/ann/tasks/b.ics", "\"b2\""}}));
+    EXPECT_EQ(found.removed, std::vector<QString>{"/ann/tasks/a.ics"});
+    EXPECT_EQ(found.syncToken, "t3");
+
+    std::vector<QString> tokensSent;
+    for (const QJsonObject& request : Requests()) {
+        if (request["method"].toString() == "REPORT")
+            tokensSent.push_back(request["body"].toString());
+    }
+    ASSERT_EQ(tokensSent.size(), 2u);
+    EXPECT_TRUE(tokensSent[0].contains("<d:sync-token>t1 &amp; &lt;more&gt;</d:sync-token>"))
+        << tokensSent[0].toStdString();
+    EXPECT_TRUE(tokensSent[1].contains("<d:sync-token>t2</d:sync-token>"));
 }
 
 } // namespace
