@@ -100,6 +100,9 @@ CalDavClient::CalDavClient(CalDavOptions options) : FOptions(std::move(options))
         FCollectionPath += u'/';
     if (!FCollectionPath.startsWith(u'/'))
         FCollectionPath.prepend(u'/');
+    // Relative hrefs resolve against the collection itself, also when the address was given
+    // without its final '/'.
+    FOptions.collection.setPath(FCollectionPath, QUrl::TolerantMode);
 }
 
 CalDavClient::~CalDavClient() = default;
@@ -259,8 +262,7 @@ std::optional<CalDavFailure> CalDavClient::Discover() {
         return failure;
     const DavResponse* collection = nullptr;
     for (const DavResponse& response : found.responses) {
-        const QUrl url = FOptions.collection.resolved(QUrl(response.href));
-        if (CanonicalPath(url.path(QUrl::FullyEncoded).toLatin1()) == FCollectionPath)
+        if (IsCollectionHref(response.href))
             collection = &response;
     }
     if (collection == nullptr && found.responses.size() == 1)
@@ -299,7 +301,8 @@ std::variant<CalDavListing, CalDavFailure> CalDavClient::SyncReport(const QStrin
             const QString href = MemberHref(response.href);
             if (href.isEmpty()) {
                 // The collection itself says 507 when it has more changes than it listed.
-                truncated = truncated || response.status == 507;
+                truncated =
+                    truncated || (response.status == 507 && IsCollectionHref(response.href));
                 continue;
             }
             if (response.status == 404) {
@@ -334,25 +337,35 @@ std::variant<CalDavListing, CalDavFailure> CalDavClient::CompleteListing() {
         if (!href.isEmpty()) {
             if (IsCalendarMember(response))
                 listing.changed.emplace_back(href, response.etag);
-        } else if (!response.syncToken.isEmpty()) {
-            // Only the collection itself has a sync token: asked in the same request, it
-            // cannot be newer than the listing.
-            const QUrl url = FOptions.collection.resolved(QUrl(response.href));
-            if (CanonicalPath(url.path(QUrl::FullyEncoded).toLatin1()) == FCollectionPath)
-                listing.syncToken = response.syncToken;
+        } else if (IsCollectionHref(response.href)) {
+            // Asked in the same request, the token cannot be newer than the listing.
+            listing.syncToken = response.syncToken;
         }
     }
     return listing;
 }
 
-QString CalDavClient::MemberHref(const QString& href) const {
+QString CalDavClient::PathOf(const QString& href) const {
     const QUrl given(href);
     if (!given.isValid() || HasDotSegment(given.path(QUrl::FullyDecoded)))
         return {};
     const QUrl url = FOptions.collection.resolved(given);
     if (!SameOrigin(url, FOptions.collection))
         return {};
-    const QString path = CanonicalPath(url.path(QUrl::FullyEncoded).toLatin1());
+    return CanonicalPath(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+bool CalDavClient::IsCollectionHref(const QString& href) const {
+    QString path = PathOf(href);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path == FCollectionPath;
+}
+
+QString CalDavClient::MemberHref(const QString& href) const {
+    const QString path = PathOf(href);
     if (!path.startsWith(FCollectionPath))
         return {};
     const QStringView name = QStringView(path).mid(FCollectionPath.size());

@@ -53,8 +53,8 @@ struct CalDavWrite {
 //
 // Every call makes its request on the client's own network access manager, created on the
 // first call in the thread that calls (so the client may be built on one thread and used on
-// another, but only ever on that one), and waits in a local event loop until the answer is in
-// or nothing arrived for the time-out.
+// another, but only ever on that one, and destroyed there or after that thread has ended),
+// and waits in a local event loop until the answer is in or nothing arrived for the time-out.
 //
 // hrefs are paths on the collection's server, in one form: each segment percent-decoded and
 // encoded again with every byte outside the unreserved characters encoded, so the same
@@ -104,6 +104,10 @@ private:
     std::variant<CalDavListing, CalDavFailure> SyncReport(const QString& syncToken,
                                                           bool& tokenRefused);
     std::variant<CalDavListing, CalDavFailure> CompleteListing();
+    // The href form of the path `href` resolves to on the collection's server, or "" when it
+    // leads to another server or has a "." or ".." segment.
+    QString PathOf(const QString& href) const;
+    bool IsCollectionHref(const QString& href) const;
     // The member's href, or "" when `href` is not a resource directly inside the collection.
     QString MemberHref(const QString& href) const;
     CalDavFailure FailureOf(const Answer& answer) const;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <ostream>
 #include <set>
+#include <thread>
 
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -187,9 +188,13 @@ TEST_F(CalDavClientTest, HrefsAreResolvedAgainstTheCollection) {
         "a%40b%20c.ics",
         server.Url(path + "a%40b%20c.ics").toString(),
     };
+    QUrl withoutSlash = collection;
+    withoutSlash.setPath(path.chopped(1));
+    CalDavClient givenWithoutSlash(CalDavOptions{withoutSlash, User, Password});
     for (const QString& spelling : sameResource) {
         SCOPED_TRACE(spelling.toStdString());
         EXPECT_EQ(Value<CalDavResource>(client.Get(spelling)).etag, etag);
+        EXPECT_EQ(Value<CalDavResource>(givenWithoutSlash.Get(spelling)).etag, etag);
     }
     const QString outside[] = {
         "/ann/other/a.ics",
@@ -206,6 +211,20 @@ TEST_F(CalDavClientTest, HrefsAreResolvedAgainstTheCollection) {
         EXPECT_EQ(Failure(client.Put(spelling, Todo("x", "x"), {})).httpStatus, 0);
         EXPECT_EQ(Failure(client.Delete(spelling, {})).httpStatus, 0);
     }
+}
+
+// The program calls from a worker thread: the client, made elsewhere, works there.
+TEST_F(CalDavClientTest, WorksOnTheThreadThatCallsIt) {
+    CalDavClient client(Options());
+    std::variant<CalDavWrite, CalDavFailure> written;
+    std::variant<CalDavListing, CalDavFailure> listed;
+    std::thread worker([&] {
+        written = client.Put(client.HrefForUid("a"), Todo("a", "A"), {});
+        listed = client.Changes({});
+    });
+    worker.join();
+    EXPECT_EQ(Value<CalDavWrite>(written).status, 201);
+    EXPECT_EQ(Hrefs(Value<CalDavListing>(listed)), std::set<QString>{client.HrefForUid("a")});
 }
 
 TEST_F(CalDavClientTest, AWrongPasswordIsACleanFailure) {
@@ -470,7 +489,7 @@ TEST_F(CannedDavTest, AReportCutShortIsContinued) {
     };
     const QString first = "<x:multistatus xmlns:x=\"DAV:\">" + change("a.ics", "\"a1\"") +
                           change("b.ics", "\"b1\"") +
-                          "<x:response><x:href>/ann/tasks/</x:href><x:status>HTTP/1.1 507 "
+                          "<x:response><x:href>/ann/tasks</x:href><x:status>HTTP/1.1 507 "
                           "Insufficient Storage</x:status></x:response>"
                           "<x:sync-token>t2</x:sync-token></x:multistatus>";
     const QString second = "<x:multistatus xmlns:x=\"DAV:\">"
