@@ -31,9 +31,9 @@ QString CanonicalPath(const QByteArray& encodedPath) {
 // Whether a decoded path climbs or stays put anywhere; a server that decodes %2F or takes '\'
 // for a separator would see the same segments.
 bool HasDotSegment(const QString& decodedPath) {
-    const QStringList parts = decodedPath.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    for (const QString& part : parts) {
-        if (part == u"." || part == u"..")
+    const QStringList segments = decodedPath.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    for (const QString& segment : segments) {
+        if (segment == u"." || segment == u"..")
             return true;
     }
     return false;

@@ -18,7 +18,7 @@ struct DavMultistatus;
 struct CalDavOptions {
     QUrl collection;  // the collection's address, e.g. http://127.0.0.1:5232/ann/tasks/
     QString user;     // "" = no authentication
-    QString password; // never logged, never part of an error text
+    QString password; // never logged, never in an error text
     bool allowUnencrypted = false;
     std::chrono::milliseconds timeout{30000}; // the longest wait for the next bytes
 };
