@@ -1,0 +1,429 @@
+#include "CalDavClient.h"
+
+#include "DavMultistatus.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslError>
+#include <QStringList>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCalDav, "mindlark.caldav", QtCriticalMsg)
+
+constexpr int MostReportRounds = 100;
+
+// The href form of a path: each segment decoded and encoded again with everything outside the
+// unreserved characters encoded. An encoded '/' stays encoded, so segments stay as they were.
+QString CanonicalPath(const QByteArray& encodedPath) {
+    QList<QByteArray> segments = encodedPath.split('/');
+    for (QByteArray& segment : segments)
+        segment = QByteArray::fromPercentEncoding(segment).toPercentEncoding();
+    return QString::fromLatin1(segments.join('/'));
+}
+
+// Whether a decoded path climbs or stays put anywhere; a server that decodes %2F or takes '\'
+// for a separator would see the same segments.
+bool HasDotSegment(const QString& decodedPath) {
+    const QStringList segments = decodedPath.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    for (const QString& segment : segments) {
+        if (segment == u"." || segment == u"..")
+            return true;
+    }
+    return false;
+}
+
+bool SameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == u"https" ? 443 : 80) == b.port(b.scheme() == u"https" ? 443 : 80);
+}
+
+QByteArray XmlText(const QString& text) {
+    return text.toHtmlEscaped().toUtf8();
+}
+
+const QByteArray PropfindCollection =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/><d:sync-token/>"
+    "<d:supported-report-set/></d:prop></d:propfind>";
+
+const QByteArray PropfindMembers =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/><d:getetag/><d:getcontenttype/>"
+    "<d:sync-token/></d:prop></d:propfind>";
+
+const std::pair<QByteArray, QByteArray> XmlBody{"Content-Type", "application/xml; charset=utf-8"};
+
+bool IsCalendarMember(const DavResponse& response) {
+    if (response.isCollection)
+        return false;
+    if (response.status != 0 && (response.status < 200 || response.status >= 300))
+        return false;
+    return response.contentType.isEmpty() ||
+           response.contentType.startsWith(u"text/calendar", Qt::CaseInsensitive);
+}
+
+// Keeps one entry per href in a listing that later rounds of a report may correct.
+void Forget(CalDavListing& listing, const QString& href) {
+    std::erase_if(listing.changed, [&](const auto& entry) { return entry.first == href; });
+    std::erase(listing.removed, href);
+}
+
+} // namespace
+
+struct CalDavClient::Answer {
+    bool refused = false; // the address may not be used at all
+    int status = 0;       // 0: no HTTP answer
+    QString reason;       // the status line's text
+    QByteArray body;
+    QByteArray etag;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+    QStringList sslErrors;
+};
+
+CalDavClient::CalDavClient(CalDavOptions options) : FOptions(std::move(options)) {
+    // A password written into the address would end up in error texts: it is never used.
+    FOptions.collection.setUserInfo({});
+    FOptions.collection.setQuery(QString());
+    FOptions.collection.setFragment(QString());
+    FRefused = RefusedAddress(FOptions.collection, FOptions.allowUnencrypted);
+    FCollectionPath = CanonicalPath(FOptions.collection.path(QUrl::FullyEncoded).toLatin1());
+    if (!FCollectionPath.endsWith(u'/'))
+        FCollectionPath += u'/';
+    if (!FCollectionPath.startsWith(u'/'))
+        FCollectionPath.prepend(u'/');
+    // Relative hrefs resolve against the collection itself, also when the address was given
+    // without its final '/'.
+    FOptions.collection.setPath(FCollectionPath, QUrl::TolerantMode);
+}
+
+CalDavClient::~CalDavClient() = default;
+
+QString CalDavClient::RefusedAddress(const QUrl& collection, bool allowUnencrypted) {
+    if (!collection.isValid() || collection.host().isEmpty())
+        return QStringLiteral("the address of the calendar is not a valid web address");
+    const QString scheme = collection.scheme().toLower();
+    if (scheme == u"https")
+        return {};
+    if (scheme != u"http")
+        return QStringLiteral("the address of the calendar must start with https://");
+    const QString host = collection.host();
+    const bool loopback =
+        host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    if (loopback || allowUnencrypted)
+        return {};
+    return QStringLiteral("the address %1 is not encrypted: use https://, or allow unencrypted "
+                          "connections")
+        .arg(collection.toString(QUrl::RemoveUserInfo));
+}
+
+std::variant<CalDavListing, CalDavFailure> CalDavClient::Changes(const QString& syncToken) {
+    if (std::optional<CalDavFailure> failure = Discover())
+        return *failure;
+    if (!syncToken.isEmpty() && FSyncTokens.value_or(false)) {
+        bool tokenRefused = false;
+        auto listing = SyncReport(syncToken, tokenRefused);
+        if (!tokenRefused)
+            return listing;
+        qCDebug(lcCalDav) << "the server no longer knows the sync token; listing everything";
+    }
+    return CompleteListing();
+}
+
+std::variant<CalDavResource, CalDavFailure> CalDavClient::Get(const QString& href) {
+    const QString path = MemberHref(href);
+    if (path.isEmpty())
+        return CalDavFailure{0, QStringLiteral("%1 is not inside the calendar").arg(href)};
+    const Answer answer = Send("GET", path, {}, {});
+    if (answer.status == 200)
+        return CalDavResource{answer.body, answer.etag};
+    return FailureOf(answer);
+}
+
+std::variant<CalDavWrite, CalDavFailure>
+CalDavClient::Put(const QString& href, const QByteArray& body, const QByteArray& ifMatch) {
+    const QString path = MemberHref(href);
+    if (path.isEmpty())
+        return CalDavFailure{0, QStringLiteral("%1 is not inside the calendar").arg(href)};
+    std::vector<std::pair<QByteArray, QByteArray>> headers{
+        {"Content-Type", "text/calendar; charset=utf-8"}};
+    if (ifMatch.isEmpty())
+        headers.emplace_back("If-None-Match", "*");
+    else
+        headers.emplace_back("If-Match", ifMatch);
+    const Answer answer = Send("PUT", path, body, headers);
+    if (answer.status >= 200 && answer.status < 300)
+        return CalDavWrite{answer.status, answer.etag};
+    if (answer.status == 412)
+        return CalDavWrite{412, {}};
+    return FailureOf(answer);
+}
+
+std::variant<CalDavWrite, CalDavFailure> CalDavClient::Delete(const QString& href,
+                                                              const QByteArray& ifMatch) {
+    const QString path = MemberHref(href);
+    if (path.isEmpty())
+        return CalDavFailure{0, QStringLiteral("%1 is not inside the calendar").arg(href)};
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    if (!ifMatch.isEmpty())
+        headers.emplace_back("If-Match", ifMatch);
+    const Answer answer = Send("DELETE", path, {}, headers);
+    if ((answer.status >= 200 && answer.status < 300) || answer.status == 404 ||
+        answer.status == 412)
+        return CalDavWrite{answer.status, {}};
+    return FailureOf(answer);
+}
+
+QString CalDavClient::HrefForUid(const std::string& uid) const {
+    const QByteArray bytes = QByteArray::fromStdString(uid);
+    QByteArray name = bytes.toPercentEncoding();
+    // Percent-encoding alone does not keep every server inside the collection: some decode the
+    // path before they resolve it, so "..%2Fx" would climb out. Such names, and names a server
+    // would refuse for its files (hidden, empty, too long), become a digest of the UID.
+    if (bytes.isEmpty() || bytes.contains('/') || bytes.contains('\\') || bytes.startsWith('.') ||
+        name.size() > 200)
+        name = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return FCollectionPath + QString::fromLatin1(name) + QStringLiteral(".ics");
+}
+
+CalDavClient::Answer
+CalDavClient::Send(const QByteArray& verb, const QString& path, const QByteArray& body,
+                   const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
+    Answer answer;
+    if (!FRefused.isEmpty()) {
+        answer.refused = true;
+        return answer;
+    }
+    if (FManager == nullptr) {
+        FManager = std::make_unique<QNetworkAccessManager>();
+        // Every answer comes from the server: a sync must never see a stored copy.
+        FManager->setCache(nullptr);
+    }
+    QUrl url = FOptions.collection;
+    url.setPath(path, QUrl::TolerantMode);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mindlark"));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The Authorization header goes along with a redirect, so a redirect may keep the scheme,
+    // host and port only: the password never travels to another server nor in clear text.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(FOptions.timeout.count()));
+    // Sent with every request rather than through authenticationRequired, which asks again and
+    // again when the password is wrong.
+    if (!FOptions.user.isEmpty())
+        request.setRawHeader("Authorization",
+                             "Basic " +
+                                 (FOptions.user + u':' + FOptions.password).toUtf8().toBase64());
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+
+    QNetworkReply* reply = FManager->sendCustomRequest(request, verb, body);
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [&answer](const QList<QSslError>& errors) {
+                         for (const QSslError& error : errors)
+                             answer.sslErrors << error.errorString();
+                     });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (reply->isOpen())
+        answer.body = reply->readAll();
+    answer.etag = reply->rawHeader("ETag");
+    answer.error = reply->error();
+    answer.errorText = reply->errorString();
+    delete reply;
+    qCDebug(lcCalDav) << verb << url.toString(QUrl::RemoveUserInfo) << answer.status
+                      << answer.error;
+    return answer;
+}
+
+std::optional<CalDavFailure> CalDavClient::Discover() {
+    if (FSyncTokens.has_value())
+        return std::nullopt;
+    const Answer answer =
+        Send("PROPFIND", FCollectionPath, PropfindCollection, {{"Depth", "0"}, XmlBody});
+    DavMultistatus found;
+    if (std::optional<CalDavFailure> failure = ReadMultistatus(answer, found))
+        return failure;
+    const DavResponse* collection = nullptr;
+    for (const DavResponse& response : found.responses) {
+        if (IsCollectionHref(response.href))
+            collection = &response;
+    }
+    if (collection == nullptr && found.responses.size() == 1)
+        collection = &found.responses.front(); // a server that names it its own way
+    if (collection == nullptr)
+        return CalDavFailure{answer.status,
+                             QStringLiteral("the server's answer could not be read")};
+    if (!collection->isCalendar)
+        return CalDavFailure{0, QStringLiteral("%1 is not a calendar")
+                                    .arg(FOptions.collection.toString(QUrl::RemoveUserInfo))};
+    FSyncTokens = !collection->syncToken.isEmpty() || collection->offersSyncCollection;
+    return std::nullopt;
+}
+
+std::variant<CalDavListing, CalDavFailure> CalDavClient::SyncReport(const QString& syncToken,
+                                                                    bool& tokenRefused) {
+    CalDavListing listing;
+    QString token = syncToken;
+    for (int round = 0; round < MostReportRounds; ++round) {
+        const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" +
+                                XmlText(token) +
+                                "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/>"
+                                "<d:getcontenttype/><d:resourcetype/></d:prop></d:sync-collection>";
+        const Answer answer = Send("REPORT", FCollectionPath, body, {{"Depth", "0"}, XmlBody});
+        if ((answer.status == 403 || answer.status == 409) &&
+            DavMultistatus::ErrorCondition(answer.body) == u"valid-sync-token") {
+            tokenRefused = true;
+            return CalDavFailure{answer.status, {}};
+        }
+        DavMultistatus found;
+        if (std::optional<CalDavFailure> failure = ReadMultistatus(answer, found))
+            return *failure;
+        bool truncated = false;
+        for (const DavResponse& response : found.responses) {
+            const QString href = MemberHref(response.href);
+            if (href.isEmpty()) {
+                // The collection itself says 507 when it has more changes than it listed.
+                truncated =
+                    truncated || (response.status == 507 && IsCollectionHref(response.href));
+                continue;
+            }
+            if (response.status == 404) {
+                Forget(listing, href);
+                listing.removed.push_back(href);
+            } else if (IsCalendarMember(response)) {
+                Forget(listing, href);
+                listing.changed.emplace_back(href, response.etag);
+            }
+        }
+        if (found.syncToken.isEmpty())
+            return CalDavFailure{answer.status,
+                                 QStringLiteral("the server's answer could not be read")};
+        listing.syncToken = found.syncToken;
+        if (!truncated || found.syncToken == token)
+            break;
+        token = found.syncToken;
+    }
+    return listing;
+}
+
+std::variant<CalDavListing, CalDavFailure> CalDavClient::CompleteListing() {
+    const Answer answer =
+        Send("PROPFIND", FCollectionPath, PropfindMembers, {{"Depth", "1"}, XmlBody});
+    DavMultistatus found;
+    if (std::optional<CalDavFailure> failure = ReadMultistatus(answer, found))
+        return *failure;
+    CalDavListing listing;
+    listing.complete = true;
+    for (const DavResponse& response : found.responses) {
+        const QString href = MemberHref(response.href);
+        if (!href.isEmpty()) {
+            if (IsCalendarMember(response))
+                listing.changed.emplace_back(href, response.etag);
+        } else if (IsCollectionHref(response.href)) {
+            // Asked in the same request, the token cannot be newer than the listing.
+            listing.syncToken = response.syncToken;
+        }
+    }
+    return listing;
+}
+
+QString CalDavClient::PathOf(const QString& href) const {
+    const QUrl given(href);
+    if (!given.isValid() || HasDotSegment(given.path(QUrl::FullyDecoded)))
+        return {};
+    const QUrl url = FOptions.collection.resolved(given);
+    if (!SameOrigin(url, FOptions.collection))
+        return {};
+    return CanonicalPath(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+bool CalDavClient::IsCollectionHref(const QString& href) const {
+    QString path = PathOf(href);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path == FCollectionPath;
+}
+
+QString CalDavClient::MemberHref(const QString& href) const {
+    const QString path = PathOf(href);
+    if (!path.startsWith(FCollectionPath))
+        return {};
+    const QStringView name = QStringView(path).mid(FCollectionPath.size());
+    if (name.isEmpty() || name.contains(u'/'))
+        return {};
+    return path;
+}
+
+std::optional<CalDavFailure> CalDavClient::ReadMultistatus(const Answer& answer,
+                                                           DavMultistatus& result) const {
+    if (answer.status != 207) {
+        if (answer.status >= 200 && answer.status < 300)
+            return CalDavFailure{answer.status,
+                                 QStringLiteral("the server's answer could not be read")};
+        return FailureOf(answer);
+    }
+    std::optional<DavMultistatus> parsed = DavMultistatus::Parse(answer.body);
+    if (!parsed.has_value())
+        return CalDavFailure{answer.status,
+                             QStringLiteral("the server's answer could not be read")};
+    result = std::move(*parsed);
+    return std::nullopt;
+}
+
+CalDavFailure CalDavClient::FailureOf(const Answer& answer) const {
+    const QString host = FOptions.collection.host();
+    if (answer.refused)
+        return {0, FRefused};
+    if (!answer.sslErrors.isEmpty() || answer.error == QNetworkReply::SslHandshakeFailedError) {
+        const QString why = answer.sslErrors.isEmpty()
+                                ? answer.errorText
+                                : answer.sslErrors.join(QStringLiteral("; "));
+        return {0,
+                QStringLiteral("the certificate of %1 could not be verified: %2").arg(host, why)};
+    }
+    if (answer.error == QNetworkReply::InsecureRedirectError ||
+        answer.error == QNetworkReply::TooManyRedirectsError)
+        return {answer.status,
+                QStringLiteral("%1 sent the request on to another address, which is not followed")
+                    .arg(host)};
+    if (answer.status == 0) {
+        if (answer.error == QNetworkReply::OperationCanceledError ||
+            answer.error == QNetworkReply::TimeoutError)
+            return {0, QStringLiteral("cannot reach %1: no answer within %2 s")
+                           .arg(host)
+                           .arg(FOptions.timeout.count() / 1000.0)};
+        return {0, QStringLiteral("cannot reach %1: %2").arg(host, answer.errorText)};
+    }
+    const QString status = QStringLiteral("%1 %2").arg(answer.status).arg(answer.reason).trimmed();
+    if (answer.status == 401 || answer.status == 403)
+        return {
+            answer.status,
+            FOptions.user.isEmpty()
+                ? QStringLiteral("the server asks for a user name and password (%1)").arg(status)
+                : QStringLiteral("the server refused the user name or password (%1)").arg(status)};
+    if (answer.status == 404)
+        return {404, QStringLiteral("the server has no such resource (%1)").arg(status)};
+    if (answer.status >= 500)
+        return {answer.status, QStringLiteral("the server failed: %1").arg(status)};
+    return {answer.status, QStringLiteral("the server refused the request: %1").arg(status)};
+}
