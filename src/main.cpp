@@ -149,7 +149,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunCommandLine(arguments, out, err);
+        // `sync` reads its password from the desktop's secret service, when one runs.
+        KeychainSecretStore secrets;
+        return RunCommandLine(arguments, out, err, secrets);
     }
     return RunTrayProgram(argc, argv, arguments);
 }

@@ -51,6 +51,7 @@ bool TaskBook::Save() {
         if (SaveAside())
             return true;
     } else if (FFile.SaveTasks(FTasks)) {
+        emit Saved();
         return true;
     }
     emit SaveFailed(FFile.errorString());

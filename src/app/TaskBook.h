@@ -80,6 +80,8 @@ signals:
     // The task is out of the book; drop every row that shows it.
     void Purged(int32_t id);
     void SaveFailed(const QString& why);
+    // tasks.dat now holds the book (a save to the side file does not count).
+    void Saved();
     // From now on the tasks go to `path`; the window keeps saying so.
     void SavingAside(const QString& path);
 

@@ -24,7 +24,7 @@ constexpr CommandName Commands[] = {
     {"add", Command::Add, 1},           {"export", Command::Export, 1},
     {"import", Command::Import, 1},     {"accept", Command::Accept, 1},
     {"postpone", Command::Postpone, 2}, {"show", Command::Show, 0},
-    {"quit", Command::Quit, 0},
+    {"quit", Command::Quit, 0},         {"sync", Command::Sync, 0},
 };
 
 // The options each subcommand takes; --json takes no value, the others one.
@@ -38,6 +38,8 @@ QSet<QString> OptionsOf(Command command) {
         return {"--data-dir"};
     case Command::Add:
         return {"--at", "--text", "--repeat", "--hot", "--data-dir", "--json"};
+    case Command::Sync:
+        return {"--data-dir", "--url", "--user"};
     default:
         return {};
     }
@@ -192,6 +194,10 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
             values.repeat = value;
         } else if (argument == QLatin1String("--hot")) {
             values.hot = value;
+        } else if (argument == QLatin1String("--url")) {
+            values.url = value;
+        } else if (argument == QLatin1String("--user")) {
+            values.user = value;
         }
     }
 
@@ -230,11 +236,14 @@ QString CommandLineUsage() {
         "  mindlark postpone ID \"COUNT UNIT\"\n"
         "  mindlark show\n"
         "  mindlark quit\n"
+        "  mindlark sync [--data-dir DIR] [--url URL] [--user USER]\n"
         "  mindlark --help | --version\n"
         "\n"
         "T is YYYY-MM-DDTHH:MM[:SS], local time. A repeat is a count and minutes, hours, days,\n"
         "weeks, months or years (\"15 minutes\", \"1 day\"). add, accept, postpone, show and quit\n"
         "go to the running program; with none running, add writes the task file itself.\n"
         "import goes to the running program too, or writes the task file as add does; export\n"
-        "only reads the task file.\n");
+        "only reads the task file. sync asks the running program for a sync round, or runs one\n"
+        "itself with the Sync settings (--url and --user instead of them); the password comes\n"
+        "from the secret store or from MINDLARK_SYNC_PASSWORD.\n");
 }

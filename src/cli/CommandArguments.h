@@ -14,6 +14,7 @@
 //                [--data-dir DIR] [--json]
 //   mindlark export|import [--data-dir DIR] FILE.ics
 //   mindlark accept ID | postpone ID "COUNT UNIT" | show | quit
+//   mindlark sync [--data-dir DIR] [--url URL] [--user USER]
 //   mindlark --help | --version
 // Options take their value as the next argument or after '='; "--" ends the options.
 struct CommandArguments {
@@ -27,6 +28,7 @@ struct CommandArguments {
         Postpone,
         Show,
         Quit,
+        Sync,
         Help,
         Version
     };
@@ -50,6 +52,10 @@ struct CommandArguments {
     // accept, postpone
     int32_t id = -1;
     QString postponement;
+
+    // sync: instead of the settings' collection and user, when given
+    QString url;
+    QString user;
 };
 
 struct ParsedArguments {

@@ -7,17 +7,24 @@
 #include "DataFolder.h"
 #include "FixedClock.h"
 #include "ICalendarMapping.h"
+#include "SecretStore.h"
+#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
 #include "TaskListing.h"
+#include "CalDavClient.h"
+#include "sync/SyncBookUpdate.h"
+#include "sync/SyncRound.h"
+#include "sync/SyncService.h"
 #include "storage/NameHistory.h"
 #include "task/NewTask.h"
 #include "task/TaskQueries.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -219,6 +226,123 @@ int RunImport(const CommandArguments& values, QTextStream& out, QTextStream& err
     }
 }
 
+// A round with the server may take a while: every request may wait for the server's answer.
+constexpr int kSyncCallMs = 300000;
+
+// The password for `user`: from MINDLARK_SYNC_PASSWORD where it is set, else from the secret
+// store; nothing for a server without authentication.
+std::optional<QString> SyncPassword(const QString& user, SecretStore& secrets, QString& error) {
+    if (const QByteArray password = qgetenv("MINDLARK_SYNC_PASSWORD"); !password.isNull())
+        return QString::fromUtf8(password);
+    if (user.isEmpty())
+        return QString();
+    std::optional<std::optional<QString>> answer;
+    QEventLoop loop;
+    secrets.Read(SecretKeys::SyncPassword, [&](std::optional<QString> secret, QString why) {
+        answer = std::move(secret);
+        error = std::move(why);
+        loop.quit();
+    });
+    if (!answer)
+        loop.exec();
+    if (!error.isEmpty())
+        return std::nullopt;
+    return answer->value_or(QString());
+}
+
+// With no copy running: one round on the data folder, under the program's lock.
+int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, SingleInstance& lock,
+                       QTextStream& err) {
+    const SettingsStore settings;
+    SyncSettings sync;
+    sync.url = values.url.isEmpty() ? settings.ReadRegString(Keys::SyncURL) : values.url;
+    sync.user = values.user.isEmpty() ? settings.ReadRegString(Keys::SyncUser) : values.user;
+    sync.allowUnencrypted = settings.ReadRegInteger(Keys::SyncAllowUnencrypted) != 0;
+    if (sync.url.trimmed().isEmpty()) {
+        err << "mindlark: no calendar to sync with: give --url or set one in the settings"
+            << Qt::endl;
+        return 1;
+    }
+    const QUrl collection(sync.url.trimmed());
+    if (const QString refused = CalDavClient::RefusedAddress(collection, sync.allowUnencrypted);
+        !refused.isEmpty()) {
+        err << "mindlark: " << refused << Qt::endl;
+        return 1;
+    }
+    QString error;
+    const std::optional<QString> password = SyncPassword(sync.user, secrets, error);
+    if (!password) {
+        err << "mindlark: the sync password cannot be read: " << error << Qt::endl;
+        return 1;
+    }
+
+    SystemClock clock;
+    TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
+    TaskBook book(file, clock);
+    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
+        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << loaded.error << Qt::endl;
+        return 1;
+    }
+    const QString statePath = SyncStatePath(file.FilePath());
+    SyncState state;
+    if (!LoadSyncStateOf(book, state, error))
+        err << "mindlark: the sync state cannot be read, starting afresh: " << error << Qt::endl;
+    const TDateTime now = clock.Now();
+    const std::vector<SyncLocalTask> local = SyncSnapshot(book);
+    StampLocalChanges(local, state, now);
+
+    CalDavOptions options;
+    options.collection = collection;
+    options.user = sync.user;
+    options.password = *password;
+    options.allowUnencrypted = sync.allowUnencrypted;
+    CalDavClient client(options);
+    const SyncOutcome outcome = RunSyncRound(client, collection.toString(), local, state, now);
+    const SyncBookChanges changes = ApplySyncOutcome(outcome, book, state);
+    int status = 0;
+    if (changes.bookChanged && !book.Save()) {
+        err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << file.errorString() << Qt::endl;
+        status = 1;
+    }
+    if (!SaveSyncState(statePath, state, error)) {
+        err << "mindlark: cannot save " << QDir::toNativeSeparators(statePath) << ": " << error
+            << Qt::endl;
+        status = 1;
+    }
+    lock.Release();
+    if (!outcome.ok) {
+        err << "mindlark: sync failed: " << outcome.error << Qt::endl;
+        return 1;
+    }
+    return status;
+}
+
+int RunSync(const CommandArguments& values, SecretStore& secrets, QTextStream& err) {
+    ControlClient program;
+    SingleInstance lock;
+    const QDeadlineTimer deadline(kLockWaitMs);
+    for (;;) {
+        if (program.IsRunning()) {
+            const ControlClient::Reply reply = program.Call(ControlBus::Sync, {}, kSyncCallMs);
+            if (!reply.ok) {
+                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
+                    continue;
+                return ReportRefusal(reply, err);
+            }
+            return 0;
+        }
+        if (lock.TakeLock(kLockStepMs))
+            return SyncWithoutProgram(values, secrets, lock, err);
+        if (deadline.hasExpired()) {
+            err << "mindlark: Mindlark is running but does not answer on the session bus"
+                << Qt::endl;
+            return 1;
+        }
+    }
+}
+
 // accept, postpone, show, quit: only the running program can do them.
 int RunControl(const CommandArguments& values, QTextStream& err) {
     ControlClient program;
@@ -250,7 +374,8 @@ bool IsSubcommand(const QStringList& arguments) {
     return IsCommandLineRequest(arguments);
 }
 
-int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                   SecretStore& secrets) {
     const ParsedArguments parsed = ParseCommandArguments(arguments);
     if (!parsed.complaint.isEmpty()) {
         err << "mindlark: " << parsed.complaint << Qt::endl;
@@ -273,6 +398,8 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
         return RunExport(options, err);
     case Command::Import:
         return RunImport(options, out, err);
+    case Command::Sync:
+        return RunSync(options, secrets, err);
     case Command::Accept:
     case Command::Postpone:
     case Command::Show:

@@ -5,13 +5,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
-namespace {
-
-// Long enough for a program busy saving; a program that does not answer at all is reported.
-constexpr int kCallTimeMs = 30000;
-
-} // namespace
-
 ControlClient::ControlClient() : FBus(QDBusConnection::sessionBus()) {}
 
 bool ControlClient::IsRunning() const {
@@ -20,12 +13,13 @@ bool ControlClient::IsRunning() const {
     return FBus.interface()->isServiceRegistered(ControlBus::ServiceName()).value();
 }
 
-ControlClient::Reply ControlClient::Call(const char* method, const QVariantList& arguments) {
+ControlClient::Reply ControlClient::Call(const char* method, const QVariantList& arguments,
+                                        int timeoutMs) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(ControlBus::ServiceName(), ControlBus::ObjectPath(),
                                        ControlBus::InterfaceName(), QString::fromUtf8(method));
     call.setArguments(arguments);
-    const QDBusMessage answer = FBus.call(call, QDBus::Block, kCallTimeMs);
+    const QDBusMessage answer = FBus.call(call, QDBus::Block, timeoutMs);
     Reply reply;
     if (answer.type() == QDBusMessage::ReplyMessage) {
         reply.ok = true;

@@ -21,7 +21,8 @@ public:
         QString errorName;   // the D-Bus error, when !ok
         QString error;       // its message
     };
-    Reply Call(const char* method, const QVariantList& arguments);
+    // Waits `timeoutMs` for the answer (a sync round talks to a server first).
+    Reply Call(const char* method, const QVariantList& arguments, int timeoutMs = 30000);
 
 private:
     QDBusConnection FBus;

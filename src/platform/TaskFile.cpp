@@ -113,7 +113,7 @@ TaskFile::LoadResult TaskFile::LoadTasks(TaskList& tasks, TDateTime now) {
 TaskFile::LoadResult TaskFile::LoadTasksFrom(const QString& path, TaskList& tasks, TDateTime now) {
     QFile file(path);
     if (!file.exists())
-        return {};
+        return {true, QString(), true};
     // A FIFO under this name would keep the open (and the program) waiting for a writer.
     QString reason;
     const int fd = FileOperations::OpenRegularFileForReading(path, &reason);

@@ -14,6 +14,7 @@ public:
     struct LoadResult {
         bool ok = true;
         QString error; // why the file could not be read, when !ok (the reason, not the path)
+        bool missing = false; // there was no file: a first start, or a file that went away
     };
 
     // `fallbackFolder` takes the side file of unsaved work when `folder` is not writable.

@@ -22,6 +22,8 @@
 #include "reminders/ReminderWindowHost.h"
 #include "settings/SettingsForm.h"
 #include "storage/ClipboardText.h"
+#include "sync/SyncService.h"
+#include "sync/SyncSettings.h"
 #include "update/AutomaticVersionCheck.h"
 
 #include <QApplication>
@@ -117,6 +119,8 @@ void TMindlarkMainForm::ActionSettingsExecute() {
     auto done = qScopeGuard([this] {
         FServices.Kept.Read(FServices.Settings);
         UpdateTrayTooltip();
+        if (FServices.Sync != nullptr)
+            FServices.Sync->Configure(ReadSyncSettings(FServices.Settings));
     });
     QString appDir = DataFolder();
     if (!appDir.endsWith(QLatin1Char('/')))
@@ -387,6 +391,11 @@ void TMindlarkMainForm::FormCreate() {
     connect(&book, &TaskBook::SavingAside, this, &TMindlarkMainForm::ShowSavingAside);
     if (!book.AsidePath().isEmpty())
         ShowSavingAside(book.AsidePath());
+    if (SyncService* sync = FServices.Sync) {
+        connect(sync, &SyncService::StatusChanged, this, &TMindlarkMainForm::ShowSyncStatus);
+        connect(sync, &SyncService::TasksChanged, this,
+                [this] { RefreshTaskLists(ListScope::Both); });
+    }
     FLists->ShowLoadedTrash();
     RefreshTaskLists(ListScope::Both);
 
@@ -413,6 +422,17 @@ void TMindlarkMainForm::ShowSavingAside(const QString& path) {
     }
     FSavingAsideNotice->setText(
         QStringLiteral("Changes are saved to %1").arg(QDir::toNativeSeparators(path)));
+    UpdateTrayTooltip();
+}
+
+void TMindlarkMainForm::ShowSyncStatus(const QString& text) {
+    if (FSyncNotice == nullptr) {
+        FSyncNotice = new QLabel(this);
+        FSyncNotice->setObjectName("SyncNotice");
+        statusBar()->addPermanentWidget(FSyncNotice);
+    }
+    FSyncNotice->setText(text);
+    FSyncNotice->setVisible(!text.isEmpty());
     UpdateTrayTooltip();
 }
 
@@ -451,6 +471,8 @@ void TMindlarkMainForm::UpdateTrayTooltip() {
     // Unsaved work must not go unnoticed for the whole run.
     if (FSavingAsideNotice != nullptr)
         hint += QLatin1Char('\n') + FSavingAsideNotice->text();
+    if (FSyncNotice != nullptr && !FSyncNotice->text().isEmpty())
+        hint += QLatin1Char('\n') + FSyncNotice->text();
     FTrayIcon->SetHint(hint);
 }
 

@@ -20,6 +20,7 @@ class QMenu;
 class QToolButton;
 class ReminderWindowHost;
 class SecretStore;
+class SyncService;
 class Scheduler;
 class SessionAutostart;
 class SettingsStore;
@@ -45,8 +46,11 @@ struct MainFormServices {
     // Starting with the desktop session, set in the settings dialog; without it the dialog's
     // box changes only the stored setting.
     SessionAutostart* Autostart = nullptr;
-    // Where the settings dialog keeps the SMTP password.
+    // Where the settings dialog keeps the SMTP and sync passwords.
     SecretStore* Secrets = nullptr;
+    // The sync with a calendar server: its failures show in the status bar and the tooltip,
+    // the tasks it brings in the lists; the settings dialog reconfigures it.
+    SyncService* Sync = nullptr;
     // The web host asked for newer versions ("<host>/version", "<host>/Files/<name>").
     QString WebHost = QString::fromUtf8(::WebHost);
 };
@@ -129,6 +133,7 @@ private:
     void ShowSaveError();
     // Keeps the side file that takes this run's tasks in the status bar and the tooltip.
     void ShowSavingAside(const QString& path);
+    void ShowSyncStatus(const QString& text);
     // The folder of tasks.dat, where names.dat lives too.
     QString DataFolder() const;
 
@@ -145,6 +150,7 @@ private:
     MainWindowAppearance* FAppearance = nullptr;
     QToolButton* FTaskThirdButton = nullptr;
     QLabel* FSavingAsideNotice = nullptr;
+    QLabel* FSyncNotice = nullptr;
 
     AnimatedTrayIcon* FTrayIcon = nullptr;
     QMenu* FTrayMenu = nullptr;

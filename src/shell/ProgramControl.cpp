@@ -10,9 +10,11 @@
 #include "reminders/MsgFrm.h"
 #include "reminders/ReminderWindowHost.h"
 #include "storage/NameHistory.h"
+#include "sync/SyncService.h"
 #include "task/CountAndUnit.h"
 #include "task/NewTask.h"
 
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,6 +123,19 @@ int ProgramControl::Import(const QString& path, QStringList& notes) {
     for (const auto& note : imported.Notes)
         notes << QString::fromStdString(note);
     return static_cast<int>(imported.Tasks.size());
+}
+
+void ProgramControl::Sync() {
+    if (!calledFromDBus())
+        return;
+    setDelayedReply(true);
+    QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    FProgram.Sync().SyncNow([call, bus](const QString& error) {
+        bus.send(error.isEmpty()
+                     ? call.createReply()
+                     : call.createErrorReply(ControlBus::ErrorName(ControlBus::Failed), error));
+    });
 }
 
 void ProgramControl::Answer(int id, const QString& postponement) {

@@ -41,6 +41,9 @@ public slots:
     // Answers the open reminder of the task as its OK does: "" accepts.
     void Accept(int id);
     void Postpone(int id, const QString& postponement);
+    // Syncs with the calendar server now; the answer goes when the round is done, an error
+    // when sync is off or the round failed.
+    void Sync();
     void Show();
     // Ends the program as Exit does, without a question; the reply goes out first.
     void Quit();

@@ -4,6 +4,8 @@
 #include "MindlarkMainForm.h"
 #include "Scheduler.h"
 #include "TaskBook.h"
+#include "sync/SyncService.h"
+#include "sync/SyncSettings.h"
 #include "common/OpenDialogs.h"
 #include "reminders/ReminderNotifications.h"
 #include "reminders/ReminderWindowHost.h"
@@ -13,6 +15,8 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FKept->Read(services.Settings);
     FBook = std::make_unique<TaskBook>(services.Tasks, services.Now);
     FBook->Load();
+    FSync = std::make_unique<SyncService>(*FBook, services.Now, services.Secrets);
+    QObject::connect(FBook.get(), &TaskBook::Saved, FSync.get(), &SyncService::BookChanged);
     ReminderContext reminders{
         services.Now, services.Locale, services.Settings, services.Mail, *FBook, nullptr, {}, {}};
     reminders.Secrets = services.Secrets;
@@ -31,12 +35,23 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     window.Autostart = services.Autostart;
     window.Secrets = services.Secrets;
     window.WebHost = services.WebHost;
+    window.Sync = FSync.get();
     FWindow = std::make_unique<TMindlarkMainForm>(window);
+    QObject::connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(),
+                     &ReminderWindowHost::Withdraw);
     FScheduler->Start();
+    // The first round once the window is up: the start does not wait for the network.
+    QMetaObject::invokeMethod(
+        FSync.get(),
+        [sync = FSync.get(), &settings = services.Settings] {
+            sync->Configure(ReadSyncSettings(settings));
+        },
+        Qt::QueuedConnection);
 }
 
 TrayProgram::~TrayProgram() {
     FScheduler->Stop();
+    FSync->Configure(SyncSettings{}); // no round starts while the program ends
     // Nobody may be left to answer a message now (the session is ending): a failure goes to
     // the side file and the log.
     FBook->SaveAtExit();

@@ -16,6 +16,7 @@ class OpenDialogs;
 class ReminderNotifications;
 class ReminderWindowHost;
 class Scheduler;
+class SyncService;
 class SessionAutostart;
 class SettingsStore;
 class SoundPlayer;
@@ -47,8 +48,8 @@ struct TrayProgramServices {
     QString WebHost = QString::fromUtf8(::WebHost);
 };
 
-// The tray program put together: the task book (loaded), the reminder windows, the
-// scheduler and the main window, built in that order and torn down in the reverse one. When
+// The tray program put together: the task book (loaded), its sync with a calendar server, the
+// reminder windows, the scheduler and the main window, built in that order and torn down in the reverse one. When
 // it goes, the task file is saved once more.
 class TrayProgram {
 public:
@@ -62,6 +63,7 @@ public:
     ReminderWindowHost& Reminders() const { return *FReminders; }
     // Null without the desktop's notifications.
     ReminderNotifications* Notifications() const { return FNotifications.get(); }
+    SyncService& Sync() const { return *FSync; }
     KeptSettings& Kept() const { return *FKept; }
     OpenDialogs& Dialogs() const { return *FDialogs; }
     TMindlarkMainForm& Window() const { return *FWindow; }
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<KeptSettings> FKept;
     std::unique_ptr<OpenDialogs> FDialogs;
     std::unique_ptr<TaskBook> FBook;
+    std::unique_ptr<SyncService> FSync;
     std::unique_ptr<ReminderWindowHost> FReminders;
     std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;

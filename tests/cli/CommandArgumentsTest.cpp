@@ -61,10 +61,17 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
     ASSERT_TRUE(list.complaint.isEmpty());
     EXPECT_EQ(list.values.now, EncodeDateTime(2024, 5, 15, 12, 0));
 
+    const ParsedArguments sync = ParseCommandArguments(
+        {"sync", "--data-dir", "/d", "--url=https://server/tasks/", "--user", "ann"});
+    ASSERT_TRUE(sync.complaint.isEmpty()) << sync.complaint.toStdString();
+    EXPECT_EQ(sync.values.command, Command::Sync);
+    EXPECT_EQ(sync.values.url, "https://server/tasks/");
+    EXPECT_EQ(sync.values.user, "ann");
+
     const struct {
         QStringList arguments;
         Command command;
-    } plain[] = {{{"accept", "0"}, Command::Accept}, {{"show"}, Command::Show},
+    } plain[] = {{{"sync"}, Command::Sync},{{"accept", "0"}, Command::Accept}, {{"show"}, Command::Show},
                  {{"quit"}, Command::Quit},          {{"next"}, Command::Next},
                  {{"--help"}, Command::Help},        {{"--version"}, Command::Version}};
     for (const auto& c : plain) {
@@ -112,6 +119,9 @@ TEST(CommandArguments, BadArgumentsAreRefusedWithTheReason) {
         {{"show", "--json"}, "unknown option '--json'"},
         {{"--version", "x"}, "'--version' takes no arguments"},
         {{"list", "--now", "tomorrow"}, "bad --now 'tomorrow'"},
+        {{"sync", "now"}, "unexpected argument 'now'"},
+        {{"sync", "--json"}, "unknown option '--json'"},
+        {{"sync", "--url"}, "option '--url' needs a value"},
     };
     for (const auto& c : cases) {
         const ParsedArguments parsed = ParseCommandArguments(c.arguments);

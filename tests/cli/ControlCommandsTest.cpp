@@ -4,6 +4,7 @@
 #include "DateTimeConversion.h"
 #include "PrivateBus.h"
 #include "ProgramHome.h"
+#include "RadicaleServer.h"
 #include "TaskFile.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,60 @@ TEST_F(ProgramControl, ImportWhileRunningGoesToTheProgram) {
     ASSERT_EQ(Cli({"quit"}).exitCode, 0);
     ASSERT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(SavedTasks().size(), 2u);
+}
+
+TEST_F(ProgramControl, SyncWithoutProgramCarriesTasksBetweenTwoDataFolders) {
+    RadicaleServer server(QStringLiteral("ann"), QStringLiteral("right password"));
+    const QString started = server.Start();
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    QUrl collection;
+    const QString made = server.CreateCalendar(QStringLiteral("tasks"), collection);
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    ASSERT_EQ(Add({"Water the plants", "--at", "2030-05-03T16:00", "--repeat", "3 days"}).exitCode,
+              0);
+    const QString other = Home.filePath("laptop");
+    auto sync = [&](const QString& folder, const QString& password) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = Environment();
+        env.insert("MINDLARK_SYNC_PASSWORD", password);
+        process->setProcessEnvironment(env);
+        process->start(MINDLARK_EXE, {"sync", "--data-dir", folder, "--url",
+                                      collection.toString(), "--user", "ann"});
+        return Finish(*process);
+    };
+
+    const Outcome refused = sync(Data(), "wrong password");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith("mindlark: sync failed: the server refused the user name "
+                                       "or password"))
+        << refused.err.toStdString();
+    EXPECT_EQ(refused.err.count('\n'), 1) << "one line";
+    EXPECT_FALSE(refused.err.contains("wrong password"));
+
+    for (const QString& folder : {Data(), other}) {
+        const Outcome done = sync(folder, "right password");
+        EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
+    }
+    TaskList copies;
+    ASSERT_TRUE(TaskFile(other).LoadTasks(copies, 0.0).ok);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->Name, "Water the plants");
+    EXPECT_EQ(copies[0]->UID, SavedTasks()[0]->UID);
+    EXPECT_EQ(copies[0]->Cycle_1, SavedTasks()[0]->Cycle_1);
+
+    server.Stop();
+    const Outcome down = sync(other, "right password");
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_TRUE(down.err.contains("cannot reach 127.0.0.1")) << down.err.toStdString();
+}
+
+TEST_F(ProgramControl, SyncWhileRunningAsksTheProgram) {
+    StartProgram();
+    // Its settings have sync off: the answer comes from the program, not from a round here.
+    const Outcome asked = Cli({"sync"});
+    EXPECT_EQ(asked.exitCode, 1);
+    EXPECT_EQ(asked.err, "mindlark: sync is off\n");
+    ASSERT_EQ(Cli({"quit"}).exitCode, 0);
 }
 
 TEST_F(ProgramControl, AcceptAndPostponeAnswerTheOpenReminder) {

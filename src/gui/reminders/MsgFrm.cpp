@@ -325,6 +325,13 @@ bool TMsgFrm::AnswerFromOutside(const QString& postponement, bool remember, QStr
     return true;
 }
 
+void TMsgFrm::WithdrawAnsweredElsewhere() {
+    if (FClosing)
+        return;
+    FTask.InUse = false;
+    CloseWindow(ReminderContext::NoTaskToEdit);
+}
+
 void TMsgFrm::EditTaskClick() {
     if (FClosing)
         return;

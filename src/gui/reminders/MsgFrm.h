@@ -50,6 +50,9 @@ public:
     void EndCycleClick();
     // The SMS wait ran out.
     void smsWaitTimeout();
+    // The reminder was answered on another machine (the task's fields came from there): the
+    // window goes without touching the task, and its SMS wait ends.
+    void WithdrawAnsweredElsewhere();
 
     // An answer given outside the window (a desktop notification, the command line), with
     // the same rules as OK: an empty `postponement` accepts the occurrence. A text that is

@@ -87,6 +87,11 @@ void ReminderWindowHost::CloseAll() {
     FWindows.clear();
 }
 
+void ReminderWindowHost::Withdraw(int32_t id) {
+    if (TMsgFrm* window = WindowOf(id))
+        window->WithdrawAnsweredElsewhere();
+}
+
 std::vector<TMsgFrm*> ReminderWindowHost::Windows() const {
     std::vector<TMsgFrm*> open;
     for (const QPointer<TMsgFrm>& window : FWindows)

@@ -38,6 +38,9 @@ public:
     std::vector<TMsgFrm*> Windows() const;
     // The open reminder of the task with this ID, or null.
     TMsgFrm* WindowOf(int32_t id) const;
+    // The task's reminder was answered on another machine: its window (and notification) goes
+    // without an answer from here.
+    void Withdraw(int32_t id);
     // What a reminder window of this host gets.
     ReminderContext Context();
     // Shows a built reminder window and raises it above the others.

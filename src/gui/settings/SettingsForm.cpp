@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "SmsF.h"
 #include "StartupF.h"
+#include "SyncF.h"
 #include "TrayF.h"
 #include "common/DialogPlacement.h"
 
@@ -65,6 +66,14 @@ QMap<QString, QStringList> DescriptionTexts() {
                   "Default task period (when task is defined its period will be automatically "
                   "calculated).",
                   "How a reminder shows: its window, a notification of the desktop, or both."});
+    texts.insert("Sync",
+                 {"To keep the tasks of every computer in step through a calendar server "
+                  "(CalDAV).",
+                  "Address of the calendar (collection) on the server that holds the tasks.",
+                  "User name on the calendar server (empty if the server asks for none).",
+                  "Password on the calendar server; it is kept in the desktop's password store.",
+                  "To allow plain http to another computer: the tasks and the password then go "
+                  "unencrypted."});
     return texts;
 }
 
@@ -102,8 +111,8 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     groupPanel->setMouseTracking(true);
     auto* groups = new QVBoxLayout(groupPanel);
     groups->setContentsMargins(6, 6, 6, 6);
-    const char* captions[] = {"Startup", "Confirmation", "SMS", "Tray", "Others"};
-    for (int tag = 0; tag < 5; ++tag) {
+    const char* captions[] = {"Startup", "Confirmation", "SMS", "Tray", "Others", "Sync"};
+    for (int tag = 0; tag < 6; ++tag) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[tag]), groupPanel);
         button->setObjectName(QStringLiteral("LMDRadioButton%1").arg(tag + 1));
         button->setProperty("tag", tag);
@@ -125,6 +134,7 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     FConfirmation = new TConfirmationF(store, frameArea);
     FTray = new TTrayF(store, frameArea);
     FOthers = new TOthersF(store, frameArea);
+    FSync = new TSyncF(store, frameArea, secrets);
     for (TSettingsFrame* frame : Frames())
         frames->addWidget(frame);
 
@@ -195,7 +205,7 @@ void TMindlarkSettingsForm::FormCreate() {
 }
 
 QList<TSettingsFrame*> TMindlarkSettingsForm::Frames() const {
-    return {FStartup, FConfirmation, FSms, FTray, FOthers};
+    return {FStartup, FConfirmation, FSms, FTray, FOthers, FSync};
 }
 
 QRadioButton* TMindlarkSettingsForm::CheckedGroup() const {

@@ -18,9 +18,10 @@ class TSettingsFrame;
 class TSmsF;
 class SecretStore;
 class TStartupF;
+class TSyncF;
 class TTrayF;
 
-// The modal settings dialog ("Mindlark - Settings"): a column of five groups on the left,
+// The modal settings dialog ("Mindlark - Settings"): a column of six groups on the left,
 // the chosen group's frame on the right and, under it, the description of the control
 // under the mouse. Every group is loaded when the dialog is created; Apply and OK save them
 // all, Cancel none. The group shown last is remembered however the dialog closes.
@@ -33,7 +34,7 @@ class TMindlarkSettingsForm : public QDialog {
 public:
     // `appDir` is the folder of SMS.dat, ending with '/'. `autostart` may be null: "load on
     // Windows startup" is then only stored. `mainWindow` (may be null) is the dialog's
-    // parent and the reference of its placement and animation. `secrets` keeps the SMTP
+    // parent and the reference of its placement and animation. `secrets` keeps the SMTP and sync
     // password; without it the password cannot be set.
     TMindlarkSettingsForm(SettingsStore& store, const QString& appDir, SessionAutostart* autostart,
                           QWidget* mainWindow, SecretStore* secrets = nullptr);
@@ -55,6 +56,7 @@ public:
     TConfirmationF* FConfirmation;
     TTrayF* FTray;
     TOthersF* FOthers;
+    TSyncF* FSync;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,7 +66,7 @@ protected:
 private:
     void FormCreate();
     void ShowError(const QString& message);
-    // The frames in group order: Startup, Confirmation, SMS, Tray, Others.
+    // The frames in group order: Startup, Confirmation, SMS, Tray, Others, Sync.
     QList<TSettingsFrame*> Frames() const;
     QRadioButton* CheckedGroup() const;
 
@@ -76,7 +78,7 @@ private:
     QWidget* descriptionPanel;
     QWidget* buttonPanel;
     QLabel* descriptionLabel;
-    QList<QRadioButton*> FGroupButtons; // LMDRadioButton1 .. LMDRadioButton5
+    QList<QRadioButton*> FGroupButtons; // LMDRadioButton1 .. LMDRadioButton6
     QPushButton* okButton;
     QPushButton* cancelButton;
     QPushButton* applyButton;

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-// What the five groups of the settings dialog share: the group's TSettings, the load and
+// What the groups of the settings dialog share: the group's TSettings, the load and
 // save operations, and the "tag" of each control, which numbers its line in the group's
 // description list. The values are the key table's keys of the group.
 class TSettingsFrame : public QFrame {

@@ -1,6 +1,7 @@
 #include "SmsF.h"
 
 #include "AppTitle.h"
+#include "SecretField.h"
 #include "SecretStore.h"
 #include "storage/ServerAddress.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 
 #include <exception>
@@ -41,7 +41,7 @@ std::string Utf8(const QString& text) {
 } // namespace
 
 TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, SecretStore* secrets)
-    : TSettingsFrame(store, Keys::SMSGroup, parent), FSecrets(secrets) {
+    : TSettingsFrame(store, Keys::SMSGroup, parent) {
     setObjectName(QStringLiteral("FSms"));
     countryCodeEdit = Tagged(DigitsEdit("edCountry", "\\d{0,2}", this), 0);
     countryCodeEdit->setMaxLength(2);
@@ -62,7 +62,8 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, Secre
     smtpUserEdit->setObjectName("edSmtpUser");
     passwordEdit = new QLineEdit(this);
     passwordEdit->setObjectName("edSmtpPassword");
-    passwordEdit->setEchoMode(QLineEdit::Password);
+    FPassword = new SecretField(passwordEdit, secrets, SecretKeys::SmtpPassword,
+                                QStringLiteral("SMTP password"));
     serverLabel = Label("server IP:", "lblServerIP", this);
     portLabel = Label("port:", "lblPort", this);
     userIdLabel = Label("user:", "lblUserID", this);
@@ -133,23 +134,7 @@ void TSmsF::LoadSettings() {
     userIdEdit->setText(FSettings.ReadString(Keys::UserID));
     senderEdit->setText(FSettings.ReadString(Keys::SenderAddress));
     smtpUserEdit->setText(FSettings.ReadString(Keys::SmtpUser));
-    FPasswordLoaded = false;
-    FLoadedPassword.clear();
-    passwordEdit->clear();
-    if (FSecrets != nullptr) {
-        QPointer<TSmsF> frame(this);
-        FSecrets->Read(SecretKeys::SmtpPassword,
-                       [frame](std::optional<QString> password, QString error) {
-                           if (!frame)
-                               return;
-                           frame->FLoadedPassword = password.value_or(QString());
-                           frame->FPasswordLoaded = true;
-                           // What the user typed meanwhile wins.
-                           if (frame->passwordEdit->text().isEmpty())
-                               frame->passwordEdit->setText(frame->FLoadedPassword);
-                           frame->ShowSecretStoreState(error);
-                       });
-    }
+    FPassword->Load();
     // Refreshed on every opening, so a gateway gone from SMS.dat stops being used.
     FSettings.WriteString(Keys::SMSAddress, ComposeSmsAddress());
 }
@@ -178,33 +163,8 @@ bool TSmsF::SaveLogin() {
     if (!(user.isEmpty() && FSettings.ReadString(Keys::SmtpUser).isEmpty()) &&
         !Put(Keys::SmtpUser, user))
         return false;
-    const QString password = passwordEdit->text();
-    if (FSecrets == nullptr || (FPasswordLoaded && password == FLoadedPassword) ||
-        (!FPasswordLoaded && password.isEmpty()))
-        return true;
-    QPointer<TSmsF> frame(this);
-    auto reportFailure = [frame](const QString& error) {
-        if (!error.isEmpty())
-            QMessageBox::warning(frame, QString::fromUtf8(ApplicationTitle),
-                                 QStringLiteral("The SMTP password was not saved: %1").arg(error));
-    };
-    if (password.isEmpty())
-        FSecrets->Remove(SecretKeys::SmtpPassword, reportFailure);
-    else
-        FSecrets->Write(SecretKeys::SmtpPassword, password, reportFailure);
-    FLoadedPassword = password;
-    FPasswordLoaded = true;
+    FPassword->Save();
     return true;
-}
-
-// Where the password is kept shows in its field (while empty) and its tool tip: a line of
-// its own would not fit the group's height.
-void TSmsF::ShowSecretStoreState(const QString& readError) {
-    QString state = FSecrets != nullptr ? FSecrets->AvailabilityText() : QString();
-    if (!readError.isEmpty())
-        state = QStringLiteral("The password cannot be read: %1").arg(readError);
-    passwordEdit->setPlaceholderText(state);
-    passwordEdit->setToolTip(state);
 }
 
 QString TSmsF::ComposeSmsAddress() const {
@@ -221,7 +181,7 @@ void TSmsF::useSmtpBoxToggled() {
     const bool on = useSmtpBox->isChecked();
     for (QLabel* label : {serverLabel, portLabel, userIdLabel, smtpUserLabel, passwordLabel})
         label->setEnabled(on);
-    passwordEdit->setEnabled(on && FSecrets != nullptr);
+    passwordEdit->setEnabled(on && FPassword->Available());
     for (QLineEdit* field : {serverEdit, portEdit, userIdEdit, smtpUserEdit, passwordEdit}) {
         if (field != passwordEdit)
             field->setEnabled(on);

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class SecretField;
 class SecretStore;
 
 // The "SMS" group: the phone, the e-mail-to-SMS gateway of SMS.dat and the SMTP server with
@@ -42,12 +43,8 @@ private:
     void ReadGateways(const QString& path);
 
     bool SaveLogin();
-    void ShowSecretStoreState(const QString& readError);
 
-    SecretStore* FSecrets;
-    // The password as the store gave it, to write only a changed one.
-    QString FLoadedPassword;
-    bool FPasswordLoaded = false;
+    SecretField* FPassword;
     std::vector<TSMSGateway> FGateways;
     QLineEdit* countryCodeEdit;
     QLineEdit* phoneNumberEdit;

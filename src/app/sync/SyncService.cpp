@@ -1,0 +1,197 @@
+#include "sync/SyncService.h"
+
+#include "CalDavClient.h"
+#include "Clock.h"
+#include "SecretStore.h"
+#include "TaskBook.h"
+#include "sync/SyncBookUpdate.h"
+#include "sync/SyncRound.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSync, "mindlark.sync")
+
+// A server that hangs is given up after this; the round then counts as failed.
+constexpr std::chrono::milliseconds RequestTimeout{20000};
+// How long the end of the program waits for a round under way.
+constexpr unsigned long ExitWaitMs = 2000;
+
+} // namespace
+
+SyncService::SyncService(TaskBook& book, const Clock& clock, SecretStore* secrets,
+                         QObject* parent)
+    : QObject(parent), FBook(book), FClock(clock), FSecrets(secrets) {
+    FTimer.setSingleShot(true);
+    connect(&FTimer, &QTimer::timeout, this, &SyncService::StartRound);
+}
+
+SyncService::~SyncService() {
+    if (FThread == nullptr)
+        return;
+    FThread->disconnect(this);
+    if (!FThread->wait(ExitWaitMs)) {
+        // The thread owns everything it uses; it ends on its own when its request times out.
+        qCWarning(lcSync) << "a sync round was still running at exit";
+        return;
+    }
+    delete FThread;
+}
+
+void SyncService::Configure(const SyncSettings& settings) {
+    FSettings = settings;
+    FFailures = 0;
+    if (!FSettings.enabled) {
+        FTimer.stop();
+        SetStatus(QString());
+        return;
+    }
+    Schedule(0);
+}
+
+void SyncService::BookChanged() {
+    if (FSaving || !FSettings.enabled)
+        return;
+    // Sooner than the periodic round, but never sooner than a retry after a failure.
+    if (FFailures == 0 && (!FTimer.isActive() || FTimer.remainingTime() > ChangeDelayMs))
+        Schedule(ChangeDelayMs);
+}
+
+void SyncService::SyncNow(std::function<void(QString)> done) {
+    if (!FSettings.enabled) {
+        done(QStringLiteral("sync is off"));
+        return;
+    }
+    // The round under way may have looked at the book before the call: the caller's round
+    // is the next one.
+    FWaiting.push_back(std::move(done));
+    Schedule(0);
+}
+
+void SyncService::Schedule(int delayMs) {
+    if (!FRunning)
+        FTimer.start(delayMs);
+}
+
+void SyncService::StartRound() {
+    if (FRunning || !FSettings.enabled)
+        return;
+    if (FBook.SavingBlocked()) {
+        // The book lacks what tasks.dat holds: a round would take the missing tasks for
+        // tasks deleted here and delete them on the server.
+        SetStatus(QStringLiteral("Sync is paused: the task file could not be read."));
+        for (const auto& done : std::exchange(FWaiting, {}))
+            done(FStatus);
+        return;
+    }
+    FRunning = true;
+    FAnswering = std::exchange(FWaiting, {});
+    if (const QByteArray password = qgetenv("MINDLARK_SYNC_PASSWORD"); !password.isNull()) {
+        RunRound(QString::fromUtf8(password));
+        return;
+    }
+    if (FSettings.user.isEmpty() || FSecrets == nullptr) {
+        RunRound(QString());
+        return;
+    }
+    FSecrets->Read(SecretKeys::SyncPassword, [this](std::optional<QString> secret, QString error) {
+        if (!error.isEmpty()) {
+            SyncOutcome failed;
+            failed.error = QStringLiteral("the sync password cannot be read: %1").arg(error);
+            Finish(failed);
+            return;
+        }
+        RunRound(secret.value_or(QString()));
+    });
+}
+
+void SyncService::RunRound(const QString& password) {
+    if (!FStateLoaded) {
+        QString error;
+        if (!LoadSyncStateOf(FBook, FState, error))
+            // A state file that cannot be read only costs a comparison of every task.
+            qCWarning(lcSync) << "the sync state cannot be read, starting afresh:" << error;
+        FStateLoaded = true;
+    }
+    const TDateTime now = FClock.Now();
+    std::vector<SyncLocalTask> local = SyncSnapshot(FBook);
+    StampLocalChanges(local, FState, now);
+
+    CalDavOptions options;
+    options.collection = QUrl(FSettings.url);
+    options.user = FSettings.user;
+    options.password = password;
+    options.allowUnencrypted = FSettings.allowUnencrypted;
+    options.timeout = RequestTimeout;
+    auto outcome = std::make_shared<SyncOutcome>();
+    const QString refused = CalDavClient::RefusedAddress(options.collection,
+                                                         options.allowUnencrypted);
+    if (!refused.isEmpty()) {
+        outcome->error = refused;
+        Finish(*outcome);
+        return;
+    }
+    // The thread gets copies of everything: the book may change while it runs.
+    FThread = QThread::create([options, local = std::move(local), state = FState, now, outcome] {
+        CalDavClient client(options);
+        *outcome = RunSyncRound(client, options.collection.toString(), local, state, now);
+    });
+    connect(FThread, &QThread::finished, this, [this, outcome] {
+        FThread->deleteLater();
+        FThread = nullptr;
+        Finish(*outcome);
+    });
+    FThread->start();
+}
+
+void SyncService::Finish(const SyncOutcome& outcome) {
+    FLastRequests = outcome.requests;
+    const SyncBookChanges changes = ApplySyncOutcome(outcome, FBook, FState);
+    if (changes.bookChanged) {
+        FSaving = true;
+        FBook.Save();
+        FSaving = false;
+        emit TasksChanged();
+    }
+    for (const int32_t id : changes.answeredElsewhere)
+        emit AnsweredElsewhere(id);
+    if (changes.stateChanged || !outcome.ok) {
+        QString error;
+        if (!SaveSyncState(SyncStatePath(FBook.File().FilePath()), FState, error))
+            qCWarning(lcSync) << "the sync state cannot be saved:" << error;
+    }
+    FRunning = false;
+
+    int next = PeriodMs;
+    if (outcome.ok) {
+        FFailures = 0;
+        SetStatus(QString());
+        if (!changes.allTaken)
+            next = ChangeDelayMs;
+    } else {
+        next = std::min(MaxRetryMs, FirstRetryMs << std::min(FFailures, 10));
+        ++FFailures;
+        SetStatus(QStringLiteral("Sync failed: %1. Changes are kept and sent when the server "
+                                 "answers.")
+                      .arg(outcome.error));
+        qCInfo(lcSync) << "sync round failed:" << outcome.error;
+    }
+    for (const auto& done : std::exchange(FAnswering, {}))
+        done(outcome.ok ? QString() : outcome.error);
+    emit RoundFinished(outcome.ok);
+    if (!FSettings.enabled)
+        return;
+    Schedule(FWaiting.empty() ? next : 0);
+}
+
+void SyncService::SetStatus(const QString& text) {
+    if (text == FStatus)
+        return;
+    FStatus = text;
+    emit StatusChanged(text);
+}

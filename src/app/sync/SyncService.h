@@ -1,0 +1,91 @@
+#pragma once
+
+#include "SyncState.h"
+#include "sync/SyncSettings.h"
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Clock;
+class SecretStore;
+class TaskBook;
+struct SyncOutcome;
+
+// Keeps the book in step with a calendar collection: a round at start, a few seconds after
+// every change, and every minute. Each round runs on a thread of its own, so the window never
+// waits for the network; what it decided is given to the book here, on the book's thread. A
+// round that fails leaves every change where it is (the next round sends it) and is tried
+// again after a growing pause; the failure is one line of status, never a message box.
+class SyncService : public QObject {
+    Q_OBJECT
+
+public:
+    // `secrets` holds the password (SecretKeys::SyncPassword); MINDLARK_SYNC_PASSWORD in the
+    // environment takes its place on a machine without a secret service.
+    // Without `secrets` a user's password comes only from the environment.
+    SyncService(TaskBook& book, const Clock& clock, SecretStore* secrets,
+                QObject* parent = nullptr);
+    // Waits a moment for a round under way; a round still running after that is left to end
+    // alone (what it wrote is found again by the next start's round).
+    ~SyncService() override;
+
+    // Takes new settings; with sync on, a round follows at once.
+    void Configure(const SyncSettings& settings);
+    const SyncSettings& Settings() const { return FSettings; }
+    // After the book changed: a round a few seconds later, so a burst of edits is one round.
+    void BookChanged();
+    // A round as soon as possible (after the one under way); `done` gets "" or the failure.
+    void SyncNow(std::function<void(QString error)> done);
+
+    // "" while sync is off or the last round went well; else one line for the status bar
+    // and the tray's tooltip.
+    QString StatusText() const { return FStatus; }
+    bool RoundRunning() const { return FRunning; }
+    // The requests of the last round, for benchmarks.
+    int LastRequests() const { return FLastRequests; }
+
+    // The pause between rounds while they go well, and the first pause after a failure (it
+    // doubles with each failure up to MaxRetry).
+    static constexpr int PeriodMs = 60000;
+    static constexpr int ChangeDelayMs = 3000;
+    static constexpr int FirstRetryMs = 15000;
+    static constexpr int MaxRetryMs = 15 * 60000;
+
+signals:
+    void StatusChanged(const QString& text);
+    // The book took changes from the server: the lists have to show it again.
+    void TasksChanged();
+    // The reminder of this task was answered on another machine: its window goes here.
+    void AnsweredElsewhere(int32_t id);
+    void RoundFinished(bool ok);
+
+private:
+    void Schedule(int delayMs);
+    void StartRound();
+    void RunRound(const QString& password);
+    void Finish(const SyncOutcome& outcome);
+    void SetStatus(const QString& text);
+
+    TaskBook& FBook;
+    const Clock& FClock;
+    SecretStore* FSecrets;
+    SyncSettings FSettings;
+    SyncState FState;
+    bool FStateLoaded = false;
+    QTimer FTimer;
+    bool FRunning = false;
+    bool FSaving = false; // our own save is not a change of the user
+    int FFailures = 0;
+    int FLastRequests = 0;
+    QString FStatus;
+    std::vector<std::function<void(QString)>> FWaiting;   // for the next round
+    std::vector<std::function<void(QString)>> FAnswering; // for the round under way
+    QThread* FThread = nullptr;
+};

@@ -1,0 +1,13 @@
+#include "sync/SyncSettings.h"
+
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
+SyncSettings ReadSyncSettings(const SettingsStore& store) {
+    SyncSettings settings;
+    settings.enabled = store.ReadRegInteger(Keys::SyncEnabled) != 0;
+    settings.url = store.ReadRegString(Keys::SyncURL).trimmed();
+    settings.user = store.ReadRegString(Keys::SyncUser).trimmed();
+    settings.allowUnencrypted = store.ReadRegInteger(Keys::SyncAllowUnencrypted) != 0;
+    return settings;
+}

@@ -1,0 +1,83 @@
+#include "SyncF.h"
+
+#include "CalDavClient.h"
+#include "SecretField.h"
+#include "SecretStore.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
+TSyncF::TSyncF(SettingsStore& store, QWidget* parent, SecretStore* secrets)
+    : TSettingsFrame(store, Keys::SyncGroup, parent) {
+    setObjectName(QStringLiteral("FSync"));
+    enabledBox = Tagged(new QCheckBox(QStringLiteral("&sync with a calendar server"), this), 0);
+    enabledBox->setObjectName("cboxSyncEnabled");
+    urlEdit = Tagged(new QLineEdit(this), 1);
+    urlEdit->setObjectName("edSyncURL");
+    urlEdit->setPlaceholderText(QStringLiteral("https://server/calendars/user/tasks/"));
+    userEdit = Tagged(new QLineEdit(this), 2);
+    userEdit->setObjectName("edSyncUser");
+    passwordEdit = Tagged(new QLineEdit(this), 3);
+    passwordEdit->setObjectName("edSyncPassword");
+    FPassword = new SecretField(passwordEdit, secrets, SecretKeys::SyncPassword,
+                                QStringLiteral("sync password"));
+    unencryptedBox = Tagged(new QCheckBox(QStringLiteral("allow &unencrypted (http)"), this), 4);
+    unencryptedBox->setObjectName("cboxSyncUnencrypted");
+
+    urlLabel = new QLabel(QStringLiteral("&address:"), this);
+    urlLabel->setBuddy(urlEdit);
+    userLabel = new QLabel(QStringLiteral("u&ser:"), this);
+    userLabel->setBuddy(userEdit);
+    passwordLabel = new QLabel(QStringLiteral("&password:"), this);
+    passwordLabel->setBuddy(passwordEdit);
+
+    auto* layout = new QFormLayout(this);
+    layout->addRow(enabledBox);
+    layout->addRow(urlLabel, urlEdit);
+    layout->addRow(userLabel, userEdit);
+    layout->addRow(passwordLabel, passwordEdit);
+    layout->addRow(unencryptedBox);
+    connect(enabledBox, &QCheckBox::toggled, this, [this] { EnabledToggled(); });
+    EnabledToggled();
+}
+
+void TSyncF::LoadSettings() {
+    enabledBox->setChecked(FSettings.ReadInteger(Keys::SyncEnabled) != 0);
+    urlEdit->setText(FSettings.ReadString(Keys::SyncURL));
+    userEdit->setText(FSettings.ReadString(Keys::SyncUser));
+    unencryptedBox->setChecked(FSettings.ReadInteger(Keys::SyncAllowUnencrypted) != 0);
+    EnabledToggled();
+    FPassword->Load();
+}
+
+bool TSyncF::SaveSettings() {
+    const bool enabled = enabledBox->isChecked();
+    const QString url = urlEdit->text().trimmed();
+    if (enabled) {
+        QString refused = url.isEmpty() ? QStringLiteral("no address is given")
+                                        : CalDavClient::RefusedAddress(
+                                              QUrl(url), unencryptedBox->isChecked());
+        if (!refused.isEmpty()) {
+            FSaveError = QStringLiteral("Sync cannot use this calendar: %1.").arg(refused);
+            urlEdit->setFocus();
+            return false;
+        }
+    }
+    if (!Put(Keys::SyncEnabled, enabled ? 1 : 0) || !Put(Keys::SyncURL, url) ||
+        !Put(Keys::SyncUser, userEdit->text().trimmed()) ||
+        !Put(Keys::SyncAllowUnencrypted, unencryptedBox->isChecked() ? 1 : 0))
+        return false;
+    FPassword->Save();
+    return true;
+}
+
+void TSyncF::EnabledToggled() {
+    const bool on = enabledBox->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             urlEdit, userEdit, unencryptedBox, urlLabel, userLabel, passwordLabel})
+        control->setEnabled(on);
+    passwordEdit->setEnabled(on && FPassword->Available());
+}
