@@ -45,8 +45,13 @@ public:
         connect(&FTimer, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible()) {
-                if (++FTicks * 10 > 10000)
+                if (++FTicks * 10 > 10000) {
                     FTimer.stop();
+                    ADD_FAILURE() << "no file dialog showed";
+                    // A native dialog shows no widget: it must not hold the test.
+                    if (dialog != nullptr)
+                        dialog->reject();
+                }
                 return;
             }
             FTimer.stop();
