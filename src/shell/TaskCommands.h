@@ -25,6 +25,7 @@ struct TTask;
 // The commands of the task lists: add, change, copy and paste, delete, undelete and remove
 // from the Trash, stop and start, and the selection commands. Each runs on the list it
 // concerns, does nothing when that list has no selected row, and saves its change at once.
+// The import of a calendar adds its tasks here too, for the window and the bus command alike.
 class TaskCommands : public QObject {
     Q_OBJECT
 
