@@ -34,6 +34,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -176,14 +178,22 @@ int ImportWithoutProgram(const CommandArguments& values, const QByteArray& calen
         return 2;
     }
     if (!imported.Tasks.empty()) {
-        for (const auto& task : imported.Tasks)
+        std::vector<std::string> names;
+        for (const auto& task : imported.Tasks) {
+            names.push_back(task->Name);
             book.Append(std::make_unique<TTask>(*task));
+        }
         book.FindNextTask();
         if (!book.Save()) {
             err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
                 << file.errorString() << Qt::endl;
             return 1;
         }
+        // As the running program's import remembers them.
+        const QString path = QDir(QFileInfo(file.FilePath()).absolutePath()).filePath("names.dat");
+        if (std::string error; !RememberTaskNames(path.toStdString(), names, error))
+            err << "mindlark: the task names could not be saved: " << QDir::toNativeSeparators(path)
+                << ": " << QString::fromStdString(error) << Qt::endl;
     }
     lock.Release();
     QStringList notes;

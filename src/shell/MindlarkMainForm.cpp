@@ -48,7 +48,6 @@
 
 #include <cmath>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -159,23 +158,26 @@ void TMindlarkMainForm::ActionImportICalExecute() {
                                   .arg(QDir::toNativeSeparators(path), input.errorString()));
         return;
     }
-    std::set<std::string> uids;
-    for (const auto& task : FServices.Book.Tasks())
-        uids.insert(task->UID);
-    const TICalendarImport imported = ImportICalendar(
-        input.readAll(), [&](const std::string& uid) { return uids.count(uid) != 0; },
-        FServices.Now.Now());
+    const TaskCommands::ImportOutcome imported = FCommands->ImportCalendar(input.readAll());
     if (!imported.Ok) {
-        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
-                              QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                           QString::fromStdString(imported.Error)));
+        QMessageBox::critical(
+            this, QString::fromUtf8(ApplicationTitle),
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), imported.Error));
         return;
     }
-    for (const auto& task : imported.Tasks)
-        FCommands->AddTask(std::make_unique<TTask>(*task));
-    QString message = QStringLiteral("Imported %1 task(s).").arg(imported.Tasks.size());
-    for (const auto& note : imported.Notes)
-        message += QLatin1Char('\n') + QString::fromStdString(note);
+    // Reported as the editor's OK reports it; the tasks are stored all the same.
+    if (!imported.NamesError.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
+                        QStringLiteral("The task names could not be saved.\n%1\n%2")
+                            .arg(QDir::toNativeSeparators(QDir(DataFolder()).filePath("names.dat")),
+                                 imported.NamesError),
+                        QMessageBox::Ok, this);
+        box.setObjectName("NamesSavingError");
+        box.exec();
+    }
+    QString message = QStringLiteral("Imported %1 task(s).").arg(imported.Added);
+    for (const QString& note : imported.Notes)
+        message += QLatin1Char('\n') + note;
     QMessageBox::information(this, QString::fromUtf8(ApplicationTitle), message);
 }
 

@@ -2,7 +2,6 @@
 
 #include "Clock.h"
 #include "ControlBus.h"
-#include "ICalendarMapping.h"
 #include "MindlarkMainForm.h"
 #include "TaskBook.h"
 #include "TaskCommands.h"
@@ -22,7 +21,6 @@
 #include <QMetaObject>
 
 #include <memory>
-#include <set>
 
 Q_LOGGING_CATEGORY(lcControl, "mindlark.control", QtCriticalMsg)
 
@@ -107,22 +105,17 @@ int ProgramControl::Import(const QString& path, QStringList& notes) {
                                        .arg(QDir::toNativeSeparators(path), input.errorString()));
         return 0;
     }
-    std::set<std::string> uids;
-    for (const auto& task : FProgram.Book().Tasks())
-        uids.insert(task->UID);
-    const TICalendarImport imported = ImportICalendar(
-        input.readAll(), [&](const std::string& uid) { return uids.count(uid) != 0; }, FNow.Now());
+    const TaskCommands::ImportOutcome imported =
+        FProgram.Window().Commands().ImportCalendar(input.readAll());
     if (!imported.Ok) {
         Refuse(ControlBus::InvalidArgument,
-               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                            QString::fromStdString(imported.Error)));
+               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), imported.Error));
         return 0;
     }
-    for (const auto& task : imported.Tasks)
-        FProgram.Window().Commands().AddTask(std::make_unique<TTask>(*task));
-    for (const auto& note : imported.Notes)
-        notes << QString::fromStdString(note);
-    return static_cast<int>(imported.Tasks.size());
+    if (!imported.NamesError.isEmpty())
+        qCWarning(lcControl) << "names.dat not updated:" << imported.NamesError;
+    notes << imported.Notes;
+    return imported.Added;
 }
 
 void ProgramControl::Sync() {

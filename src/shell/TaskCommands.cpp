@@ -1,6 +1,7 @@
 #include "TaskCommands.h"
 
 #include "Clock.h"
+#include "ICalendarMapping.h"
 #include "KeptSettings.h"
 #include "Scheduler.h"
 #include "SchedulerView.h"
@@ -13,12 +14,18 @@
 #include "common/OpenDialogs.h"
 #include "editor/AddForm.h"
 #include "storage/ClipboardText.h"
+#include "storage/NameHistory.h"
 #include "task/TaskQueries.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTreeView>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +101,35 @@ TTask& TaskCommands::AddTask(std::unique_ptr<TTask> task) {
             added.Accepted = activation;
         FServices.Book.FindNextTask();
     });
+}
+
+TaskCommands::ImportOutcome TaskCommands::ImportCalendar(const QByteArray& calendar) {
+    std::set<std::string> uids;
+    for (const auto& task : FServices.Book.Tasks())
+        uids.insert(task->UID);
+    const TICalendarImport imported = ImportICalendar(
+        calendar, [&](const std::string& uid) { return uids.count(uid) != 0; },
+        FServices.Now.Now());
+    ImportOutcome outcome;
+    if (!imported.Ok) {
+        outcome.Error = QString::fromStdString(imported.Error);
+        return outcome;
+    }
+    outcome.Ok = true;
+    std::vector<std::string> names;
+    for (const auto& task : imported.Tasks) {
+        names.push_back(task->Name);
+        AddTask(std::make_unique<TTask>(*task));
+    }
+    outcome.Added = static_cast<int>(imported.Tasks.size());
+    for (const auto& note : imported.Notes)
+        outcome.Notes << QString::fromStdString(note);
+    if (!names.empty()) {
+        const QString path = QDir(FServices.Editor.DataFolder).filePath("names.dat");
+        if (std::string error; !RememberTaskNames(path.toStdString(), names, error))
+            outcome.NamesError = QString::fromStdString(error);
+    }
+    return outcome;
 }
 
 void TaskCommands::ActionCopyExecute() {

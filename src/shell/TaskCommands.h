@@ -2,8 +2,11 @@
 
 #include "editor/EditorContext.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +25,7 @@ struct TTask;
 // The commands of the task lists: add, change, copy and paste, delete, undelete and remove
 // from the Trash, stop and start, and the selection commands. Each runs on the list it
 // concerns, does nothing when that list has no selected row, and saves its change at once.
+// The import of a calendar adds its tasks here too, for the window and the bus command alike.
 class TaskCommands : public QObject {
     Q_OBJECT
 
@@ -39,6 +43,19 @@ public:
         EditorContext Editor;
     };
 
+    // What an import of a calendar did.
+    struct ImportOutcome {
+        // False when the calendar was refused whole; then nothing was added.
+        bool Ok = false;
+        // "line N: why", when refused.
+        QString Error;
+        int Added = 0;
+        // One line per component not taken as written (skipped, or made a one-time task).
+        QStringList Notes;
+        // Why names.dat could not take the new names; the tasks are stored all the same.
+        QString NamesError;
+    };
+
     explicit TaskCommands(Services services, QObject* parent = nullptr);
 
     // Opens the task in the editor, modally, holding it (InUse) while the editor is open.
@@ -52,6 +69,9 @@ public:
     // A task the editor's OK made (or one made by the same rules elsewhere), added as Add
     // adds it: the next ID, shown in the lists at once and saved.
     TTask& AddTask(std::unique_ptr<TTask> task);
+    // The tasks of an iCalendar text, each added as AddTask adds it, except those whose UID a
+    // stored task has already; their names go into names.dat as the editor's OK puts a name.
+    ImportOutcome ImportCalendar(const QByteArray& calendar);
     // The clipboard: the selected task as text, and a task back from such a text, added at
     // once (plain) or through the editor (special).
     void ActionCopyExecute();

@@ -248,6 +248,9 @@ TEST_F(ProgramControl, ExportAndImportWithoutProgramCarryTasksAndSkipWhatIsThere
     const Outcome imported = Cli({"import", "--data-dir", other, calendar});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(imported.out, "imported 2 tasks\n");
+    QFile names(QDir(other).filePath("names.dat"));
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly)) << "names not remembered";
+    EXPECT_EQ(names.readAll(), "Dentist\r\nWeekly review\r\n");
     TaskList copies;
     ASSERT_TRUE(TaskFile(other).LoadTasks(copies, 0.0).ok);
     const TaskList originals = SavedTasks();

@@ -67,6 +67,30 @@ TEST_F(ProgramControlInProgram, AnAddedTaskShowsInTheListsAtOnceAndIsSaved) {
     EXPECT_EQ(Tasks().size(), 2u);
 }
 
+TEST_F(ProgramControlInProgram, AnImportAddsAsTheWindowsImportDoes) {
+    QStringList notes;
+    EXPECT_EQ(Control->Import(QStringLiteral(MINDLARK_TEST_DATA "/ical/monthly-2mo.ics"), notes),
+              1);
+    EXPECT_EQ(notes, QStringList({"Club: became a one-time task (this program cannot repeat "
+                                  "BYDAY=2MO)"}));
+    EXPECT_TRUE(Names("lvAll").contains("Club")) << Names("lvAll").join(", ").toStdString();
+    TaskList saved;
+    ASSERT_TRUE(TaskFile(Dir.path()).LoadTasks(saved, Now).ok);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1]->UID, "second-monday@test");
+    QFile names(Dir.filePath("names.dat"));
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    EXPECT_EQ(names.readAll(), "Club\r\n");
+
+    // Known by its UID now; a broken file adds nothing.
+    notes.clear();
+    EXPECT_EQ(Control->Import(QStringLiteral(MINDLARK_TEST_DATA "/ical/monthly-2mo.ics"), notes),
+              0);
+    EXPECT_EQ(notes.size(), 1);
+    EXPECT_EQ(Control->Import(QStringLiteral(MINDLARK_TEST_DATA "/ical/broken-end.ics"), notes), 0);
+    EXPECT_EQ(Names("lvAll"), QStringList({"Call", "Club"}));
+}
+
 TEST_F(ProgramControlInProgram, AnswersGoToTheOpenReminderWindow) {
     Tick().ReminderRaised();
     Program->Reminders().Raise(Book().Hold(0));

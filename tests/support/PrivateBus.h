@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <csignal>
@@ -25,9 +26,29 @@ public:
 
     // Empty on success, else what went wrong (dbus-daemon missing, for one).
     QString Start() {
+        // The session bus's own setup, but without the machine's service folders: a name
+        // nobody on this bus owns stays unowned, rather than starting the machine's service
+        // (a secret service on the user's own keyring, for one).
+        if (!FConfig.open() || FConfig.write(R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)") < 0 || !FConfig.flush())
+            return "cannot write the bus configuration: " + FConfig.errorString();
         QProcess daemon;
         daemon.start(QStringLiteral("dbus-daemon"),
-                     {"--session", "--fork", "--print-address=1", "--print-pid=1"});
+                     {"--config-file=" + FConfig.fileName(), "--fork", "--print-address=1",
+                      "--print-pid=1"});
         if (!daemon.waitForFinished(TimeoutMs) || daemon.exitCode() != 0)
             return "dbus-daemon did not start: " + daemon.errorString() + " " +
                    QString::fromLocal8Bit(daemon.readAllStandardError());
@@ -68,6 +89,7 @@ public:
 
 private:
     QString FName;
+    QTemporaryFile FConfig;
     QString FAddress;
     qint64 FPid = 0;
 };

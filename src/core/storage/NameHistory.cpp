@@ -228,9 +228,15 @@ bool TNameHistory::Save(const std::string& path, std::string& error) const {
 }
 
 bool RememberTaskName(const std::string& path, std::string_view name, std::string& error) {
+    return RememberTaskNames(path, {std::string(name)}, error);
+}
+
+bool RememberTaskNames(const std::string& path, const std::vector<std::string>& names,
+                       std::string& error) {
     TNameHistory history;
     if (!history.Load(path, &error))
         return false;
-    history.AddName(name);
+    for (const std::string& name : names)
+        history.AddName(name);
     return history.Save(path, error);
 }

@@ -65,3 +65,6 @@ private:
 // the file's names with `name` added by AddName, written back. A file that exists but cannot
 // be read is left alone (false, with the reason), so that no name in it is lost.
 bool RememberTaskName(const std::string& path, std::string_view name, std::string& error);
+// The same for several tasks added at once: each name in turn by AddName, one write.
+bool RememberTaskNames(const std::string& path, const std::vector<std::string>& names,
+                       std::string& error);

@@ -190,4 +190,21 @@ TEST_F(NameHistoryFile, AFolderInPlaceOfTheFileCannotBeRead) {
     EXPECT_FALSE(error.empty());
 }
 
+// Tasks added at once (an import) add their names as the editor's OK adds each one: no empty
+// name and none that the file or an earlier name of the same call has in any case.
+TEST_F(NameHistoryFile, RememberingSeveralNamesAddsEachAsTheEditorWould) {
+    Write("meeting\r\n");
+    std::string error;
+    ASSERT_TRUE(RememberTaskNames(FPath, {"Walk", "", "MEETING", "walk", "Club"}, error)) << error;
+    EXPECT_EQ(Read(), "Club\r\nmeeting\r\nWalk\r\n");
+}
+
+TEST_F(NameHistoryFile, RememberingLeavesAFileThatCannotBeReadAlone) {
+    std::filesystem::create_directory(FPath);
+    std::string error;
+    EXPECT_FALSE(RememberTaskNames(FPath, {"Walk"}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(FPath));
+}
+
 } // namespace
