@@ -100,6 +100,7 @@ TEST(ICalendarMapping, ExportThenImportGivesEveryStoredFieldBack) {
     int id = 0;
     for (const auto& c : RoundTripCases) {
         auto task = std::make_shared<TTask>(c.name);
+        task->UID = "round-trip-" + std::to_string(id); // as the task book gives every task
         task->ID = id++;
         task->Start = EncodeDateTime(2025, 6, 6, 8, 30);
         task->Sound = "<< Default >>";
