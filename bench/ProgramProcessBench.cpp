@@ -4,6 +4,9 @@
 //                      socket appears is the counter socket_ms
 //   BM_ProgramIdle     resident memory once started and settled, then the CPU it uses while
 //                      idle over a 10-second window (--idle_seconds=N to change it)
+//   BM_ProgramIdleWithSync the same with sync on, against a Radicale on this machine, once the
+//                      first round has put every task on the server: the window is 130 s, so
+//                      that two of the minutely rounds fall into it (--sync_idle_seconds=N)
 //   BM_AgainstTheFloor the floor program (bench/FloorProgram.cpp: a bare Qt window of the
 //                      same shape) and the tray program one after the other in each
 //                      iteration: the start-up time and settled resident memory of each, and
@@ -14,9 +17,13 @@
 // temporary folder. A child that outlives this process is ended by the kernel (SIGTERM).
 #include "BenchTasks.h"
 #include "DateTimeConversion.h"
+#include "RadicaleServer.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "TaskFile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -54,6 +61,7 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr auto UpTimeout = std::chrono::seconds(20);
 double IdleSeconds = 10.0;
+double SyncIdleSeconds = 130.0;
 
 // Home of the program: its configuration, runtime and data folders.
 struct Home {
@@ -344,6 +352,56 @@ void BM_ProgramIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramIdle)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
+void BM_ProgramIdleWithSync(benchmark::State& state) {
+    RadicaleServer server(QStringLiteral("ann"), QStringLiteral("bench"));
+    QUrl collection;
+    if (!server.Start().isEmpty() || !server.CreateCalendar("tasks", collection).isEmpty()) {
+        state.SkipWithError("Radicale did not start");
+        return;
+    }
+    Home home;
+    SettingsStore settings(home.dir.filePath("config/Quillon's Software/Mindlark.conf"),
+                           QSettings::IniFormat);
+    settings.WriteRegInteger(Keys::SyncEnabled, 1);
+    settings.WriteRegString(Keys::SyncURL, collection.toString());
+    settings.WriteRegString(Keys::SyncUser, QStringLiteral("ann"));
+    ::setenv("MINDLARK_SYNC_PASSWORD", "bench", 1);
+    const QString syncState = home.dir.filePath("data/sync-state.json");
+    for (auto _ : state) {
+        Child child(home);
+        const auto times = WaitUntilUp(child, home.SocketPath());
+        if (!times) {
+            state.SkipWithError("the program did not come up");
+            break;
+        }
+        // The first round puts the 1,000 tasks on the server; idle starts after it.
+        const auto deadline = SteadyClock::now() + std::chrono::minutes(5);
+        while (!QFile::exists(syncState) && SteadyClock::now() < deadline && !child.Exited())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!QFile::exists(syncState)) {
+            state.SkipWithError("the first sync round did not end");
+            break;
+        }
+        const long long rss = SettledResidentKb(child, times->up);
+        const Usage before = ReadUsage(child.Pid());
+        const auto from = SteadyClock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(SyncIdleSeconds));
+        const Usage after = ReadUsage(child.Pid());
+        const double window = std::chrono::duration<double>(SteadyClock::now() - from).count();
+        if (child.Exited()) {
+            state.SkipWithError("the program ended while idle");
+            break;
+        }
+        state.SetIterationTime(window);
+        state.counters["rss_MB"] = static_cast<double>(rss) / 1024.0;
+        state.counters["idle_cpu_pct"] = 100.0 * (after.runSeconds - before.runSeconds) / window;
+        state.counters["wakeups_per_s"] =
+            static_cast<double>(after.wakeUps - before.wakeUps) / window;
+    }
+    ::unsetenv("MINDLARK_SYNC_PASSWORD");
+}
+BENCHMARK(BM_ProgramIdleWithSync)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
 void BM_AgainstTheFloor(benchmark::State& state) {
     Home& home = SharedHome();
     const std::string floorSocket = home.Path("runtime") + "/floor.socket";
@@ -396,10 +454,13 @@ BENCHMARK(BM_AgainstTheFloor)
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv); // the Radicale fixture talks to its server through Qt
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0)
             IdleSeconds = std::atof(argv[i] + 15);
+        else if (std::strncmp(argv[i], "--sync_idle_seconds=", 20) == 0)
+            SyncIdleSeconds = std::atof(argv[i] + 20);
         else {
             std::fprintf(stderr, "%s: unknown argument %s\n", argv[0], argv[i]);
             return 1;

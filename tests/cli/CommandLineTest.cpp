@@ -201,7 +201,13 @@ TEST(CommandLine, ListAsJsonOfManyTasksKeepsItsMemorySmall) {
     const long peak =
         PeakMemoryKiB({"list", "--data-dir", dir.path(), "--now", Now, "--json"}, output);
     ASSERT_GT(peak, 0);
-    EXPECT_LT(peak, 150 * 1024) << peak / 1024 << " MiB";
+    // What the listing itself takes, over the program that only starts: the same 150 MiB in
+    // a plain build (which starts in about 20 MiB), while a sanitizer's own start-up memory
+    // does not count against it.
+    const long start = PeakMemoryKiB({"--version"}, dir.filePath("version.txt"));
+    ASSERT_GT(start, 0);
+    EXPECT_LT(peak - start, 130 * 1024)
+        << peak / 1024 << " MiB, of which " << start / 1024 << " MiB to start";
 
     // The whole list came out: the last task, then the end of the array.
     QFile json(output);

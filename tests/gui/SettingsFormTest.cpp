@@ -464,3 +464,52 @@ TEST_F(SettingsForm, BrowseButtonPutsTheChosenSoundIntoTheEdit) {
 }
 
 } // namespace
+
+// The Sync group: an address sync may use is saved with the user, the password goes to the
+// secret store only, and plain http to another machine needs the box that allows it.
+TEST_F(SettingsForm, SyncSavesItsAddressAndUserAndRefusesPlainHttpToAnotherMachine) {
+    MemorySecretStore secrets;
+    Form = std::make_unique<TMindlarkSettingsForm>(Store, Dir.path() + "/", &Autostart, nullptr,
+                                                   &secrets);
+    Form->show();
+    Group(5)->click();
+    auto* sync = In<QWidget>(Form.get(), "FSync");
+    EXPECT_TRUE(sync->isVisible());
+    auto* enabled = In<QCheckBox>(sync, "cboxSyncEnabled");
+    auto* url = In<QLineEdit>(sync, "edSyncURL");
+    auto* password = In<QLineEdit>(sync, "edSyncPassword");
+    EXPECT_FALSE(url->isEnabled()) << "off until sync is on";
+    enabled->setChecked(true);
+    EXPECT_TRUE(url->isEnabled());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+
+    url->setText("http://calendar.example.org/ann/tasks/");
+    In<QLineEdit>(sync, "edSyncUser")->setText("ann");
+    password->setText("Sync-s3cret");
+    Group(0)->click();
+    {
+        ModalAnswerer refusal(QMessageBox::Ok);
+        EXPECT_FALSE(Form->applyButtonClicked());
+        EXPECT_TRUE(refusal.Text.startsWith("Sync cannot use this calendar: "))
+            << refusal.Text.toStdString();
+        EXPECT_TRUE(sync->isVisible()) << "the group with the refused address shows";
+        EXPECT_EQ(Store.ReadRegInteger(Keys::SyncEnabled), 0);
+    }
+    In<QCheckBox>(sync, "cboxSyncUnencrypted")->setChecked(true);
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::SyncEnabled), 1);
+    EXPECT_EQ(Stored(Keys::SyncURL), "http://calendar.example.org/ann/tasks/");
+    EXPECT_EQ(Stored(Keys::SyncUser), "ann");
+    EXPECT_EQ(Store.ReadRegInteger(Keys::SyncAllowUnencrypted), 1);
+    QFile written(Dir.filePath("settings.ini"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("Sync-s3cret"));
+    std::optional<QString> kept;
+    bool read = false;
+    secrets.Read(SecretKeys::SyncPassword, [&](std::optional<QString> secret, QString) {
+        kept = secret;
+        read = true;
+    });
+    EXPECT_EVENTUALLY(read);
+    EXPECT_EQ(kept, std::optional<QString>(QStringLiteral("Sync-s3cret")));
+}

@@ -234,9 +234,14 @@ void TMindlarkSettingsForm::SetRadioButtons() {
 bool TMindlarkSettingsForm::applyButtonClicked() {
     // Every group saves what it can; what could not be saved is reported afterwards.
     QStringList errors;
-    for (TSettingsFrame* frame : Frames())
-        if (!frame->SaveSettings())
-            errors.append(frame->SaveError());
+    const QList<TSettingsFrame*> frames = Frames();
+    qsizetype firstFailed = -1;
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        if (!frames.at(i)->SaveSettings()) {
+            errors.append(frames.at(i)->SaveError());
+            if (firstFailed < 0)
+                firstFailed = i;
+        }
     QString message;
     QLineEdit* wrong = FSms->ServerFieldInError(&message);
     if (wrong != nullptr) {
@@ -249,8 +254,14 @@ bool TMindlarkSettingsForm::applyButtonClicked() {
         if (wrong->isEnabled())
             wrong->setFocus();
     }
-    if (!errors.isEmpty())
+    if (!errors.isEmpty()) {
+        // The group of the first value refused shows, so its field can be corrected.
+        if (wrong == nullptr) {
+            FGroupButtons.at(firstFailed)->setChecked(true);
+            SetRadioButtons();
+        }
         ShowError(errors.join(QLatin1Char('\n')));
+    }
     return wrong == nullptr && errors.isEmpty();
 }
 
