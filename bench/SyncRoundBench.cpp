@@ -27,8 +27,8 @@ void BM_SyncRoundNothingChanged(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     RadicaleServer server(QStringLiteral("ann"), QStringLiteral("bench"));
     QUrl collection;
-    if (const QString failure = server.Start(); !failure.isEmpty() ||
-                                                !server.CreateCalendar("tasks", collection).isEmpty()) {
+    if (const QString failure = server.Start();
+        !failure.isEmpty() || !server.CreateCalendar("tasks", collection).isEmpty()) {
         state.SkipWithError("Radicale did not start");
         return;
     }

@@ -50,8 +50,8 @@ public:
     TTask* FindNextTask();
     bool IsTaskHot(const TTask& task) const;
 
-    // Takes the task with the next free ID (and a fresh UID when it has none); it shows nowhere until the caller refreshes the
-    // lists, so that it can be settled first.
+    // Takes the task with the next free ID (and a fresh UID when it has none); it shows nowhere
+    // until the caller refreshes the lists, so that it can be settled first.
     TTask& Append(std::unique_ptr<TTask> task);
     // Marks the task as in the Trash; MovedToTrash lets the Trash list show it.
     void MoveToTrash(TTask& task);

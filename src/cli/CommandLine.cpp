@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "AppInfo.h"
+#include "CalDavClient.h"
 #include "CommandArguments.h"
 #include "ControlBus.h"
 #include "ControlClient.h"
@@ -15,17 +16,16 @@
 #include "TaskBook.h"
 #include "TaskFile.h"
 #include "TaskListing.h"
-#include "CalDavClient.h"
+#include "storage/NameHistory.h"
 #include "sync/SyncBookUpdate.h"
 #include "sync/SyncRound.h"
 #include "sync/SyncService.h"
-#include "storage/NameHistory.h"
 #include "task/NewTask.h"
 #include "task/TaskQueries.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -14,7 +14,7 @@ bool ControlClient::IsRunning() const {
 }
 
 ControlClient::Reply ControlClient::Call(const char* method, const QVariantList& arguments,
-                                        int timeoutMs) {
+                                         int timeoutMs) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(ControlBus::ServiceName(), ControlBus::ObjectPath(),
                                        ControlBus::InterfaceName(), QString::fromUtf8(method));

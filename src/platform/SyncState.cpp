@@ -1,8 +1,8 @@
 #include "SyncState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -24,7 +24,7 @@ bool LoadSyncState(const QString& path, SyncState& state, QString& error) {
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (!document.isObject()) {
         error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                              : QStringLiteral("not a state file");
+                                                             : QStringLiteral("not a state file");
         return false;
     }
     const QJsonObject root = document.object();

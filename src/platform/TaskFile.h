@@ -13,7 +13,7 @@ class TaskFile {
 public:
     struct LoadResult {
         bool ok = true;
-        QString error; // why the file could not be read, when !ok (the reason, not the path)
+        QString error;        // why the file could not be read, when !ok (the reason, not the path)
         bool missing = false; // there was no file: a first start, or a file that went away
     };
 

@@ -4,11 +4,11 @@
 #include "MindlarkMainForm.h"
 #include "Scheduler.h"
 #include "TaskBook.h"
-#include "sync/SyncService.h"
-#include "sync/SyncSettings.h"
 #include "common/OpenDialogs.h"
 #include "reminders/ReminderNotifications.h"
 #include "reminders/ReminderWindowHost.h"
+#include "sync/SyncService.h"
+#include "sync/SyncSettings.h"
 
 TrayProgram::TrayProgram(TrayProgramServices services)
     : FKept(std::make_unique<KeptSettings>()), FDialogs(std::make_unique<OpenDialogs>()) {

@@ -49,8 +49,8 @@ struct TrayProgramServices {
 };
 
 // The tray program put together: the task book (loaded), its sync with a calendar server, the
-// reminder windows, the scheduler and the main window, built in that order and torn down in the reverse one. When
-// it goes, the task file is saved once more.
+// reminder windows, the scheduler and the main window, built in that order and torn down in the
+// reverse one. When it goes, the task file is saved once more.
 class TrayProgram {
 public:
     explicit TrayProgram(TrayProgramServices services);

@@ -1,8 +1,8 @@
 // What a round decided reaches the book only where the task is still as the round saw it.
+#include "sync/SyncBookUpdate.h"
 #include "FixedClock.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
-#include "sync/SyncBookUpdate.h"
 #include "sync/SyncedFields.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Two data folders kept in step through one collection of a real Radicale server, each by its
 // own task book and sync service, as two machines would be.
+#include "sync/SyncService.h"
 #include "FakeReminderHost.h"
 #include "FakeSchedulerView.h"
 #include "FixedClock.h"
@@ -11,7 +12,6 @@
 #include "SettingsStore.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
-#include "sync/SyncService.h"
 #include "task/ReminderRules.h"
 
 #include <gtest/gtest.h>
@@ -236,8 +236,8 @@ TEST_F(TwoMachines, ABookThatLostItsFileGetsTheTasksBackRatherThanDeletingThem) 
     EXPECT_EQ(A->SyncNow(), QString());
     // tasks.dat gone, the sync state left: an empty book must not empty the server.
     QTemporaryDir folder;
-    ASSERT_TRUE(QFile::copy(A->Dir.filePath("sync-state.json"),
-                            folder.filePath("sync-state.json")));
+    ASSERT_TRUE(
+        QFile::copy(A->Dir.filePath("sync-state.json"), folder.filePath("sync-state.json")));
     TaskFile file(folder.path(), folder.filePath("fallback"));
     TaskBook book(file, A->Clock);
     ASSERT_TRUE(book.Load().ok);

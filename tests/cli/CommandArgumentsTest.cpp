@@ -71,9 +71,10 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
     const struct {
         QStringList arguments;
         Command command;
-    } plain[] = {{{"sync"}, Command::Sync},{{"accept", "0"}, Command::Accept}, {{"show"}, Command::Show},
-                 {{"quit"}, Command::Quit},          {{"next"}, Command::Next},
-                 {{"--help"}, Command::Help},        {{"--version"}, Command::Version}};
+    } plain[] = {{{"sync"}, Command::Sync},        {{"accept", "0"}, Command::Accept},
+                 {{"show"}, Command::Show},        {{"quit"}, Command::Quit},
+                 {{"next"}, Command::Next},        {{"--help"}, Command::Help},
+                 {{"--version"}, Command::Version}};
     for (const auto& c : plain) {
         const ParsedArguments parsed = ParseCommandArguments(c.arguments);
         EXPECT_TRUE(parsed.complaint.isEmpty()) << c.arguments.join(' ').toStdString();

@@ -312,8 +312,8 @@ TEST_F(ProgramControl, SyncWithoutProgramCarriesTasksBetweenTwoDataFolders) {
         QProcessEnvironment env = Environment();
         env.insert("MINDLARK_SYNC_PASSWORD", password);
         process->setProcessEnvironment(env);
-        process->start(MINDLARK_EXE, {"sync", "--data-dir", folder, "--url",
-                                      collection.toString(), "--user", "ann"});
+        process->start(MINDLARK_EXE, {"sync", "--data-dir", folder, "--url", collection.toString(),
+                                      "--user", "ann"});
         return Finish(*process);
     };
 

@@ -88,8 +88,7 @@ private:
     void Decide(const std::string& uid, SyncChange::Local local, std::string text,
                 std::optional<SyncEntry> entry) {
         FHandled.insert(uid);
-        FOutcome.changes.push_back(
-            {uid, LocalText(uid), local, std::move(text), std::move(entry)});
+        FOutcome.changes.push_back({uid, LocalText(uid), local, std::move(text), std::move(entry)});
     }
 
     // The server's copy of `href`: nothing with `gone` set when it is not there any more.
@@ -135,14 +134,14 @@ private:
         const std::optional<std::string> local = LocalText(uid);
         for (int attempt = 0; attempt < MaxMergeTries; ++attempt) {
             ++FOutcome.requests;
-            auto put = FClient.Put(href, Resource(uid, text, changedAt != 0.0 ? changedAt : FNow),
-                                   etag);
+            auto put =
+                FClient.Put(href, Resource(uid, text, changedAt != 0.0 ? changedAt : FNow), etag);
             if (auto* failure = std::get_if<CalDavFailure>(&put))
                 return Failed(failure->text);
             const CalDavWrite& written = std::get<CalDavWrite>(put);
             if (written.status != 412) {
-                Decide(uid, local == text ? SyncChange::Local::Keep : SyncChange::Local::Set,
-                       text, SyncEntry{href, written.etag, text, 0.0});
+                Decide(uid, local == text ? SyncChange::Local::Keep : SyncChange::Local::Set, text,
+                       SyncEntry{href, written.etag, text, 0.0});
                 return true;
             }
             std::optional<RemoteCopy> remote;
@@ -159,8 +158,8 @@ private:
             etag = remote->etag;
             base = remote->text;
             if (text == remote->text) { // nothing of ours is left to send
-                Decide(uid, local == text ? SyncChange::Local::Keep : SyncChange::Local::Set,
-                       text, SyncEntry{href, remote->etag, text, 0.0});
+                Decide(uid, local == text ? SyncChange::Local::Keep : SyncChange::Local::Set, text,
+                       SyncEntry{href, remote->etag, text, 0.0});
                 return true;
             }
         }
@@ -207,8 +206,7 @@ private:
         const std::string merged =
             MergeSyncedTexts(base, *local, remote->text, changedAt, remote->modified);
         if (merged == remote->text) {
-            Decide(uid, SyncChange::Local::Set, merged,
-                   SyncEntry{href, remote->etag, merged, 0.0});
+            Decide(uid, SyncChange::Local::Set, merged, SyncEntry{href, remote->etag, merged, 0.0});
             return true;
         }
         return Write(uid, href, merged, remote->etag, remote->text, changedAt);

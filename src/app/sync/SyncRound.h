@@ -26,8 +26,8 @@ struct SyncChange {
     std::string uid;
     std::optional<std::string> expected;
     Local local = Local::Keep;
-    std::string text;                // the task's synced text from now on (Set)
-    std::optional<SyncEntry> entry;  // the state's entry from now on; nothing erases it
+    std::string text;               // the task's synced text from now on (Set)
+    std::optional<SyncEntry> entry; // the state's entry from now on; nothing erases it
 };
 
 struct SyncOutcome {

@@ -24,8 +24,7 @@ constexpr unsigned long ExitWaitMs = 2000;
 
 } // namespace
 
-SyncService::SyncService(TaskBook& book, const Clock& clock, SecretStore* secrets,
-                         QObject* parent)
+SyncService::SyncService(TaskBook& book, const Clock& clock, SecretStore* secrets, QObject* parent)
     : QObject(parent), FBook(book), FClock(clock), FSecrets(secrets) {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &SyncService::StartRound);
@@ -129,8 +128,8 @@ void SyncService::RunRound(const QString& password) {
     options.allowUnencrypted = FSettings.allowUnencrypted;
     options.timeout = RequestTimeout;
     auto outcome = std::make_shared<SyncOutcome>();
-    const QString refused = CalDavClient::RefusedAddress(options.collection,
-                                                         options.allowUnencrypted);
+    const QString refused =
+        CalDavClient::RefusedAddress(options.collection, options.allowUnencrypted);
     if (!refused.isEmpty()) {
         outcome->error = refused;
         Finish(*outcome);

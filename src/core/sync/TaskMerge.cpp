@@ -47,9 +47,8 @@ double Progress(const Values& side) {
 
 } // namespace
 
-std::string MergeSyncedTexts(std::string_view base, std::string_view local,
-                             std::string_view remote, TDateTime localChanged,
-                             TDateTime remoteChanged) {
+std::string MergeSyncedTexts(std::string_view base, std::string_view local, std::string_view remote,
+                             TDateTime localChanged, TDateTime remoteChanged) {
     const Values baseValues = ToMap(base);
     const Values localValues = ToMap(local);
     const Values remoteValues = ToMap(remote);

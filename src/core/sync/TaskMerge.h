@@ -15,6 +15,5 @@
 // moves as one: where both sides changed it, it comes from the side whose next occurrence is
 // later, an ended task counting as the latest. So an accept or a postponement on either
 // machine is never undone by the other, whatever their clocks say.
-std::string MergeSyncedTexts(std::string_view base, std::string_view local,
-                             std::string_view remote, TDateTime localChanged,
-                             TDateTime remoteChanged);
+std::string MergeSyncedTexts(std::string_view base, std::string_view local, std::string_view remote,
+                             TDateTime localChanged, TDateTime remoteChanged);

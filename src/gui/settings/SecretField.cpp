@@ -38,7 +38,8 @@ void SecretField::Save() {
     QPointer<QLineEdit> edit(FEdit);
     auto reportFailure = [edit, what = FWhat](const QString& error) {
         if (!error.isEmpty())
-            QMessageBox::warning(edit ? edit->window() : nullptr, QString::fromUtf8(ApplicationTitle),
+            QMessageBox::warning(edit ? edit->window() : nullptr,
+                                 QString::fromUtf8(ApplicationTitle),
                                  QStringLiteral("The %1 was not saved: %2").arg(what, error));
     };
     if (password.isEmpty())

@@ -57,9 +57,9 @@ bool TSyncF::SaveSettings() {
     const bool enabled = enabledBox->isChecked();
     const QString url = urlEdit->text().trimmed();
     if (enabled) {
-        QString refused = url.isEmpty() ? QStringLiteral("no address is given")
-                                        : CalDavClient::RefusedAddress(
-                                              QUrl(url), unencryptedBox->isChecked());
+        QString refused =
+            url.isEmpty() ? QStringLiteral("no address is given")
+                          : CalDavClient::RefusedAddress(QUrl(url), unencryptedBox->isChecked());
         if (!refused.isEmpty()) {
             FSaveError = QStringLiteral("Sync cannot use this calendar: %1.").arg(refused);
             urlEdit->setFocus();
@@ -76,8 +76,8 @@ bool TSyncF::SaveSettings() {
 
 void TSyncF::EnabledToggled() {
     const bool on = enabledBox->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             urlEdit, userEdit, unencryptedBox, urlLabel, userLabel, passwordLabel})
+    for (QWidget* control : std::initializer_list<QWidget*>{urlEdit, userEdit, unencryptedBox,
+                                                            urlLabel, userLabel, passwordLabel})
         control->setEnabled(on);
     passwordEdit->setEnabled(on && FPassword->Available());
 }

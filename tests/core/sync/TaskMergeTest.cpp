@@ -1,5 +1,5 @@
-#include "sync/SyncedFields.h"
 #include "sync/TaskMerge.h"
+#include "sync/SyncedFields.h"
 
 #include <gtest/gtest.h>
 
