@@ -321,6 +321,27 @@ long long SettledResidentKb(Child& child, Milliseconds upTime) {
     return rss;
 }
 
+// Resident memory once settled, then the CPU the program uses over `seconds` of idle, as the
+// iteration's counters; false (the iteration skipped with the reason) when it ended meanwhile.
+bool MeasureIdle(benchmark::State& state, Child& child, Milliseconds upTime, double seconds) {
+    const long long rss = SettledResidentKb(child, upTime);
+    const Usage before = ReadUsage(child.Pid());
+    const auto from = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const Usage after = ReadUsage(child.Pid());
+    const double window = std::chrono::duration<double>(SteadyClock::now() - from).count();
+    if (child.Exited()) {
+        state.SkipWithError("the program ended while idle");
+        return false;
+    }
+    state.SetIterationTime(window);
+    state.counters["rss_MB"] = static_cast<double>(rss) / 1024.0;
+    state.counters["idle_cpu_pct"] = 100.0 * (after.runSeconds - before.runSeconds) / window;
+    state.counters["idle_cpu_ticks_pct"] = 100.0 * (after.cpuSeconds - before.cpuSeconds) / window;
+    state.counters["wakeups_per_s"] = static_cast<double>(after.wakeUps - before.wakeUps) / window;
+    return true;
+}
+
 void BM_ProgramIdle(benchmark::State& state) {
     Home& home = SharedHome();
     for (auto _ : state) {
@@ -330,24 +351,8 @@ void BM_ProgramIdle(benchmark::State& state) {
             state.SkipWithError("the program did not come up");
             break;
         }
-        const long long rss = SettledResidentKb(child, times->up);
-        // The measurement window.
-        const Usage before = ReadUsage(child.Pid());
-        const auto from = SteadyClock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds));
-        const Usage after = ReadUsage(child.Pid());
-        const double window = std::chrono::duration<double>(SteadyClock::now() - from).count();
-        if (child.Exited()) {
-            state.SkipWithError("the program ended while idle");
+        if (!MeasureIdle(state, child, times->up, IdleSeconds))
             break;
-        }
-        state.SetIterationTime(window);
-        state.counters["rss_MB"] = static_cast<double>(rss) / 1024.0;
-        state.counters["idle_cpu_pct"] = 100.0 * (after.runSeconds - before.runSeconds) / window;
-        state.counters["idle_cpu_ticks_pct"] =
-            100.0 * (after.cpuSeconds - before.cpuSeconds) / window;
-        state.counters["wakeups_per_s"] =
-            static_cast<double>(after.wakeUps - before.wakeUps) / window;
     }
 }
 BENCHMARK(BM_ProgramIdle)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
@@ -382,21 +387,8 @@ void BM_ProgramIdleWithSync(benchmark::State& state) {
             state.SkipWithError("the first sync round did not end");
             break;
         }
-        const long long rss = SettledResidentKb(child, times->up);
-        const Usage before = ReadUsage(child.Pid());
-        const auto from = SteadyClock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(SyncIdleSeconds));
-        const Usage after = ReadUsage(child.Pid());
-        const double window = std::chrono::duration<double>(SteadyClock::now() - from).count();
-        if (child.Exited()) {
-            state.SkipWithError("the program ended while idle");
+        if (!MeasureIdle(state, child, times->up, SyncIdleSeconds))
             break;
-        }
-        state.SetIterationTime(window);
-        state.counters["rss_MB"] = static_cast<double>(rss) / 1024.0;
-        state.counters["idle_cpu_pct"] = 100.0 * (after.runSeconds - before.runSeconds) / window;
-        state.counters["wakeups_per_s"] =
-            static_cast<double>(after.wakeUps - before.wakeUps) / window;
     }
     ::unsetenv("MINDLARK_SYNC_PASSWORD");
 }

@@ -31,6 +31,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,6 +45,8 @@ using Command = CommandArguments::Command;
 // How long `add` waits for the lock when another writer or a starting copy holds it.
 constexpr int kLockWaitMs = 10000;
 constexpr int kLockStepMs = 200;
+// A sync round may take a while: every request may wait for the server's answer.
+constexpr int kSyncCallMs = 300000;
 
 void PrintId(QTextStream& out, int32_t id, bool json) {
     if (json)
@@ -57,6 +60,39 @@ void PrintId(QTextStream& out, int32_t id, bool json) {
 int ReportRefusal(const ControlClient::Reply& reply, QTextStream& err) {
     err << "mindlark: " << (reply.error.isEmpty() ? reply.errorName : reply.error) << Qt::endl;
     return reply.errorName == ControlBus::ErrorName(ControlBus::InvalidArgument) ? 2 : 1;
+}
+
+// A request for the running program: `method` goes to it and `answered` reads its reply. With
+// no copy running, `withoutProgram` does the work here while holding the program's lock, so
+// that neither a starting copy nor another command writes in between.
+int ToProgramOrUnderLock(const char* method, const QVariantList& arguments, int timeoutMs,
+                         const std::function<int(const ControlClient::Reply&)>& answered,
+                         const std::function<int(SingleInstance&)>& withoutProgram,
+                         QTextStream& err) {
+    ControlClient program;
+    SingleInstance lock;
+    const QDeadlineTimer deadline(kLockWaitMs);
+    for (;;) {
+        if (program.IsRunning()) {
+            const ControlClient::Reply reply = program.Call(method, arguments, timeoutMs);
+            if (!reply.ok) {
+                // The program ended between the look and the call (it leaves the bus first):
+                // go on as with none running.
+                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
+                    continue;
+                return ReportRefusal(reply, err);
+            }
+            return answered(reply);
+        }
+        // Holding the lock proves that no copy runs: a running copy holds it for its life.
+        if (lock.TakeLock(kLockStepMs))
+            return withoutProgram(lock);
+        if (deadline.hasExpired()) {
+            err << "mindlark: Mindlark is running but does not answer on the session bus"
+                << Qt::endl;
+            return 1;
+        }
+    }
 }
 
 // With no copy running: the task goes into tasks.dat as the program would add it, under the
@@ -99,33 +135,14 @@ int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTex
 }
 
 int RunAdd(const CommandArguments& values, QTextStream& out, QTextStream& err) {
-    ControlClient program;
-    SingleInstance lock;
-    const QDeadlineTimer deadline(kLockWaitMs);
-    for (;;) {
-        if (program.IsRunning()) {
-            const ControlClient::Reply reply =
-                program.Call(ControlBus::AddTask,
-                             {values.name, values.at, values.text, values.repeat, values.hot});
-            if (!reply.ok) {
-                // The program ended between the look and the call (it leaves the bus first):
-                // go on as with none running.
-                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
-                    continue;
-                return ReportRefusal(reply, err);
-            }
+    return ToProgramOrUnderLock(
+        ControlBus::AddTask, {values.name, values.at, values.text, values.repeat, values.hot},
+        ControlClient::CallTimeoutMs,
+        [&](const ControlClient::Reply& reply) {
             PrintId(out, reply.value.toInt(), values.json);
             return 0;
-        }
-        // Holding the lock proves that no copy runs: a running copy holds it for its life.
-        if (lock.TakeLock(kLockStepMs))
-            return AddWithoutProgram(values, lock, out, err);
-        if (deadline.hasExpired()) {
-            err << "mindlark: Mindlark is running but does not answer on the session bus"
-                << Qt::endl;
-            return 1;
-        }
-    }
+        },
+        [&](SingleInstance& lock) { return AddWithoutProgram(values, lock, out, err); }, err);
 }
 
 // Reads tasks.dat and writes every stored task to the calendar file.
@@ -211,33 +228,18 @@ int RunImport(const CommandArguments& values, QTextStream& out, QTextStream& err
         return 1;
     }
     const QByteArray calendar = input.readAll();
-    ControlClient program;
-    SingleInstance lock;
-    const QDeadlineTimer deadline(kLockWaitMs);
-    for (;;) {
-        if (program.IsRunning()) {
-            const ControlClient::Reply reply = program.Call(
-                ControlBus::Import, {QFileInfo(values.calendarFile).absoluteFilePath()});
-            if (!reply.ok) {
-                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
-                    continue;
-                return ReportRefusal(reply, err);
-            }
+    return ToProgramOrUnderLock(
+        ControlBus::Import, {QFileInfo(values.calendarFile).absoluteFilePath()},
+        ControlClient::CallTimeoutMs,
+        [&](const ControlClient::Reply& reply) {
             PrintImport(out, reply.values.value(0).toInt(), reply.values.value(1).toStringList());
             return 0;
-        }
-        if (lock.TakeLock(kLockStepMs))
+        },
+        [&](SingleInstance& lock) {
             return ImportWithoutProgram(values, calendar, lock, out, err);
-        if (deadline.hasExpired()) {
-            err << "mindlark: Mindlark is running but does not answer on the session bus"
-                << Qt::endl;
-            return 1;
-        }
-    }
+        },
+        err);
 }
-
-// A round with the server may take a while: every request may wait for the server's answer.
-constexpr int kSyncCallMs = 300000;
 
 // The password for `user`: from MINDLARK_SYNC_PASSWORD where it is set, else from the secret
 // store; nothing for a server without authentication.
@@ -330,27 +332,9 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
 }
 
 int RunSync(const CommandArguments& values, SecretStore& secrets, QTextStream& err) {
-    ControlClient program;
-    SingleInstance lock;
-    const QDeadlineTimer deadline(kLockWaitMs);
-    for (;;) {
-        if (program.IsRunning()) {
-            const ControlClient::Reply reply = program.Call(ControlBus::Sync, {}, kSyncCallMs);
-            if (!reply.ok) {
-                if (!reply.errorName.startsWith(ControlBus::ErrorName("")) && !program.IsRunning())
-                    continue;
-                return ReportRefusal(reply, err);
-            }
-            return 0;
-        }
-        if (lock.TakeLock(kLockStepMs))
-            return SyncWithoutProgram(values, secrets, lock, err);
-        if (deadline.hasExpired()) {
-            err << "mindlark: Mindlark is running but does not answer on the session bus"
-                << Qt::endl;
-            return 1;
-        }
-    }
+    return ToProgramOrUnderLock(
+        ControlBus::Sync, {}, kSyncCallMs, [](const ControlClient::Reply&) { return 0; },
+        [&](SingleInstance& lock) { return SyncWithoutProgram(values, secrets, lock, err); }, err);
 }
 
 // accept, postpone, show, quit: only the running program can do them.

@@ -21,8 +21,10 @@ public:
         QString errorName;   // the D-Bus error, when !ok
         QString error;       // its message
     };
+    // Long enough for a program busy saving; a program that does not answer is reported.
+    static constexpr int CallTimeoutMs = 30000;
     // Waits `timeoutMs` for the answer (a sync round talks to a server first).
-    Reply Call(const char* method, const QVariantList& arguments, int timeoutMs = 30000);
+    Reply Call(const char* method, const QVariantList& arguments, int timeoutMs = CallTimeoutMs);
 
 private:
     QDBusConnection FBus;
