@@ -8,6 +8,7 @@
 #include "sync/SyncRound.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -98,14 +99,18 @@ void SyncService::StartRound() {
         RunRound(QString());
         return;
     }
-    FSecrets->Read(SecretKeys::SyncPassword, [this](std::optional<QString> secret, QString error) {
+    // The store answers later, maybe after this service has gone.
+    QPointer<SyncService> self(this);
+    FSecrets->Read(SecretKeys::SyncPassword, [self](std::optional<QString> secret, QString error) {
+        if (!self)
+            return;
         if (!error.isEmpty()) {
             SyncOutcome failed;
             failed.error = QStringLiteral("the sync password cannot be read: %1").arg(error);
-            Finish(failed);
+            self->Finish(failed);
             return;
         }
-        RunRound(secret.value_or(QString()));
+        self->RunRound(secret.value_or(QString()));
     });
 }
 
