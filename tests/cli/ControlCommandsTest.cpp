@@ -347,7 +347,9 @@ TEST_F(ProgramControl, SyncWhileRunningAsksTheProgram) {
     // Its settings have sync off: the answer comes from the program, not from a round here.
     const Outcome asked = Cli({"sync"});
     EXPECT_EQ(asked.exitCode, 1);
-    EXPECT_EQ(asked.err, "mindlark: sync is off\n");
+    // Only the first line: under load Qt's D-Bus thread may add a warning of its own as the
+    // short-lived process ends ("Trying to construct an instance of an invalid type").
+    EXPECT_EQ(asked.err.section('\n', 0, 0), "mindlark: sync is off") << asked.err.toStdString();
     ASSERT_EQ(Cli({"quit"}).exitCode, 0);
 }
 
