@@ -95,6 +95,17 @@ int ToProgramOrUnderLock(const char* method, const QVariantList& arguments, int 
     }
 }
 
+// Loads the data folder's tasks as the program does; false, with the reason on `err`, when
+// tasks.dat cannot be read.
+bool LoadBook(TaskBook& book, QTextStream& err) {
+    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
+        err << "mindlark: cannot read " << QDir::toNativeSeparators(book.File().FilePath()) << ": "
+            << loaded.error << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 // With no copy running: the task goes into tasks.dat as the program would add it, under the
 // program's lock, so that neither a starting copy nor another `add` writes in between.
 int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTextStream& out,
@@ -102,11 +113,8 @@ int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTex
     SystemClock clock;
     TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
     TaskBook book(file, clock);
-    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
-        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
-            << loaded.error << Qt::endl;
+    if (!LoadBook(book, err))
         return 1;
-    }
     TNewTaskRequest request;
     request.Name = values.name.toStdString();
     request.Text = values.text.toStdString();
@@ -179,11 +187,8 @@ int ImportWithoutProgram(const CommandArguments& values, const QByteArray& calen
     SystemClock clock;
     TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
     TaskBook book(file, clock);
-    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
-        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
-            << loaded.error << Qt::endl;
+    if (!LoadBook(book, err))
         return 1;
-    }
     std::set<std::string> uids;
     for (const auto& task : book.Tasks())
         uids.insert(task->UID);
@@ -291,11 +296,8 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
     SystemClock clock;
     TaskFile file(values.dataDir.isEmpty() ? GetAppDir() : values.dataDir);
     TaskBook book(file, clock);
-    if (const TaskFile::LoadResult loaded = book.Load(); !loaded.ok) {
-        err << "mindlark: cannot read " << QDir::toNativeSeparators(file.FilePath()) << ": "
-            << loaded.error << Qt::endl;
+    if (!LoadBook(book, err))
         return 1;
-    }
     const QString statePath = SyncStatePath(file.FilePath());
     SyncState state;
     if (!LoadSyncStateOf(book, state, error))
