@@ -20,6 +20,7 @@
 #include "sync/SyncBookUpdate.h"
 #include "sync/SyncRound.h"
 #include "sync/SyncService.h"
+#include "sync/SyncSettings.h"
 #include "task/NewTask.h"
 #include "task/TaskQueries.h"
 
@@ -249,8 +250,8 @@ int RunImport(const CommandArguments& values, QTextStream& out, QTextStream& err
 // The password for `user`: from MINDLARK_SYNC_PASSWORD where it is set, else from the secret
 // store; nothing for a server without authentication.
 std::optional<QString> SyncPassword(const QString& user, SecretStore& secrets, QString& error) {
-    if (const QByteArray password = qgetenv("MINDLARK_SYNC_PASSWORD"); !password.isNull())
-        return QString::fromUtf8(password);
+    if (std::optional<QString> password = SyncPasswordFromEnvironment())
+        return password;
     if (user.isEmpty())
         return QString();
     std::optional<std::optional<QString>> answer;

@@ -30,10 +30,12 @@ SyncBookChanges ApplySyncOutcome(const SyncOutcome& outcome, TaskBook& book, Syn
         state = SyncState{outcome.collection, QString(), {}};
         result.stateChanged = true;
     }
+    // Most rounds bring nothing: the book is indexed only for a round that does.
     std::map<std::string, TTask*> byUid;
-    for (const auto& task : book.Tasks())
-        if (task->ID >= 0)
-            byUid.emplace(task->UID, task.get());
+    if (!outcome.changes.empty())
+        for (const auto& task : book.Tasks())
+            if (task->ID >= 0)
+                byUid.emplace(task->UID, task.get());
 
     for (const SyncChange& change : outcome.changes) {
         const auto found = byUid.find(change.uid);

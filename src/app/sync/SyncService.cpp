@@ -91,8 +91,8 @@ void SyncService::StartRound() {
     }
     FRunning = true;
     FAnswering = std::exchange(FWaiting, {});
-    if (const QByteArray password = qgetenv("MINDLARK_SYNC_PASSWORD"); !password.isNull()) {
-        RunRound(QString::fromUtf8(password));
+    if (const std::optional<QString> password = SyncPasswordFromEnvironment()) {
+        RunRound(*password);
         return;
     }
     if (FSettings.user.isEmpty() || FSecrets == nullptr) {

@@ -11,3 +11,10 @@ SyncSettings ReadSyncSettings(const SettingsStore& store) {
     settings.allowUnencrypted = store.ReadRegInteger(Keys::SyncAllowUnencrypted) != 0;
     return settings;
 }
+
+std::optional<QString> SyncPasswordFromEnvironment() {
+    const QByteArray password = qgetenv("MINDLARK_SYNC_PASSWORD");
+    if (password.isNull())
+        return std::nullopt;
+    return QString::fromUtf8(password);
+}

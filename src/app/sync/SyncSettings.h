@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class SettingsStore;
 
 // Where and how the tasks are synced: the settings' Sync group.
@@ -13,3 +15,7 @@ struct SyncSettings {
 };
 
 SyncSettings ReadSyncSettings(const SettingsStore& store);
+
+// The password given in the environment (MINDLARK_SYNC_PASSWORD), for a machine without a
+// secret service; it takes the secret store's place wherever it is set.
+std::optional<QString> SyncPasswordFromEnvironment();
