@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libqt6svg6 fonts-dejavu-core
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
@@ -27,4 +28,11 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The language tests run the windows under a Polish locale.
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+  sed -i 's/^# *\(pl_PL\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^pl_PL\.UTF-8 UTF-8' /etc/locale.gen || echo 'pl_PL.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen
 fi

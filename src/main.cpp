@@ -24,6 +24,7 @@
 #include "XdgAutostart.h"
 #include "XdgDocumentOpener.h"
 #include "common/GuardedApplication.h"
+#include "common/UserLanguage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
             box->close();
     });
     try {
+        UserLanguage::Install(app, QLocale::system());
         QCoreApplication::setOrganizationName(SettingsStore::OrganizationName);
         QCoreApplication::setApplicationName(SettingsStore::ApplicationName);
         // The Wayland app id, by which the desktop finds our desktop entry and icon.
