@@ -57,8 +57,7 @@ QList<QStringList> DescriptionTexts() {
         t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "Country code (e.g. 48 for Poland)."),
            QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
                              "Your mobile phone number - please do use only Your own number and "
-                             "don't disturb other "
-                             "people with Your tasks."),
+                             "don't disturb other people with Your tasks."),
            QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "Gateway e-mail -> SMS used to send SMS (as "
                                                       "You can notice - there can be some delay "
                                                       "before SMS will reach You)."),
