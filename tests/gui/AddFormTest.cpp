@@ -1,5 +1,6 @@
 // The task editor over a real main window, on the offscreen platform, with a fixed clock.
 #include "editor/AddForm.h"
+#include "AccessibilityAudit.h"
 #include "AppTitle.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
@@ -8,6 +9,7 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TrayProgramFixture.h"
+#include "VisibleText.h"
 #include "common/ConfirmDel.h"
 #include "editor/ComboBoxEx.h"
 #include "reminders/MsgFrm.h"
@@ -28,8 +30,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <optional>
@@ -708,6 +712,53 @@ TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
     EXPECT_EQ(answer.Title, "Mindlark - Edit task");
     EXPECT_EVENTUALLY(call.Name == "Call Ann" && Tick().OpenReminders() == 0);
     EXPECT_FALSE(call.InUse);
+}
+
+TEST_F(AddForm, EveryControlSaysWhatItIsForToAScreenReader) {
+    Edit(nullptr);
+    // A repeating task with an end, so that every control of the window is in use.
+    Trigger("MnuItmEveryday");
+    Get<QCheckBox>("chkEndDate")->click();
+    ASSERT_TRUE(Get<QDateEdit>("dtEndDate")->isEnabled());
+    EXPECT_EQ(AccessibilityAudit::Faults(Editor).join("\n").toStdString(), "");
+
+    const std::pair<const char*, const char*> names[] = {
+        {"cboxName", "Name:"},
+        {"mmoText", "Text:"},
+        {"cboxType", "Type:"},
+        {"edCommand", "Command"},
+        {"btnCommandBrowse", "Choose a command file"},
+        {"btnShutdown", "Shutdown request"},
+        {"spinedSMSWait", "Minutes to wait before the SMS"},
+        {"dtStartDate", "Start date"},
+        {"dtStartTime", "Start time"},
+        {"chkEndDate", "Use an end date"},
+        {"dtEndDate", "End date"},
+        {"dtEndTime", "End time"},
+        {"cboxToHot", "Show in Hot"}, // the group's title
+        {"btnCycle", "Set cycle"},
+        {"btnSound", "Choose a sound file"},
+    };
+    for (const auto& [object, name] : names)
+        EXPECT_EQ(AccessibilityAudit::NameOf(Get<QWidget>(object)), name) << object;
+    // The captions show as before; only their mnemonics are new.
+    EXPECT_EQ(VisibleText(Get<QCheckBox>("cboxNoWindow")->text()), "no window");
+    EXPECT_EQ(VisibleText(Get<QGroupBox>("gboxToHot")->title()), "Show in Hot");
+    EXPECT_EQ(VisibleText(Get<QToolButton>("btnSound")->text()), "Sound");
+}
+
+TEST_F(AddForm, AltLetterReachesTheField) {
+    Edit(nullptr);
+    Editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Editor));
+    Get<QLineEdit>("edCommand")->setFocus();
+    auto* name = Get<TComboBoxEx>("cboxName");
+    QTest::keyClick(Editor, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EVENTUALLY(name->hasFocus() || name->lineEdit()->hasFocus());
+    QTest::keyClick(Editor, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EVENTUALLY(Get<QPlainTextEdit>("mmoText")->hasFocus());
+    QTest::keyClick(Editor, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EVENTUALLY(Get<QDateEdit>("dtStartDate")->hasFocus());
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The name box with completion, typed into with real key events on the offscreen platform.
 #include "editor/ComboBoxEx.h"
+#include "storage/NameHistory.h"
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -161,6 +164,31 @@ TEST(ComboBoxEx, OkAddsANameOnlyWhenNoEntryEqualsItInAnyCase) {
         EXPECT_EQ(box->Items(), c.after) << c.typed.toStdString();
         EXPECT_EQ(box->currentText(), c.typed);
     }
+}
+
+TEST(ComboBoxEx, ListFollowsTheLanguagesCollationWhileTheFileKeepsItsOrder) {
+    // The collation is Polish whatever the process runs under.
+    TComboBoxEx box;
+    box.SetCollator(QCollator(QLocale(QLocale::Polish, QLocale::Poland)));
+    const QString lodz = QString::fromUtf8("\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA"); // Łódź
+    const std::string lodzUtf8 = lodz.toStdString();
+    box.SetItems({"Mama", lodzUtf8, "lipa", "Lipa", "zebra"});
+    const Names shown = {"lipa", "Lipa", lodzUtf8, "Mama", "zebra"};
+    EXPECT_EQ(box.Items(), shown);
+
+    // A name the user confirms goes to its place in the collation too.
+    box.clear();
+    box.SetItems({"Lipa", "Mama"});
+    box.setEditText(lodz);
+    EXPECT_TRUE(box.AddTypedName());
+    EXPECT_EQ(box.Items(), Names({"Lipa", lodzUtf8, "Mama"}));
+
+    // names.dat is written through TNameHistory, whose order (by code point: "Ł" after "z")
+    // and bytes stay as they were.
+    box.SetItems({"Mama", lodzUtf8, "lipa", "Lipa", "zebra"});
+    EXPECT_EQ(FormatNameHistory(TNameHistory(box.Items()).Names()),
+              "lipa\r\nLipa\r\nMama\r\nzebra\r\n" + lodzUtf8 + "\r\n");
 }
 
 } // namespace

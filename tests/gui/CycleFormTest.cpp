@@ -1,8 +1,10 @@
 // The cycle dialog on the offscreen platform: opened on a rule, driven through its controls.
 #include "editor/CycleForm.h"
+#include "AccessibilityAudit.h"
 #include "AppTitle.h"
 #include "EventuallyTrue.h"
 #include "ModalAnswerer.h"
+#include "VisibleText.h"
 
 #include <gtest/gtest.h>
 
@@ -102,11 +104,12 @@ TEST_F(CycleForm, CaptionsAndLists) {
     QStringList labels;
     for (const char* name :
          {"lblWeeksEvery", "lblWeeksOn", "lblEach", "lblDayEvery", "lblMonths", "lblEvery"})
-        labels << Get<QLabel>(name)->text();
+        labels << VisibleText(Get<QLabel>(name)->text());
     EXPECT_EQ(labels,
               QStringList({"every", "week(s) on", "each", "day every", "month(s)", "every"}));
-    EXPECT_EQ(Get<QCheckBox>("cboxNoWeekend")->text(), "activate on Friday if weekend");
-    EXPECT_EQ(Get<QCheckBox>("cboxConfirm")->text(), "confirm each cycle");
+    EXPECT_EQ(VisibleText(Get<QCheckBox>("cboxNoWeekend")->text()),
+              "activate on Friday if weekend");
+    EXPECT_EQ(VisibleText(Get<QCheckBox>("cboxConfirm")->text()), "confirm each cycle");
     EXPECT_EQ(Get<QPushButton>("btnOK")->text(), "&OK");
     EXPECT_EQ(Get<QPushButton>("btnCancel")->text(), "&Cancel");
     EXPECT_EQ(Get<QPushButton>("btnNoCycle")->text(), "&No cycle");
@@ -272,6 +275,40 @@ TEST_F(CycleForm, DaysButtonTogglesTheWeekdayList) {
     EXPECT_TRUE(list->isVisible());
     Get<QCheckBox>("cboxConfirm")->setFocus();
     EXPECT_EVENTUALLY(!list->isVisible());
+}
+
+TEST_F(CycleForm, EveryControlSaysWhatItIsForToAScreenReader) {
+    // On the weekday row with its list open, so that every control is shown.
+    Open(false, -1, 1, 2, 3);
+    Get<QToolButton>("btnDays")->click();
+    ASSERT_TRUE(Get<QListWidget>("chklbDays")->isVisible());
+    EXPECT_EQ(AccessibilityAudit::Faults(Form).join("\n").toStdString(), "");
+
+    const std::pair<const char*, const char*> names[] = {
+        {"rbWeeks", "Every few weeks on chosen days"},
+        {"rbEach", "A day of every few months"},
+        {"rbEvery", "Every few time units"},
+        {"seWeeks", "Number of weeks"},
+        {"seMonths", "Number of months"},
+        {"seUnits", "Number of units"},
+        {"cboxDay", "Day of the month"},
+        {"cboxUnit", "Unit"},
+        {"btnDays", "Days of the week"},
+        {"chklbDays", "Weekdays"},
+    };
+    for (const auto& [object, name] : names)
+        EXPECT_EQ(AccessibilityAudit::NameOf(Get<QWidget>(object)), name) << object;
+}
+
+TEST_F(CycleForm, AltLetterSelectsARow) {
+    Open(false, -1, 1, 0, 1);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EVENTUALLY(Get<QRadioButton>("rbEach")->isChecked());
+    EXPECT_TRUE(Get<QComboBox>("cboxDay")->isEnabled());
+    QTest::keyClick(Form, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EVENTUALLY(Get<QRadioButton>("rbWeeks")->isChecked());
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Dialog placement and the opening/closing frame on the offscreen screen, whose 800 × 800
 // desktop has no panels: the free area is ten pixels in from every edge.
 #include "common/DialogPlacement.h"
+#include "AccessibilityAudit.h"
 #include "EventuallyTrue.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "common/CaptionAnimation.h"
+#include "common/ConfirmDel.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,14 @@ TEST_F(DialogPlacement, CloseTargets) {
         EXPECT_EQ(EndOf(Frames().front()), end);
         EXPECT_EVENTUALLY(Frames().isEmpty());
     }
+}
+
+// The deletion question of the main window, one of the common dialogs.
+TEST(ConfirmDel, EveryButtonSaysWhatItIsForToAScreenReader) {
+    TFrmConfirmDel dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(AccessibilityAudit::Faults(&dialog).join("\n").toStdString(), "");
+    EXPECT_EQ(AccessibilityAudit::NameOf(dialog.findChild<QWidget*>("BitBtn5")), "No to all");
 }
 
 } // namespace

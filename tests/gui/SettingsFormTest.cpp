@@ -1,6 +1,7 @@
 // The settings dialog over an INI settings store, a temporary program folder with SMS.dat
 // and a session autostart that only records, on the offscreen platform.
 #include "settings/SettingsForm.h"
+#include "AccessibilityAudit.h"
 #include "AppTitle.h"
 #include "EventuallyTrue.h"
 #include "FakeSessionAutostart.h"
@@ -8,6 +9,7 @@
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "VisibleText.h"
 #include "settings/OthersF.h"
 #include "settings/SmsF.h"
 #include "settings/StartupF.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -512,4 +515,39 @@ TEST_F(SettingsForm, SyncSavesItsAddressAndUserAndRefusesPlainHttpToAnotherMachi
     });
     EXPECT_EVENTUALLY(read);
     EXPECT_EQ(kept, std::optional<QString>(QStringLiteral("Sync-s3cret")));
+}
+
+TEST_F(SettingsForm, EveryGroupSaysWhatItsControlsAreForToAScreenReader) {
+    Open();
+    const char* captions[] = {"Startup", "Confirmation", "SMS", "Tray", "Others", "Sync"};
+    for (int tag = 0; tag < 6; ++tag) {
+        SCOPED_TRACE(captions[tag]);
+        Group(tag)->click();
+        EXPECT_EQ(VisibleText(Group(tag)->text()), captions[tag]);
+        EXPECT_EQ(AccessibilityAudit::Faults(Form.get()).join("\n").toStdString(), "");
+    }
+
+    const std::pair<const char*, const char*> names[] = {
+        {"edCountry", "Country code"},
+        {"edPhoneNo", "Phone number"},
+        {"cboxGateways", "gateway:"},
+        {"edServerIP", "server IP:"},
+        {"edSmtpPassword", "password:"},
+        {"LMDFileOpenEdit1", "Favourite sound"},
+        {"cboxPeriod", "default task period:"},
+        {"edSyncURL", "address:"},
+        {"edSyncUser", "user:"},
+    };
+    for (const auto& [object, name] : names)
+        EXPECT_EQ(AccessibilityAudit::NameOf(In<QWidget>(Form.get(), object)), name) << object;
+}
+
+TEST_F(SettingsForm, AltLetterReachesTheGroupsAndTheirFields) {
+    Open();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(Form.get(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EVENTUALLY(In<QWidget>(Form.get(), "FSms")->isVisible());
+    QTest::keyClick(Form.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EVENTUALLY(In<QLineEdit>(Form.get(), "edCountry")->hasFocus());
 }

@@ -1,5 +1,6 @@
 // The version window, the automatic check at start and the about window, against a real HTTP
 // server on 127.0.0.1 serving a temporary folder.
+#include "AccessibilityAudit.h"
 #include "AppInfo.h"
 #include "AppTitle.h"
 #include "DialogAnswerer.h"
@@ -194,6 +195,13 @@ TEST_F(VersionWindow, FirstLineShowsTheCheckButtonsAccelerator) {
     // A key press animates the button: it is clicked a moment later.
     EXPECT_EVENTUALLY(Line1() == "Checking...");
     EXPECT_FALSE(Button("btnCheck")->isEnabled());
+}
+
+TEST_F(VersionWindow, EveryControlSaysWhatItIsForToAScreenReader) {
+    // Primed, so that the Download button shows too.
+    Form->Prime("9.9", "mindlark-9.9.tar.gz");
+    EXPECT_EQ(AccessibilityAudit::Faults(Form.get()).join("\n").toStdString(), "");
+    EXPECT_EQ(AccessibilityAudit::NameOf(Button("btnDownload")), "Download...");
 }
 
 TEST_F(VersionWindow, CheckShowsWhatTheVersionFileSays) {
@@ -581,3 +589,11 @@ TEST_F(AboutWindow, ShowsItsTextsLinksAndACentredLogo) {
 }
 
 } // namespace
+
+TEST_F(AboutWindow, EveryControlSaysWhatItIsForToAScreenReader) {
+    TMindlarkAboutForm form(Settings);
+    form.show();
+    EXPECT_EQ(AccessibilityAudit::Faults(&form).join("\n").toStdString(), "");
+    EXPECT_EQ(AccessibilityAudit::NameOf(form.findChild<QLabel*>("LMDLabel8")), "Web site");
+    EXPECT_EQ(AccessibilityAudit::NameOf(form.findChild<QLabel*>("LMDLabel9")), "E-mail address");
+}

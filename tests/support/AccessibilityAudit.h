@@ -11,10 +11,24 @@
 // window must not sound the same.
 namespace AccessibilityAudit {
 
-// The name a screen reader speaks for the control.
+// The name a screen reader speaks for the control. Qt on Unix gives a combo box's current text
+// as its name (its accessible name is not used) and names it through the label relation only:
+// a label whose buddy it is, or the title of the group box it sits in. A screen reader speaks
+// that label, so that is the combo box's name here.
+inline QString SpokenName(QAccessibleInterface* accessible) {
+    if (!accessible)
+        return QString();
+#ifdef Q_OS_UNIX
+    if (accessible->role() == QAccessible::ComboBox) {
+        const auto labels = accessible->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+    }
+#endif
+    return accessible->text(QAccessible::Name);
+}
+
 inline QString NameOf(QWidget* control) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
+    return SpokenName(QAccessible::queryAccessibleInterface(control));
 }
 
 inline QString Describe(QAccessibleInterface* accessible) {
@@ -31,9 +45,10 @@ inline void Collect(QAccessibleInterface* accessible, QList<QAccessibleInterface
     if (!accessible || accessible->state().invisible)
         return;
     // Only widgets are controls; the items inside a list or a combo box are named by the
-    // model and are not something the user tabs to.
-    if (accessible->state().focusable && accessible->object() &&
-        accessible->object()->isWidgetType())
+    // model and are not something the user tabs to. Nor is a widget that hands its focus to
+    // another (the edit part of an editable combo box hands it to the box, which speaks for it).
+    const auto* widget = qobject_cast<const QWidget*>(accessible->object());
+    if (accessible->state().focusable && widget && !widget->focusProxy())
         controls.append(accessible);
     for (int i = 0; i < accessible->childCount(); ++i)
         Collect(accessible->child(i), controls);
@@ -53,7 +68,7 @@ inline QStringList Faults(QWidget* window) {
     QStringList faults;
     QMap<QString, QStringList> byName;
     for (QAccessibleInterface* control : FocusableControls(window)) {
-        const QString name = control->text(QAccessible::Name).trimmed();
+        const QString name = SpokenName(control).trimmed();
         if (name.isEmpty())
             faults << QStringLiteral("no name: %1").arg(Describe(control));
         else

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// names.dat: every task name ever confirmed in the task editor, one per line, in the order
-// of the name box's list (alphabetical without regard to case). Written as UTF-8 with every
+// names.dat: every task name ever confirmed in the task editor, one per line, in this
+// module's order (alphabetical without regard to case, by code point; the editor's name box
+// shows the names in the user's collation, but the file keeps this order). Written as UTF-8 with every
 // line, the last one too, ended by CR LF; files of older copies that are not valid UTF-8 are
 // read as Windows-1250.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Translatable.h"
+
 #include <array>
 #include <cstdint>
 
@@ -41,17 +43,59 @@ struct TCycleControls {
     bool operator==(const TCycleControls&) const = default;
 };
 
-// The entries of the dialog's lists, in list order.
-inline constexpr std::array<const char*, 6> CycleUnitEntries = {"minute(s)", "hour(s)",  "day(s)",
-                                                                "week(s)",   "month(s)", "year(s)"};
+// The entries of the dialog's lists, in list order. The dialog shows them in the user's
+// language; the command line reads the units in English.
+inline constexpr std::array<const char*, 6> CycleUnitEntries = {
+    MINDLARK_TEXT("TMindlarkCycleForm", "minute(s)"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "hour(s)"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "day(s)"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "week(s)"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "month(s)"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "year(s)")};
 // Day index 0 to 30 is day 1 to 31; the day suffix follows the last digit alone, so the
 // teens read "11st", "12nd", "13rd", as the rule's description writes them.
 inline constexpr std::array<const char*, 33> CycleDayEntries = {
-    "1st",  "2nd",  "3rd",  "4th",  "5th",  "6th",  "7th",  "8th",  "9th",  "10th",         "11st",
-    "12nd", "13rd", "14th", "15th", "16th", "17th", "18th", "19th", "20th", "21st",         "22nd",
-    "23rd", "24th", "25th", "26th", "27th", "28th", "29th", "30th", "31st", "next to last", "last"};
+    MINDLARK_TEXT("TMindlarkCycleForm", "1st"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "2nd"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "3rd"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "4th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "5th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "6th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "7th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "8th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "9th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "10th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "11st"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "12nd"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "13rd"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "14th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "15th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "16th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "17th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "18th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "19th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "20th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "21st"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "22nd"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "23rd"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "24th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "25th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "26th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "27th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "28th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "29th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "30th"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "31st"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "next to last"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "last")};
 inline constexpr std::array<const char*, 7> CycleWeekdayEntries = {
-    "Sundays", "Mondays", "Tuesdays", "Wednesdays", "Thursdays", "Fridays", "Saturdays"};
+    MINDLARK_TEXT("TMindlarkCycleForm", "Sundays"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "Mondays"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "Tuesdays"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "Wednesdays"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "Thursdays"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "Fridays"),
+    MINDLARK_TEXT("TMindlarkCycleForm", "Saturdays")};
 
 // Whether "activate on Friday if weekend" is offered for a row: rule 1 with a unit longer than
 // a day, or days counted by more than one; rule 2 always; rule 3 never.

@@ -2,6 +2,7 @@
 
 #include "CountAndUnit.h"
 #include "ShutdownRequest.h"
+#include "Translatable.h"
 
 #include <algorithm>
 
@@ -69,26 +70,29 @@ std::optional<TDateTime> ApplyDefaultPeriod(TDateTime base, std::string_view per
     return MsToDateTime(days * MsPerDay + timeOfDay);
 }
 
-std::string ShutdownText(int32_t flags, bool force) {
+std::string ShutdownText(int32_t flags, bool force, const EditorTextTranslator& translate) {
+    const auto words = [&translate](const char* english) {
+        return translate ? translate("TMindlarkAddForm", english) : std::string(english);
+    };
     std::string text(ShutdownMarker);
     switch (flags & 15) {
     case 1:
-        text += "Shutdown ";
+        text += words(MINDLARK_TEXT("TMindlarkAddForm", "Shutdown "));
         break;
     case 2:
-        text += "Shutdown and power off ";
+        text += words(MINDLARK_TEXT("TMindlarkAddForm", "Shutdown and power off "));
         break;
     case 4:
-        text += "Shutdown and restart ";
+        text += words(MINDLARK_TEXT("TMindlarkAddForm", "Shutdown and restart "));
         break;
     case 8:
-        text += "Logoff ";
+        text += words(MINDLARK_TEXT("TMindlarkAddForm", "Logoff "));
         break;
     default:
         break;
     }
     if (force)
-        text += "(force) ";
+        text += words(MINDLARK_TEXT("TMindlarkAddForm", "(force) "));
     // The closing bullets are the marker without its blank.
     text += ShutdownMarker.substr(0, ShutdownMarker.size() - 1);
     return text;

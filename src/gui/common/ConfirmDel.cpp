@@ -12,7 +12,7 @@ TFrmConfirmDel::TFrmConfirmDel(QWidget* parent)
     // A caption without title-bar buttons: the question is answered with its own buttons.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("FrmConfirmDel");
-    setWindowTitle(QStringLiteral("Mindlark - Confirm"));
+    setWindowTitle(tr("Mindlark - Confirm"));
     setFixedSize(587, 118);
 
     questionLabel = new QLabel;
@@ -47,17 +47,17 @@ TFrmConfirmDel::TFrmConfirmDel(QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    auto button = [this](const char* name, const char* caption, int result) {
-        auto* b = new QPushButton(QString::fromUtf8(caption));
+    auto button = [this](const char* name, const QString& caption, int result) {
+        auto* b = new QPushButton(caption);
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         return b;
     };
-    yesButton = button("BitBtn1", "&Yes", Yes);
-    noButton = button("BitBtn2", "&No", No);
-    allButton = button("BitBtn3", "&All", YesToAll);
-    noToAllButton = button("BitBtn5", "N&o to all", NoToAll);
+    yesButton = button("BitBtn1", tr("&Yes"), Yes);
+    noButton = button("BitBtn2", tr("&No"), No);
+    allButton = button("BitBtn3", tr("&All"), YesToAll);
+    noToAllButton = button("BitBtn5", tr("N&o to all"), NoToAll);
     yesButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

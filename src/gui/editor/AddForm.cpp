@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -48,13 +49,29 @@ constexpr int ClientHeight = 514;
 constexpr int SoundLabelWidth = 180;
 
 const QString DefaultSound = QString::fromUtf8(NewTaskSound);
+// The sound label shows the value the task stores: these stay English.
 const QString FavouriteSound = QStringLiteral("<< Favourite >>");
-const QString NoCycle = QStringLiteral("<< None >>");
 
-const char* const CommandFilter =
+const char* const CommandFilter = QT_TRANSLATE_NOOP(
+    "TMindlarkAddForm",
     "Executable files (*.exe, *.com, *.bat)|*.exe;*.com;*.bat|Documents (*.htm, *.html, *.doc, "
-    "*.txt, *.xls)|*.htm;*.html;*.doc;*.txt;*.xls|All files (*.*)|*.*";
-const char* const SoundFilter = "Sound files (*.wav)|*.wav|All files (*.*)|*.*";
+    "*.txt, *.xls)|*.htm;*.html;*.doc;*.txt;*.xls|All files (*.*)|*.*");
+const char* const SoundFilter =
+    QT_TRANSLATE_NOOP("TMindlarkAddForm", "Sound files (*.wav)|*.wav|All files (*.*)|*.*");
+
+QString Translated(const char* text) {
+    return QCoreApplication::translate("TMindlarkAddForm", text);
+}
+
+// Core's marked texts in the user's language.
+std::string TranslateText(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+}
+
+// The cycle label when there is no repeat rule.
+QString NoCycleText() {
+    return QCoreApplication::translate("TMindlarkAddForm", "<< None >>");
+}
 
 QString Qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -82,9 +99,11 @@ TDateTime Combine(QDate date, QTime time) {
 
 // The "invalid number" message of the platform's number conversion.
 void ReportNotANumber(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
-                    QStringLiteral("'%1' is not a valid integer value").arg(text), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(
+        QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
+        QCoreApplication::translate("TMindlarkAddForm", "'%1' is not a valid integer value")
+            .arg(text),
+        QMessageBox::Ok, parent);
     box.setObjectName("InvalidNumber");
     box.exec();
 }
@@ -98,18 +117,20 @@ void UseDimmedWhenDisabled(QWidget* widget) {
     widget->setPalette(palette);
 }
 
-QCheckBox* Check(const char* caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+QCheckBox* Check(const QString& caption, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
 }
 
-QLabel* Label(const char* caption, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(caption), parent);
+QLabel* Label(const QString& caption, QWidget* parent, QWidget* buddy = nullptr) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
-QAction* Item(QMenu* menu, const char* caption, const char* name) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+QAction* Item(QMenu* menu, const QString& caption, const char* name) {
+    QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     return action;
 }
@@ -139,25 +160,25 @@ TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
 TMindlarkAddForm::~TMindlarkAddForm() = default;
 
 void TMindlarkAddForm::CreateControls() {
-    auto group = [this](const char* caption, const char* name) {
-        auto* box = new QGroupBox(QString::fromUtf8(caption), this);
+    auto group = [this](const QString& caption, const char* name) {
+        auto* box = new QGroupBox(caption, this);
         box->setObjectName(name);
         return box;
     };
 
-    mainGroup = group("Main", "gboxMain");
+    mainGroup = group(tr("Main"), "gboxMain");
     nameBox = new TComboBoxEx(mainGroup);
     nameBox->setObjectName("cboxName");
     nameBox->setInsertPolicy(QComboBox::NoInsert);
     textBox = new QPlainTextEdit(mainGroup);
     textBox->setObjectName("mmoText");
     textBox->setTabChangesFocus(true);
-    noWindowBox = Check("no window", "cboxNoWindow", mainGroup);
-    minimizeOthersBox = Check("minimize other window(s)", "chkMinimizeOthers", mainGroup);
+    noWindowBox = Check(tr("no &window"), "cboxNoWindow", mainGroup);
+    minimizeOthersBox = Check(tr("m&inimize other window(s)"), "chkMinimizeOthers", mainGroup);
     if (DesktopSession::IsWayland()) {
         // Kept for the task's runs on an X11 desktop, but said plainly that it does nothing here.
-        const QString why("Wayland does not let a program minimize the windows of other "
-                          "programs: this has no effect in this session.");
+        const QString why(tr("Wayland does not let a program minimize the windows of other "
+                             "programs: this has no effect in this session."));
         minimizeOthersBox->setToolTip(why);
         minimizeOthersBox->setStatusTip(why);
     }
@@ -167,27 +188,30 @@ void TMindlarkAddForm::CreateControls() {
     for (int type = 0; type < typeNames.size(); ++type)
         typeBox->addItem(Icons::TaskType(type), typeNames[type]);
     auto* mainLayout = new QGridLayout(mainGroup);
-    mainLayout->addWidget(Label("Name:", mainGroup), 0, 0);
+    mainLayout->addWidget(Label(tr("&Name:"), mainGroup, nameBox), 0, 0);
     mainLayout->addWidget(nameBox, 0, 1, 1, 3);
-    mainLayout->addWidget(Label("Text:", mainGroup), 1, 0, Qt::AlignTop);
+    mainLayout->addWidget(Label(tr("&Text:"), mainGroup, textBox), 1, 0, Qt::AlignTop);
     mainLayout->addWidget(textBox, 1, 1, 1, 3);
     mainLayout->addWidget(noWindowBox, 2, 1);
     mainLayout->addWidget(minimizeOthersBox, 2, 2);
-    mainLayout->addWidget(Label("Type:", mainGroup), 3, 0);
+    mainLayout->addWidget(Label(tr("T&ype:"), mainGroup, typeBox), 3, 0);
     mainLayout->addWidget(typeBox, 3, 1);
     mainLayout->setColumnStretch(3, 1);
 
-    commandGroup = group("Command", "gboxCommand");
+    commandGroup = group(tr("Co&mmand"), "gboxCommand");
     commandEdit = new QLineEdit(commandGroup);
     commandEdit->setObjectName("edCommand");
+    commandEdit->setAccessibleName(tr("Command"));
     commandBrowseButton = new QToolButton(commandGroup);
     commandBrowseButton->setObjectName("btnCommandBrowse");
     commandBrowseButton->setText("...");
+    commandBrowseButton->setAccessibleName(tr("Choose a command file"));
     shutdownButton = new QToolButton(commandGroup);
     shutdownButton->setObjectName("btnShutdown");
     shutdownButton->setArrowType(Qt::DownArrow);
     shutdownButton->setPopupMode(QToolButton::InstantPopup);
-    runMinimizedBox = Check("run minimized", "chkRunMinimized", commandGroup);
+    shutdownButton->setAccessibleName(tr("Shutdown request"));
+    runMinimizedBox = Check(tr("&run minimized"), "chkRunMinimized", commandGroup);
     auto* commandLayout = new QGridLayout(commandGroup);
     commandLayout->addWidget(commandEdit, 0, 0);
     commandLayout->addWidget(commandBrowseButton, 0, 1);
@@ -196,44 +220,50 @@ void TMindlarkAddForm::CreateControls() {
     connect(commandEdit, &QLineEdit::textChanged, this, &TMindlarkAddForm::CommandChanged);
     connect(commandBrowseButton, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseCommand);
 
-    smsGroup = group("SMS", "gboxSMS");
-    sendSmsBox = Check("send SMS after", "chkSendSMS", smsGroup);
+    smsGroup = group(tr("SMS"), "gboxSMS");
+    sendSmsBox = Check(tr("send SMS a&fter"), "chkSendSMS", smsGroup);
     smsWaitSpin = new QSpinBox(smsGroup);
     smsWaitSpin->setObjectName("spinedSMSWait");
     smsWaitSpin->setRange(0, 99999);
+    smsWaitSpin->setAccessibleName(tr("Minutes to wait before the SMS"));
     smsWaitSpin->setEnabled(false);
     UseDimmedWhenDisabled(smsWaitSpin);
     auto* smsLayout = new QHBoxLayout(smsGroup);
     smsLayout->addWidget(sendSmsBox);
     smsLayout->addWidget(smsWaitSpin);
-    auto* smsWaitLabel = Label("min(s) if there is no respond to remaining", smsGroup);
+    auto* smsWaitLabel = Label(tr("min(s) if there is no respond to remaining"), smsGroup);
     smsWaitLabel->setWordWrap(true);
     smsLayout->addWidget(smsWaitLabel, 1);
     connect(sendSmsBox, &QCheckBox::toggled, this, &TMindlarkAddForm::SendSMSChanged);
     connect(smsWaitSpin, &QSpinBox::valueChanged, this, [this] { FHighlight->Enter(smsGroup); });
 
-    startGroup = group("Start", "gboxStart");
+    startGroup = group(tr("St&art"), "gboxStart");
     startDateEdit = new QDateEdit(startGroup);
     startDateEdit->setObjectName("dtStartDate");
     startDateEdit->setCalendarPopup(true);
+    startDateEdit->setAccessibleName(tr("Start date"));
     startTimeEdit = new CarryingTimeEdit(startGroup);
     startTimeEdit->setObjectName("dtStartTime");
     startTimeEdit->setDisplayFormat("HH:mm:ss");
-    dontRemindBox = Check("don't remind when overtime", "chkDontRemind", startGroup);
+    startTimeEdit->setAccessibleName(tr("Start time"));
+    dontRemindBox = Check(tr("&don't remind when overtime"), "chkDontRemind", startGroup);
     auto* startLayout = new QGridLayout(startGroup);
     startLayout->addWidget(startDateEdit, 0, 0);
     startLayout->addWidget(startTimeEdit, 0, 1);
     startLayout->addWidget(dontRemindBox, 1, 0, 1, 2);
 
-    endGroup = group("End", "gboxEnd");
+    endGroup = group(tr("&End"), "gboxEnd");
     endDateBox = new QCheckBox(endGroup);
     endDateBox->setObjectName("chkEndDate");
+    endDateBox->setAccessibleName(tr("Use an end date"));
     endDateEdit = new QDateEdit(endGroup);
     endDateEdit->setObjectName("dtEndDate");
     endDateEdit->setCalendarPopup(true);
+    endDateEdit->setAccessibleName(tr("End date"));
     endTimeEdit = new CarryingTimeEdit(endGroup);
     endTimeEdit->setObjectName("dtEndTime");
     endTimeEdit->setDisplayFormat("HH:mm:ss");
+    endTimeEdit->setAccessibleName(tr("End time"));
     auto* endLayout = new QHBoxLayout(endGroup);
     endLayout->addWidget(endDateBox);
     endLayout->addWidget(endDateEdit, 1);
@@ -254,39 +284,42 @@ void TMindlarkAddForm::CreateControls() {
     for (QTimeEdit* time : {startTimeEdit, endTimeEdit})
         connect(time, &QTimeEdit::timeChanged, this, &TMindlarkAddForm::CompareStartEndDateTime);
 
-    toHotGroup = group("Show in Hot", "gboxToHot");
+    toHotGroup = group(tr("Show in &Hot"), "gboxToHot");
     toHotBox = new QComboBox(toHotGroup);
     toHotBox->setObjectName("cboxToHot");
     toHotBox->setEditable(true);
     toHotBox->setInsertPolicy(QComboBox::NoInsert);
+    // The lead time is read back by its English count and unit: the list stays English.
     toHotBox->addItems({"1 minute", "5 minutes", "30 minutes", "1 hour", "6 hours", "1 day",
                         "2 days", "1 week", "2 weeks"});
     toHotBox->setEditText(QString::fromUtf8(NewTaskToHot));
     auto* hotLayout = new QHBoxLayout(toHotGroup);
     hotLayout->addWidget(toHotBox, 1);
-    hotLayout->addWidget(Label("before activation", toHotGroup));
+    hotLayout->addWidget(Label(tr("before activation"), toHotGroup));
 
-    cycleGroup = group("Cycle", "gboxCycle");
-    cycleLabel = new QLabel(NoCycle, cycleGroup);
+    cycleGroup = group(tr("Cycle"), "gboxCycle");
+    cycleLabel = new QLabel(NoCycleText(), cycleGroup);
     cycleLabel->setObjectName("lblCycle");
     cycleLabel->setWordWrap(true);
     cycleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cycleButton = new QToolButton(cycleGroup);
     cycleButton->setObjectName("btnCycle");
-    cycleButton->setText("&Set");
+    cycleButton->setText(tr("&Set"));
+    cycleButton->setAccessibleName(tr("Set cycle"));
     cycleButton->setPopupMode(QToolButton::MenuButtonPopup);
     auto* cycleLayout = new QHBoxLayout(cycleGroup);
     cycleLayout->addWidget(cycleLabel, 1);
     cycleLayout->addWidget(cycleButton);
     connect(cycleButton, &QToolButton::clicked, this, &TMindlarkAddForm::SetCycleClick);
 
-    soundGroup = group("Sound", "gboxSound");
+    soundGroup = group(tr("Sound"), "gboxSound");
     soundLabel = new QLabel(soundGroup);
     soundLabel->setObjectName("lblSound");
     soundLabel->setFixedWidth(SoundLabelWidth);
     soundButton = new QToolButton(soundGroup);
     soundButton->setObjectName("btnSound");
-    soundButton->setText("S&ound");
+    soundButton->setText(tr("So&und"));
+    soundButton->setAccessibleName(tr("Choose a sound file"));
     soundButton->setPopupMode(QToolButton::MenuButtonPopup);
     auto* soundLayout = new QHBoxLayout(soundGroup);
     soundLayout->addWidget(soundLabel, 1);
@@ -294,10 +327,10 @@ void TMindlarkAddForm::CreateControls() {
     connect(soundButton, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseSound);
     SetSound(DefaultSound);
 
-    okButton = new QPushButton("&OK", this);
+    okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName("btnOK");
     okButton->setDefault(true);
-    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName("btnCancel");
     connect(okButton, &QPushButton::clicked, this, &TMindlarkAddForm::okButtonClicked);
     connect(cancelButton, &QPushButton::clicked, this, &TMindlarkAddForm::reject);
@@ -339,22 +372,22 @@ void TMindlarkAddForm::CreateControls() {
 void TMindlarkAddForm::CreateMenus() {
     ShutdownMenu = new QMenu(this);
     ShutdownMenu->setObjectName("ShutdownMenu");
-    const char* kinds[][2] = {{"Shutdown (that's all)", "MnuItmShutdown"},
-                              {"Shutdown and poweroff", "MnuItmPoweroff"},
-                              {"Shutdown and restart", "MnuItmRestart"},
-                              {"Logoff only", "MnuItmLogoff"}};
+    const char* kinds[][2] = {{QT_TR_NOOP("Shutdown (that's all)"), "MnuItmShutdown"},
+                              {QT_TR_NOOP("Shutdown and poweroff"), "MnuItmPoweroff"},
+                              {QT_TR_NOOP("Shutdown and restart"), "MnuItmRestart"},
+                              {QT_TR_NOOP("Logoff only"), "MnuItmLogoff"}};
     for (int tag = 0; tag < 4; ++tag)
-        connect(Item(ShutdownMenu, kinds[tag][0], kinds[tag][1]), &QAction::triggered, this,
+        connect(Item(ShutdownMenu, tr(kinds[tag][0]), kinds[tag][1]), &QAction::triggered, this,
                 [this, tag] { ShutdownSelected(tag); });
     ShutdownMenu->addSeparator();
-    forceShutdownItem = Item(ShutdownMenu, "Force", "MnuItmForce");
+    forceShutdownItem = Item(ShutdownMenu, tr("Force"), "MnuItmForce");
     forceShutdownItem->setCheckable(true);
     connect(forceShutdownItem, &QAction::triggered, this, &TMindlarkAddForm::forceShutdownToggled);
     shutdownButton->setMenu(ShutdownMenu);
 
     CycleMenu = new QMenu(this);
     CycleMenu->setObjectName("CycleMenu");
-    connect(Item(CycleMenu, "No cycle", "MnuItmNoCycle"), &QAction::triggered, this,
+    connect(Item(CycleMenu, tr("No cycle"), "MnuItmNoCycle"), &QAction::triggered, this,
             &TMindlarkAddForm::NoCycleClick);
     CycleMenu->addSeparator();
     struct Preset {
@@ -363,43 +396,43 @@ void TMindlarkAddForm::CreateMenus() {
         int32_t cycle1;
         int32_t cycle2;
     };
-    const Preset presets[] = {{"1. every one year", "MnuItmEveryYear", 5, 1},
-                              {"2. every three months", "MnuItmEveryThreeMonths", 4, 3},
-                              {"3. every one month", "MnuItmEveryMonth", 4, 1},
-                              {"4. every one week", "MnuItmEveryWeek", 3, 1},
-                              {"5. everyday", "MnuItmEveryday", 2, 1}};
+    const Preset presets[] = {{QT_TR_NOOP("1. every one year"), "MnuItmEveryYear", 5, 1},
+                              {QT_TR_NOOP("2. every three months"), "MnuItmEveryThreeMonths", 4, 3},
+                              {QT_TR_NOOP("3. every one month"), "MnuItmEveryMonth", 4, 1},
+                              {QT_TR_NOOP("4. every one week"), "MnuItmEveryWeek", 3, 1},
+                              {QT_TR_NOOP("5. everyday"), "MnuItmEveryday", 2, 1}};
     for (const Preset& preset : presets)
         connect(
-            Item(CycleMenu, preset.caption, preset.name), &QAction::triggered, this,
+            Item(CycleMenu, tr(preset.caption), preset.name), &QAction::triggered, this,
             [this, preset] { QuickCycle(1, preset.cycle1, preset.cycle2, preset.cycle1 == 2); });
     CycleMenu->addSeparator();
-    noWeekendItem = Item(CycleMenu, "No weekend", "MnuItmNoWeekend");
+    noWeekendItem = Item(CycleMenu, tr("No weekend"), "MnuItmNoWeekend");
     noWeekendItem->setCheckable(true);
     connect(noWeekendItem, &QAction::triggered, this, &TMindlarkAddForm::NoWeekendClick);
-    confirmItem = Item(CycleMenu, "Confirm every cycle", "MnuItmConfirm");
+    confirmItem = Item(CycleMenu, tr("Confirm every cycle"), "MnuItmConfirm");
     confirmItem->setCheckable(true);
     connect(confirmItem, &QAction::triggered, this, &TMindlarkAddForm::ConfirmClick);
     CycleMenu->addSeparator();
-    QAction* setCycle = Item(CycleMenu, "Set cycle...", "MnuItmSetCycle");
+    QAction* setCycle = Item(CycleMenu, tr("Set cycle..."), "MnuItmSetCycle");
     CycleMenu->setDefaultAction(setCycle);
     connect(setCycle, &QAction::triggered, this, &TMindlarkAddForm::SetCycleClick);
     cycleButton->setMenu(CycleMenu);
 
     SoundMenu = new QMenu(this);
     SoundMenu->setObjectName("SoundMenu");
-    connect(Item(SoundMenu, "<< Default >>", "MnuItmDefaultSound"), &QAction::triggered, this,
+    connect(Item(SoundMenu, tr("<< Default >>"), "MnuItmDefaultSound"), &QAction::triggered, this,
             [this] { SetSound(DefaultSound); });
-    favouriteSoundItem = Item(SoundMenu, "<< Favourite >>", "MnuItmFavouriteSound");
+    favouriteSoundItem = Item(SoundMenu, tr("<< Favourite >>"), "MnuItmFavouriteSound");
     connect(favouriteSoundItem, &QAction::triggered, this, [this] { SetSound(FavouriteSound); });
     SoundMenu->addSeparator();
-    QAction* choose = Item(SoundMenu, "Choose...", "MnuItmChooseSound");
+    QAction* choose = Item(SoundMenu, tr("Choose..."), "MnuItmChooseSound");
     SoundMenu->setDefaultAction(choose);
     connect(choose, &QAction::triggered, this, &TMindlarkAddForm::ChooseSound);
     soundButton->setMenu(SoundMenu);
 }
 
 void TMindlarkAddForm::FormCreate() {
-    setWindowTitle("Mindlark - ");
+    setWindowTitle(tr("Mindlark - "));
     const QString names = QDir(FContext.DataFolder).filePath("names.dat");
     TNameHistory history;
     // A file that cannot be read leaves the list empty, as a missing one does.
@@ -411,7 +444,7 @@ void TMindlarkAddForm::FormCreate() {
 
 void TMindlarkAddForm::LoadTask(TTask* task) {
     FLoading = true;
-    setWindowTitle(windowTitle() + (task == nullptr ? "New task" : "Edit task"));
+    setWindowTitle(windowTitle() + (task == nullptr ? tr("New task") : tr("Edit task")));
     typeBox->setCurrentIndex(0);
     const TDateTime now = FContext.Now.Now();
     startDateEdit->setDate(DateOf(now));
@@ -442,7 +475,8 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
     if (code) {
         FShutdownFlags = *code;
         forceShutdownItem->setChecked((*code & 16) != 0);
-        commandEdit->setText(Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked())));
+        commandEdit->setText(
+            Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked(), TranslateText)));
     } else {
         commandEdit->setText(Qs(task->Command));
     }
@@ -473,7 +507,7 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
         cycleLabel->setText(cycle);
         SetEndEnabled(true);
     } else {
-        cycleLabel->setText(NoCycle);
+        cycleLabel->setText(NoCycleText());
     }
     toHotBox->setEditText(Qs(task->ToHotDesc));
     UpdateCycleChecks();
@@ -498,7 +532,7 @@ bool TMindlarkAddForm::ReadToHot() {
         break;
     }
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
-                    "I don't know when to show task as Hot...", QMessageBox::Ok, this);
+                    tr("I don't know when to show task as Hot..."), QMessageBox::Ok, this);
     box.setObjectName("UnknownToHot");
     box.exec();
     toHotBox->setFocus();
@@ -512,7 +546,7 @@ void TMindlarkAddForm::okButtonClicked() {
     std::string error;
     if (!TNameHistory(nameBox->Items()).Save(path.toStdString(), error)) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
-                        QStringLiteral("The task names could not be saved.\n%1\n%2")
+                        tr("The task names could not be saved.\n%1\n%2")
                             .arg(QDir::toNativeSeparators(path), Qs(error)),
                         QMessageBox::Ok, this);
         box.setObjectName("NamesSavingError");
@@ -568,7 +602,8 @@ void TMindlarkAddForm::ShutdownSelected(int tag) {
     FShutdownFlags = 1 << tag;
     if (forceShutdownItem->isChecked())
         FShutdownFlags |= 16;
-    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked())));
+    commandEdit->setText(
+        Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked(), TranslateText)));
 }
 
 void TMindlarkAddForm::forceShutdownToggled(bool checked) {
@@ -581,7 +616,7 @@ void TMindlarkAddForm::forceShutdownToggled(bool checked) {
         FShutdownFlags |= 16;
     else
         FShutdownFlags &= ~16;
-    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, checked)));
+    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, checked, TranslateText)));
 }
 
 void TMindlarkAddForm::QuickCycle(int32_t mode, int32_t cycle1, int32_t cycle2, bool daily) {
@@ -639,7 +674,7 @@ void TMindlarkAddForm::UpdateCycleLabel() {
     rule.Cycle_2 = FCycle2;
     rule.NoWeekend = FNoWeekend;
     const QString description = Qs(CycleDescription(rule));
-    cycleLabel->setText(description.isEmpty() ? NoCycle : description);
+    cycleLabel->setText(description.isEmpty() ? NoCycleText() : description);
     SetEndEnabled(!description.isEmpty());
     UpdateCycleChecks();
 }
@@ -712,16 +747,17 @@ void TMindlarkAddForm::CommandChanged(const QString& text) {
 
 void TMindlarkAddForm::ChooseCommand() {
     FHighlight->Enter(commandGroup);
-    const QString file = QFileDialog::getOpenFileName(this, QString(), FCommandInitialDir,
-                                                      Qs(DialogFilter(CommandFilter)));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QString(), FCommandInitialDir,
+                                     Qs(DialogFilter(Translated(CommandFilter).toStdString())));
     if (!file.isEmpty())
         commandEdit->setText(QDir::toNativeSeparators(file));
 }
 
 void TMindlarkAddForm::ChooseSound() {
     const QString folder = FContext.Settings.ReadRegString(Keys::SoundRecentDir);
-    const QString file =
-        QFileDialog::getOpenFileName(this, QString(), folder, Qs(DialogFilter(SoundFilter)));
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), folder, Qs(DialogFilter(Translated(SoundFilter).toStdString())));
     if (file.isEmpty())
         return;
     SetSound(QDir::toNativeSeparators(file));

@@ -4,9 +4,22 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStringList>
 
-TComboBoxEx::TComboBoxEx(QWidget* parent) : QComboBox(parent) {
+#include <algorithm>
+
+namespace {
+
+QCollator CaseBlind(QCollator collator) {
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
+
+TComboBoxEx::TComboBoxEx(QWidget* parent)
+    : QComboBox(parent), FCollator(CaseBlind(QCollator(QLocale::system()))) {
     setEditable(true);
     // The box completes by its own rule: no case-blind inline completer, and Return does not
     // add the text to the list (only the editor's OK does).
@@ -18,13 +31,22 @@ TComboBoxEx::TComboBoxEx(QWidget* parent) : QComboBox(parent) {
     connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBoxEx::Change);
 }
 
+void TComboBoxEx::SetCollator(const QCollator& collator) {
+    FCollator = CaseBlind(collator);
+    SetItems(Items());
+}
+
 void TComboBoxEx::SetItems(const std::vector<std::string>& names) {
     const QString text = currentText();
+    // TNameHistory's order first, so that the names the collation cannot tell apart keep it.
     const TNameHistory sorted(names);
     QStringList items;
     items.reserve(static_cast<qsizetype>(sorted.Names().size()));
     for (const auto& name : sorted.Names())
         items.append(QString::fromStdString(name));
+    std::stable_sort(items.begin(), items.end(), [this](const QString& a, const QString& b) {
+        return FCollator.compare(a, b) < 0;
+    });
     clear();
     addItems(items);
     setEditText(text);
@@ -41,9 +63,11 @@ std::vector<std::string> TComboBoxEx::Items() const {
 bool TComboBoxEx::AddTypedName() {
     const QString name = currentText();
     TNameHistory history(Items());
-    const int index = history.AddName(name.toStdString());
-    if (index < 0)
+    if (history.AddName(name.toStdString()) < 0)
         return false;
+    int index = 0;
+    while (index < count() && FCollator.compare(itemText(index), name) <= 0)
+        ++index;
     insertItem(index, name);
     // Inserting into an empty list makes the new entry current, which would reset the text.
     setEditText(name);

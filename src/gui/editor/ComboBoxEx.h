@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QComboBox>
 #include <QString>
 
@@ -7,7 +8,10 @@
 #include <vector>
 
 // The task editor's name box: an editable combo box whose list is kept sorted without regard
-// to case and which completes the typed text from that list while the user types.
+// to case, in the order of the user's language (its collation: in Polish "Łódź" comes between
+// "Lipa" and "Mama"), and which completes the typed text from that list while the user types.
+// Names.dat keeps its own order (TNameHistory's): the file is written from Items() through
+// TNameHistory, which puts each name back at its place there.
 //
 // Completion: after a change the user made, the first entry (in list order) that begins with
 // the typed text, letter case compared exactly, becomes the text, and its tail past what was
@@ -27,15 +31,20 @@ class TComboBoxEx : public QComboBox {
 public:
     explicit TComboBoxEx(QWidget* parent = nullptr);
 
-    // Replaces the list with `names`, each at its sorted place (names equal without regard
-    // to case stay in the given order); duplicates and empty names are kept. The edit text
-    // stays as it was.
+    // The collation the list is sorted by; the system locale's, without regard to case, unless
+    // set. Setting it sorts the list again.
+    void SetCollator(const QCollator& collator);
+
+    // Replaces the list with `names`, each at its sorted place (names that sort equal stay in
+    // TNameHistory's order, so names equal without regard to case stay in the given order);
+    // duplicates and empty names are kept. The edit text stays as it was.
     void SetItems(const std::vector<std::string>& names);
     // The list in its order.
     std::vector<std::string> Items() const;
 
     // The rule of the editor's OK: the edit text, when it is not empty and no entry equals it
-    // without regard to case, is added to the list at its sorted place. True when added.
+    // without regard to case, is added to the list at its sorted place (after the entries
+    // that do not sort after it). True when added.
     bool AddTypedName();
 
     // From `startIndex` (0 when negative) on, the first entry that begins with `text`,
@@ -60,4 +69,5 @@ private:
     void Change(const QString& text);
 
     bool FAutoComplete = true;
+    QCollator FCollator;
 };

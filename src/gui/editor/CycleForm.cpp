@@ -5,10 +5,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,15 +57,29 @@ QComboBox* DropDownList(QWidget* parent, const char* name, const auto& entries) 
     list->setObjectName(name);
     list->setEditable(false);
     for (const char* entry : entries)
-        list->addItem(QString::fromUtf8(entry));
+        list->addItem(QCoreApplication::translate("TMindlarkCycleForm", entry));
     UseDimmedWhenDisabled(list);
     return list;
 }
 
-QLabel* Caption(const char* text, QWidget* parent, const char* name) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* Caption(const QString& text, QWidget* parent, const char* name, QWidget* buddy = nullptr) {
+    auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setBuddy(buddy);
     return label;
+}
+
+// A label that is never shown, for a list inside a sentence: screen readers on Linux name a
+// combo box only by the label whose buddy it is.
+void SpokenLabel(const QString& text, QWidget* parent, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    label->hide();
+}
+
+// The mnemonic of a row's first word, for the row's button while the row is off.
+QKeySequence RowKey(const QLabel* label, bool rowOff) {
+    return rowOff ? QKeySequence::mnemonic(label->text()) : QKeySequence();
 }
 
 } // namespace
@@ -73,7 +89,7 @@ TMindlarkCycleForm::TMindlarkCycleForm(QWidget* owner, bool confirm, int32_t noW
     : QDialog(owner), FCycleMode(cycleMode), FCycle1(cycle1), FCycle2(cycle2),
       FNoWeekend(noWeekend), FConfirm(confirm) {
     setObjectName("MindlarkCycleForm");
-    setWindowTitle("Mindlark - Cycle settings");
+    setWindowTitle(tr("Mindlark - Cycle settings"));
     setModal(true);
     CreateControls();
     resize(ClientWidth, ClientHeight);
@@ -85,56 +101,69 @@ void TMindlarkCycleForm::CreateControls() {
 
     weeksRadio = new QRadioButton(this);
     weeksRadio->setObjectName("rbWeeks");
-    weeksEveryLabel = Caption("every", this, "lblWeeksEvery");
+    // The rows' radio buttons and counts sit inside sentences: they carry names of their own,
+    // and a row's first word selects the row.
+    weeksRadio->setAccessibleName(tr("Every few weeks on chosen days"));
     weeksSpin = CountEdit(this, "seWeeks");
-    weeksOnLabel = Caption("week(s) on", this, "lblWeeksOn");
+    weeksSpin->setAccessibleName(tr("Number of weeks"));
+    weeksEveryLabel = Caption(tr("&every"), this, "lblWeeksEvery", weeksRadio);
+    weeksOnLabel = Caption(tr("week(s) on"), this, "lblWeeksOn");
     daysButton = new QToolButton(this);
     daysButton->setObjectName("btnDays");
     daysButton->setArrowType(Qt::DownArrow);
-    daysButton->setToolTip("Days of the week");
+    daysButton->setToolTip(tr("Days of the week"));
+    daysButton->setAccessibleName(tr("Days of the week"));
     // A click must not take the focus from the open list, or the list would hide itself on
     // the press and the click would show it again.
     daysButton->setFocusPolicy(Qt::TabFocus);
 
     eachRadio = new QRadioButton(this);
     eachRadio->setObjectName("rbEach");
-    eachLabel = Caption("each", this, "lblEach");
+    eachRadio->setAccessibleName(tr("A day of every few months"));
     dayBox = DropDownList(this, "cboxDay", CycleDayEntries);
     dayBox->setCurrentIndex(-1);
-    dayEveryLabel = Caption("day every", this, "lblDayEvery");
+    SpokenLabel(tr("Day of the month"), this, dayBox);
+    eachLabel = Caption(tr("e&ach"), this, "lblEach", eachRadio);
     monthsSpin = CountEdit(this, "seMonths");
-    monthsLabel = Caption("month(s)", this, "lblMonths");
+    monthsSpin->setAccessibleName(tr("Number of months"));
+    dayEveryLabel = Caption(tr("day e&very"), this, "lblDayEvery", monthsSpin);
+    monthsLabel = Caption(tr("month(s)"), this, "lblMonths");
 
     everyRadio = new QRadioButton(this);
     everyRadio->setObjectName("rbEvery");
-    everyLabel = Caption("every", this, "lblEvery");
+    everyRadio->setAccessibleName(tr("Every few time units"));
     unitsSpin = CountEdit(this, "seUnits");
+    unitsSpin->setAccessibleName(tr("Number of units"));
+    everyLabel = Caption(tr("eve&ry"), this, "lblEvery", everyRadio);
     unitBox = DropDownList(this, "cboxUnit", CycleUnitEntries);
     unitBox->setCurrentIndex(-1);
+    SpokenLabel(tr("Unit"), this, unitBox);
 
     rows->addButton(everyRadio, 1);
     rows->addButton(eachRadio, 2);
     rows->addButton(weeksRadio, 3);
 
-    noWeekendBox = new QCheckBox("activate on Friday if weekend", this);
+    noWeekendBox = new QCheckBox(tr("activate on &Friday if weekend"), this);
     noWeekendBox->setObjectName("cboxNoWeekend");
     noWeekendBox->setEnabled(false);
-    confirmBox = new QCheckBox("confirm each cycle", this);
+    confirmBox = new QCheckBox(tr("confirm each c&ycle"), this);
     confirmBox->setObjectName("cboxConfirm");
 
-    okButton = new QPushButton("&OK", this);
+    okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName("btnOK");
     okButton->setDefault(true);
-    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName("btnCancel");
-    noCycleButton = new QPushButton("&No cycle", this);
+    noCycleButton = new QPushButton(tr("&No cycle"), this);
     noCycleButton->setObjectName("btnNoCycle");
 
     // The weekday list floats over the rows below the weekday row, hidden until asked for.
     daysList = new QListWidget(this);
     daysList->setObjectName("chklbDays");
+    daysList->setAccessibleName(tr("Weekdays"));
     for (const char* day : CycleWeekdayEntries) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(day), daysList);
+        auto* item =
+            new QListWidgetItem(QCoreApplication::translate("TMindlarkCycleForm", day), daysList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -230,6 +259,11 @@ void TMindlarkCycleForm::ShowControls(const TCycleControls& controls) {
     for (QWidget* item : {static_cast<QWidget*>(weeksEveryLabel), static_cast<QWidget*>(weeksSpin),
                           static_cast<QWidget*>(weeksOnLabel), static_cast<QWidget*>(daysButton)})
         item->setEnabled(controls.Mode == 3);
+    // A row's first word selects the row. Its label, and with it the label's mnemonic, is
+    // disabled while the row is off, so the row's button answers that key then.
+    weeksRadio->setShortcut(RowKey(weeksEveryLabel, controls.Mode != 3));
+    eachRadio->setShortcut(RowKey(eachLabel, controls.Mode != 2));
+    everyRadio->setShortcut(RowKey(everyLabel, controls.Mode != 1));
     unitBox->setCurrentIndex(controls.UnitIndex);
     unitsSpin->setValue(controls.UnitCount);
     dayBox->setCurrentIndex(controls.DayIndex);
@@ -294,8 +328,8 @@ void TMindlarkCycleForm::okButtonClicked() {
     FNoWeekend = values.NoWeekend;
     FConfirm = values.Confirm;
     if (!IsProperCycle(values)) {
-        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle), "Inproper cycle settings!",
-                              QMessageBox::Ok);
+        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
+                              tr("Inproper cycle settings!"), QMessageBox::Ok);
         return;
     }
     accept();

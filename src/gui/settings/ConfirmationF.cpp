@@ -6,9 +6,9 @@
 TConfirmationF::TConfirmationF(SettingsStore& store, QWidget* parent)
     : TSettingsFrame(store, Keys::ConfirmationGroup, parent) {
     setObjectName(QStringLiteral("FConfirmation"));
-    confirmDeleteBox = Tagged(new QCheckBox("confirm task deletion", this), 0);
+    confirmDeleteBox = Tagged(new QCheckBox(tr("confirm task &deletion"), this), 0);
     confirmDeleteBox->setObjectName("LMDCheckBox2");
-    confirmExitBox = Tagged(new QCheckBox("confirm application exit", this), 1);
+    confirmExitBox = Tagged(new QCheckBox(tr("confirm application e&xit"), this), 1);
     confirmExitBox->setObjectName("LMDCheckBox1");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(confirmDeleteBox);

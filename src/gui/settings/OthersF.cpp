@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,10 +21,11 @@
 namespace {
 
 QString ChooseWithFileDialog(QWidget* parent, const QString& current) {
-    QFileDialog dialog(parent, QStringLiteral("Open"));
+    QFileDialog dialog(parent, QCoreApplication::translate("TOthersF", "Open"));
     dialog.setObjectName("SoundFileDialog");
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Sound files (*.wav)\nAll files (*)"));
+    dialog.setNameFilter(
+        QCoreApplication::translate("TOthersF", "Sound files (*.wav)\nAll files (*)"));
     dialog.setDefaultSuffix(QStringLiteral("wav"));
     if (!current.isEmpty())
         dialog.selectFile(current);
@@ -37,19 +39,20 @@ QString ChooseWithFileDialog(QWidget* parent, const QString& current) {
 TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
     : TSettingsFrame(store, Keys::OthersGroup, parent), ChooseSoundFile(&ChooseWithFileDialog) {
     setObjectName(QStringLiteral("FOthers"));
-    animatedWindowsBox = Tagged(new QCheckBox("animated windows", this), 0);
+    animatedWindowsBox = Tagged(new QCheckBox(tr("animated &windows"), this), 0);
     animatedWindowsBox->setObjectName("LMDCheckBox2");
-    moveFinishedToTrashBox = Tagged(new QCheckBox("move finished task to Trash", this), 1);
+    moveFinishedToTrashBox = Tagged(new QCheckBox(tr("move finished task to Tra&sh"), this), 1);
     moveFinishedToTrashBox->setObjectName("LMDCheckBox4");
 
-    auto* sound = new QGroupBox(QStringLiteral("favourite sound"), this);
+    auto* sound = new QGroupBox(tr("favourite s&ound"), this);
     sound->setObjectName("gboxSound");
     favouriteSoundEdit = Tagged(new QLineEdit(sound), 2);
     favouriteSoundEdit->setObjectName("LMDFileOpenEdit1");
+    favouriteSoundEdit->setAccessibleName(tr("Favourite sound"));
     browseSoundAction = favouriteSoundEdit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                                       QLineEdit::TrailingPosition);
     browseSoundAction->setObjectName("actBrowse");
-    browseSoundAction->setToolTip(QStringLiteral("Browse..."));
+    browseSoundAction->setToolTip(tr("Browse..."));
     auto* soundLayout = new QVBoxLayout(sound);
     soundLayout->addWidget(favouriteSoundEdit);
 
@@ -57,17 +60,18 @@ TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
     defaultPeriodBox->setObjectName("cboxPeriod");
     defaultPeriodBox->setEditable(true);
     defaultPeriodBox->setInsertPolicy(QComboBox::NoInsert);
+    // The period is read back by its English count and unit: the list stays English.
     defaultPeriodBox->addItems({QString::fromUtf8("\xC2\xB7 uncontinous \xC2\xB7"), "1 day",
                                 "2 days", "1 week", "2 weeks", "1 month", "6 months", "1 year",
                                 "5 years"});
-    auto* periodLabel = new QLabel(QStringLiteral("default task period:"), this);
+    auto* periodLabel = new QLabel(tr("default task &period:"), this);
     periodLabel->setBuddy(defaultPeriodBox);
 
     // In the order of ReminderView's values.
     reminderViewBox = Tagged(new QComboBox(this), 4);
     reminderViewBox->setObjectName("cboxReminderView");
-    reminderViewBox->addItems({"Window", "Notification", "Both"});
-    auto* reminderViewLabel = new QLabel(QStringLiteral("Show reminders as"), this);
+    reminderViewBox->addItems({tr("Window"), tr("Notification"), tr("Both")});
+    auto* reminderViewLabel = new QLabel(tr("Show &reminders as"), this);
     reminderViewLabel->setBuddy(reminderViewBox);
 
     // The choice sits beside the period, so the group keeps the height of the others.
@@ -121,14 +125,12 @@ bool TOthersF::SaveSettings() {
         NormalizeDefaultPeriod(defaultPeriodBox->currentText().toUtf8().toStdString(),
                                defaultPeriodBox->itemText(0).toUtf8().toStdString());
     if (period.Result == TDefaultPeriod::Status::NotANumber) {
-        FSaveError = QStringLiteral("'%1' is not a valid integer value")
-                         .arg(QString::fromUtf8(period.Count));
+        FSaveError = tr("'%1' is not a valid integer value").arg(QString::fromUtf8(period.Count));
         return false;
     }
     if (period.Result == TDefaultPeriod::Status::Unrecognized) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
-                        QStringLiteral("I can not recognize default task pariod - set to "
-                                       "uncontinous."),
+                        tr("I can not recognize default task pariod - set to uncontinous."),
                         QMessageBox::Ok, this);
         box.setObjectName("UnknownPeriod");
         box.exec();

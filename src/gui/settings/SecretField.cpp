@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "SecretStore.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,9 +39,10 @@ void SecretField::Save() {
     QPointer<QLineEdit> edit(FEdit);
     auto reportFailure = [edit, what = FWhat](const QString& error) {
         if (!error.isEmpty())
-            QMessageBox::warning(edit ? edit->window() : nullptr,
-                                 QString::fromUtf8(ApplicationTitle),
-                                 QStringLiteral("The %1 was not saved: %2").arg(what, error));
+            QMessageBox::warning(
+                edit ? edit->window() : nullptr, QString::fromUtf8(ApplicationTitle),
+                QCoreApplication::translate("SecretField", "The %1 was not saved: %2")
+                    .arg(what, error));
     };
     if (password.isEmpty())
         FSecrets->Remove(FKey, reportFailure);
@@ -53,7 +55,8 @@ void SecretField::Save() {
 void SecretField::ShowState(const QString& readError) {
     QString state = FSecrets != nullptr ? FSecrets->AvailabilityText() : QString();
     if (!readError.isEmpty())
-        state = QStringLiteral("The password cannot be read: %1").arg(readError);
+        state = QCoreApplication::translate("SecretField", "The password cannot be read: %1")
+                    .arg(readError);
     FEdit->setPlaceholderText(state);
     FEdit->setToolTip(state);
 }

@@ -11,6 +11,7 @@
 #include "TrayF.h"
 #include "common/DialogPlacement.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,58 +24,101 @@
 
 namespace {
 
-// The description lists, named after the group captions; a control's tag is its line.
-QMap<QString, QStringList> DescriptionTexts() {
-    QMap<QString, QStringList> texts;
-    texts.insert(
-        "Startup",
-        {"To load Mindlark every time Windows starts.",
-         "To run Mindlark in minimized state (as tray icon if 'minimize to tray' in 'Tray' "
-         "section is checked).",
-         "To check if there is newer version available.",
-         "To show information window depending on settings belove.",
-         "To show information window every time Mindlark starts.",
-         "To show information window only on holiday (defined in 'info.dat' file)."});
-    texts.insert("Confirmation", {"To prompt user before task deletion.",
-                                  "To prompt user before Mindlark shutdown."});
-    texts.insert(
-        "SMS",
-        {"Country code (e.g. 48 for Poland).",
-         "Your mobile phone number - please do use only Your own number and don't disturb other "
-         "people with Your tasks.",
-         "Gateway e-mail -> SMS used to send SMS (as You can notice - there can be some delay "
-         "before SMS will reach You).",
-         "To send e-mail using SMTP (if checked You're pleased to fulfill fileds below).",
-         "SMTP server IP.", "SMTP server port (if You don't know, try 25).",
-         "User identificator (some servers need this for sending e-mails).",
-         "Sender e-mail address of the SMS mail (if empty, Your login name at this computer is "
-         "used)."});
-    texts.insert(
-        "Tray",
-        {"To display additional information in tray icon tooltip like: task name and activation "
-         "time.",
-         "To place Mindlark into tray after minimalization (application disappears from taskbar "
-         "and 'exists' as tray icon).",
-         "To animate tray icon if there is new task in Hot tab (it can be useful knowing about "
-         "task which activation time is comming).",
-         "If You close Mindlark it will be hidden and available via tray icon."});
-    texts.insert("Others",
-                 {"To animate windows when their (dis)appear.",
-                  "To automatically move finished task to Trash.",
-                  "Favourite sound, that will play if You chose << Fovourite >> when "
-                  "defining/changing task.",
-                  "Default task period (when task is defined its period will be automatically "
-                  "calculated).",
-                  "How a reminder shows: its window, a notification of the desktop, or both."});
-    texts.insert("Sync",
-                 {"To keep the tasks of every computer in step through a calendar server "
-                  "(CalDAV).",
-                  "Address of the calendar (collection) on the server that holds the tasks.",
-                  "User name on the calendar server (empty if the server asks for none).",
-                  "Password on the calendar server; it is kept in the desktop's password store.",
-                  "To allow plain http to another computer: the tasks and the password then go "
-                  "unencrypted."});
-    return texts;
+// The description lists, one per group in the order of the group buttons; a control's tag
+// is its line.
+QList<QStringList> DescriptionTexts() {
+    const auto t = [](std::initializer_list<const char*> lines) {
+        QStringList texts;
+        for (const char* line : lines)
+            texts.append(QCoreApplication::translate("TMindlarkSettingsForm", line));
+        return texts;
+    };
+    return {
+        // Startup
+        t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To load Mindlark every time Windows starts."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "To run Mindlark in minimized state (as tray icon if 'minimize to tray' in 'Tray' "
+               "section is checked)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To check if there is newer version available."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To show information window depending on settings belove."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To show information window every time Mindlark starts."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "To show information window only on holiday (defined in 'info.dat' file).")}),
+        // Confirmation
+        t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "To prompt user before task deletion."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "To prompt user before Mindlark shutdown.")}),
+        // SMS
+        t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "Country code (e.g. 48 for Poland)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "Your mobile phone number - please do use only Your own number and "
+                             "don't disturb other people with Your tasks."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "Gateway e-mail -> SMS used to send SMS (as "
+                                                      "You can notice - there can be some delay "
+                                                      "before SMS will reach You)."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "To send e-mail using SMTP (if checked You're pleased to fulfill fileds below)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "SMTP server IP."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "SMTP server port (if You don't know, try 25)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "User identificator (some servers need this for sending e-mails)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "Sender e-mail address of the SMS mail (if "
+                                                      "empty, Your login name at this computer is "
+                                                      "used).")}),
+        // Tray
+        t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "To display additional information in tray "
+                                                      "icon tooltip like: task name and activation "
+                                                      "time."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To place Mindlark into tray after minimalization (application "
+                             "disappears from taskbar "
+                             "and 'exists' as tray icon)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "To animate tray icon if there is new task "
+                                                      "in Hot tab (it can be useful knowing about "
+                                                      "task which activation time is comming)."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "If You close Mindlark it will be hidden and available via tray icon.")}),
+        // Others
+        t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm", "To animate windows when their (dis)appear."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To automatically move finished task to Trash."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "Favourite sound, that will play if You chose << Fovourite >> when "
+                             "defining/changing task."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "Default task period (when task is defined its period will be automatically "
+               "calculated)."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "How a reminder shows: its window, a notification of the desktop, or both.")}),
+        // Sync
+        t({QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "To keep the tasks of every computer in step through a calendar server "
+               "(CalDAV)."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "Address of the calendar (collection) on the server that holds the tasks."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "User name on the calendar server (empty if the server asks for none)."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "Password on the calendar server; it is kept in the desktop's password store."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "To allow plain http to another computer: the tasks and the password then go "
+               "unencrypted.")}),
+    };
 }
 
 // The control with a description that `widget` is or belongs to (the edit inside a combo
@@ -103,7 +147,7 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     : QDialog(mainWindow), FStore(store), FMainWindow(mainWindow),
       FDescriptions(DescriptionTexts()) {
     setObjectName(QStringLiteral("MindlarkSettingsForm"));
-    setWindowTitle(QStringLiteral("Mindlark - Settings"));
+    setWindowTitle(tr("Mindlark - Settings"));
 
     // The group column first, so that the dialog's own radio buttons are found by name
     // before the Startup frame's buttons of the same names.
@@ -111,9 +155,11 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     groupPanel->setMouseTracking(true);
     auto* groups = new QVBoxLayout(groupPanel);
     groups->setContentsMargins(6, 6, 6, 6);
-    const char* captions[] = {"Startup", "Confirmation", "SMS", "Tray", "Others", "Sync"};
+    const char* captions[] = {QT_TR_NOOP("Star&tup"), QT_TR_NOOP("Co&nfirmation"),
+                              QT_TR_NOOP("S&MS"),     QT_TR_NOOP("Tra&y"),
+                              QT_TR_NOOP("Ot&hers"),  QT_TR_NOOP("Syn&c")};
     for (int tag = 0; tag < 6; ++tag) {
-        auto* button = new QRadioButton(QString::fromLatin1(captions[tag]), groupPanel);
+        auto* button = new QRadioButton(tr(captions[tag]), groupPanel);
         button->setObjectName(QStringLiteral("LMDRadioButton%1").arg(tag + 1));
         button->setProperty("tag", tag);
         button->setFixedWidth(115);
@@ -153,12 +199,12 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
 
     buttonPanel = Panel("LMDSimplePanel1", this);
     buttonPanel->setFixedHeight(47);
-    okButton = new QPushButton(QStringLiteral("OK"), buttonPanel);
+    okButton = new QPushButton(tr("OK"), buttonPanel);
     okButton->setObjectName("btnOK");
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), buttonPanel);
+    cancelButton = new QPushButton(tr("Cancel"), buttonPanel);
     cancelButton->setObjectName("btnCancel");
-    applyButton = new QPushButton(QStringLiteral("&Apply"), buttonPanel);
+    applyButton = new QPushButton(tr("&Apply"), buttonPanel);
     applyButton->setObjectName("btnApply");
     auto* buttons = new QHBoxLayout(buttonPanel);
     buttons->addStretch();
@@ -281,7 +327,7 @@ void TMindlarkSettingsForm::SetControlDescription(QObject* sender) {
     if (sender == nullptr)
         return;
     const QVariant tag = sender->property("tag");
-    const QStringList lines = FDescriptions.value(CheckedGroup()->text());
+    const QStringList lines = FDescriptions.value(CheckedGroup()->property("tag").toInt());
     const int line = tag.isValid() ? tag.toInt() : -1;
     descriptionLabel->setText(line >= 0 && line < lines.size() ? lines.at(line) : QString());
 }

@@ -72,7 +72,7 @@ private:
 
     SettingsStore& FStore;
     QWidget* FMainWindow;
-    QMap<QString, QStringList> FDescriptions;
+    QList<QStringList> FDescriptions;
     QWidget* groupPanel;
     QWidget* framePanel;
     QWidget* descriptionPanel;

@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 #include "TSettings.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -57,7 +58,8 @@ protected:
     }
     bool Failed(const SettingKey& key) {
         FSaveError =
-            QStringLiteral("Cannot write the setting \"%1\\%2\" to \"%3\".")
+            QCoreApplication::translate("TSettingsFrame",
+                                        "Cannot write the setting \"%1\\%2\" to \"%3\".")
                 .arg(FSettings.KeyPath(),
                      QString::fromUtf8(key.name.data(), static_cast<qsizetype>(key.name.size())),
                      FStore.Location());

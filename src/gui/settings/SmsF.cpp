@@ -28,9 +28,10 @@ QLineEdit* DigitsEdit(const char* name, const char* pattern, QWidget* parent) {
     return edit;
 }
 
-QLabel* Label(const char* caption, const char* name, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+QLabel* Label(const QString& caption, const char* name, QWidget* parent, QWidget* buddy) {
+    auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
     return label;
 }
 
@@ -45,10 +46,12 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, Secre
     setObjectName(QStringLiteral("FSms"));
     countryCodeEdit = Tagged(DigitsEdit("edCountry", "\\d{0,2}", this), 0);
     countryCodeEdit->setMaxLength(2);
+    countryCodeEdit->setAccessibleName(tr("Country code"));
     phoneNumberEdit = Tagged(DigitsEdit("edPhoneNo", "\\d*", this), 1);
+    phoneNumberEdit->setAccessibleName(tr("Phone number"));
     gatewayBox = Tagged(new QComboBox(this), 2);
     gatewayBox->setObjectName("cboxGateways");
-    useSmtpBox = Tagged(new QCheckBox("use SMTP", this), 3);
+    useSmtpBox = Tagged(new QCheckBox(tr("use &SMTP"), this), 3);
     useSmtpBox->setObjectName("cboxUseSMTP");
     serverEdit = Tagged(new QLineEdit(this), 4);
     serverEdit->setObjectName("edServerIP");
@@ -62,13 +65,13 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, Secre
     smtpUserEdit->setObjectName("edSmtpUser");
     passwordEdit = new QLineEdit(this);
     passwordEdit->setObjectName("edSmtpPassword");
-    FPassword = new SecretField(passwordEdit, secrets, SecretKeys::SmtpPassword,
-                                QStringLiteral("SMTP password"));
-    serverLabel = Label("server IP:", "lblServerIP", this);
-    portLabel = Label("port:", "lblPort", this);
-    userIdLabel = Label("user:", "lblUserID", this);
-    smtpUserLabel = Label("login:", "lblSmtpUser", this);
-    passwordLabel = Label("password:", "lblSmtpPassword", this);
+    FPassword =
+        new SecretField(passwordEdit, secrets, SecretKeys::SmtpPassword, tr("SMTP password"));
+    serverLabel = Label(tr("ser&ver IP:"), "lblServerIP", this, serverEdit);
+    portLabel = Label(tr("p&ort:"), "lblPort", this, portEdit);
+    userIdLabel = Label(tr("&user:"), "lblUserID", this, userIdEdit);
+    smtpUserLabel = Label(tr("&login:"), "lblSmtpUser", this, smtpUserEdit);
+    passwordLabel = Label(tr("pass&word:"), "lblSmtpPassword", this, passwordEdit);
 
     auto* phone = new QHBoxLayout;
     phone->addWidget(new QLabel(QStringLiteral("+"), this));
@@ -79,8 +82,9 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, Secre
     // Nine rows share the height the other groups have: tight enough to fit it.
     layout->setContentsMargins(6, 1, 6, 1);
     layout->setVerticalSpacing(2);
-    layout->addRow(Label("phone:", "lblPhone", this), phone);
-    layout->addRow(Label("gateway:", "lblGateway", this), gatewayBox);
+    // The phone label leads to the country code, the row's first field.
+    layout->addRow(Label(tr("&phone:"), "lblPhone", this, countryCodeEdit), phone);
+    layout->addRow(Label(tr("&gateway:"), "lblGateway", this, gatewayBox), gatewayBox);
     layout->addRow(useSmtpBox);
     layout->addRow(serverLabel, serverEdit);
     layout->addRow(portLabel, portEdit);
@@ -91,7 +95,7 @@ TSmsF::TSmsF(SettingsStore& store, const QString& appDir, QWidget* parent, Secre
     login->addWidget(passwordLabel);
     login->addWidget(passwordEdit, 1);
     layout->addRow(smtpUserLabel, login);
-    layout->addRow(Label("sender:", "lblSender", this), senderEdit);
+    layout->addRow(Label(tr("s&ender:"), "lblSender", this, senderEdit), senderEdit);
 
     ReadGateways(appDir + QStringLiteral("SMS.dat"));
     for (const TSMSGateway& gateway : FGateways)
@@ -109,7 +113,7 @@ void TSmsF::ReadGateways(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             QMessageBox::information(this, QString::fromUtf8(ApplicationTitle),
-                                     QStringLiteral("Cannot open file \"%1\". %2")
+                                     tr("Cannot open file \"%1\". %2")
                                          .arg(QDir::toNativeSeparators(path), file.errorString()));
             return;
         }
@@ -200,13 +204,13 @@ QLineEdit* TSmsF::ServerFieldInError(QString* message) const {
     if (!useSmtpBox->isChecked())
         return nullptr;
     if (!IsValidServerAddress(Utf8(serverEdit->text()))) {
-        *message = QStringLiteral("'%1' is not a valid SMTP server: give a host name such as "
-                                  "smtp.example.com or an IP address such as 192.168.0.1.")
+        *message = tr("'%1' is not a valid SMTP server: give a host name such as "
+                      "smtp.example.com or an IP address such as 192.168.0.1.")
                        .arg(serverEdit->text());
         return serverEdit;
     }
     if (!IsValidServerPort(Utf8(portEdit->text()))) {
-        *message = QStringLiteral("'%1' is not a valid SMTP port: give a number from 1 to 65535.")
+        *message = tr("'%1' is not a valid SMTP port: give a number from 1 to 65535.")
                        .arg(portEdit->text());
         return portEdit;
     }

@@ -21,15 +21,15 @@ TStartupF::TStartupF(SettingsStore& store, SessionAutostart* autostart, QWidget*
       ProgramPath(QCoreApplication::applicationFilePath()), FAutostart(autostart) {
     setObjectName(QStringLiteral("FStartup"));
     loadOnStartupBox =
-        Tagged(Named(new QCheckBox("load on Windows startup", this), "LMDCheckBox2"), 0);
-    runMinimizedBox = Tagged(Named(new QCheckBox("run minimized", this), "LMDCheckBox3"), 1);
+        Tagged(Named(new QCheckBox(tr("&load on Windows startup"), this), "LMDCheckBox2"), 0);
+    runMinimizedBox = Tagged(Named(new QCheckBox(tr("&run minimized"), this), "LMDCheckBox3"), 1);
     checkForNewerVersionBox =
-        Tagged(Named(new QCheckBox("check for newer version", this), "LMDCheckBox4"), 2);
+        Tagged(Named(new QCheckBox(tr("check for ne&wer version"), this), "LMDCheckBox4"), 2);
     showInfoWindowBox =
-        Tagged(Named(new QCheckBox("show information dialog", this), "LMDCheckBox5"), 3);
-    infoAlwaysButton = Tagged(Named(new QRadioButton("always", this), "LMDRadioButton5"), 4);
+        Tagged(Named(new QCheckBox(tr("show information dialog"), this), "LMDCheckBox5"), 3);
+    infoAlwaysButton = Tagged(Named(new QRadioButton(tr("always"), this), "LMDRadioButton5"), 4);
     infoOnHolidayButton =
-        Tagged(Named(new QRadioButton("when holiday", this), "LMDRadioButton6"), 5);
+        Tagged(Named(new QRadioButton(tr("when holiday"), this), "LMDRadioButton6"), 5);
 
     auto* layout = new QVBoxLayout(this);
     for (QWidget* control :

@@ -13,7 +13,7 @@
 TSyncF::TSyncF(SettingsStore& store, QWidget* parent, SecretStore* secrets)
     : TSettingsFrame(store, Keys::SyncGroup, parent) {
     setObjectName(QStringLiteral("FSync"));
-    enabledBox = Tagged(new QCheckBox(QStringLiteral("&sync with a calendar server"), this), 0);
+    enabledBox = Tagged(new QCheckBox(tr("&sync with a calendar server"), this), 0);
     enabledBox->setObjectName("cboxSyncEnabled");
     urlEdit = Tagged(new QLineEdit(this), 1);
     urlEdit->setObjectName("edSyncURL");
@@ -22,16 +22,16 @@ TSyncF::TSyncF(SettingsStore& store, QWidget* parent, SecretStore* secrets)
     userEdit->setObjectName("edSyncUser");
     passwordEdit = Tagged(new QLineEdit(this), 3);
     passwordEdit->setObjectName("edSyncPassword");
-    FPassword = new SecretField(passwordEdit, secrets, SecretKeys::SyncPassword,
-                                QStringLiteral("sync password"));
-    unencryptedBox = Tagged(new QCheckBox(QStringLiteral("allow &unencrypted (http)"), this), 4);
+    FPassword =
+        new SecretField(passwordEdit, secrets, SecretKeys::SyncPassword, tr("sync password"));
+    unencryptedBox = Tagged(new QCheckBox(tr("allow &unencrypted (http)"), this), 4);
     unencryptedBox->setObjectName("cboxSyncUnencrypted");
 
-    urlLabel = new QLabel(QStringLiteral("&address:"), this);
+    urlLabel = new QLabel(tr("a&ddress:"), this);
     urlLabel->setBuddy(urlEdit);
-    userLabel = new QLabel(QStringLiteral("u&ser:"), this);
+    userLabel = new QLabel(tr("us&er:"), this);
     userLabel->setBuddy(userEdit);
-    passwordLabel = new QLabel(QStringLiteral("&password:"), this);
+    passwordLabel = new QLabel(tr("&password:"), this);
     passwordLabel->setBuddy(passwordEdit);
 
     auto* layout = new QFormLayout(this);
@@ -58,10 +58,10 @@ bool TSyncF::SaveSettings() {
     const QString url = urlEdit->text().trimmed();
     if (enabled) {
         QString refused =
-            url.isEmpty() ? QStringLiteral("no address is given")
+            url.isEmpty() ? tr("no address is given")
                           : CalDavClient::RefusedAddress(QUrl(url), unencryptedBox->isChecked());
         if (!refused.isEmpty()) {
-            FSaveError = QStringLiteral("Sync cannot use this calendar: %1.").arg(refused);
+            FSaveError = tr("Sync cannot use this calendar: %1.").arg(refused);
             urlEdit->setFocus();
             return false;
         }

@@ -6,13 +6,13 @@
 TTrayF::TTrayF(SettingsStore& store, QWidget* parent)
     : TSettingsFrame(store, Keys::TrayGroup, parent) {
     setObjectName(QStringLiteral("FTray"));
-    enhancedTooltipBox = Tagged(new QCheckBox("enhanced tray tooltip", this), 0);
+    enhancedTooltipBox = Tagged(new QCheckBox(tr("&enhanced tray tooltip"), this), 0);
     enhancedTooltipBox->setObjectName("LMDCheckBox1");
-    minimizeToTrayBox = Tagged(new QCheckBox("minimize to tray", this), 1);
+    minimizeToTrayBox = Tagged(new QCheckBox(tr("m&inimize to tray"), this), 1);
     minimizeToTrayBox->setObjectName("LMDCheckBox5");
-    flashingTrayIconBox = Tagged(new QCheckBox("flashing tray icon", this), 2);
+    flashingTrayIconBox = Tagged(new QCheckBox(tr("&flashing tray icon"), this), 2);
     flashingTrayIconBox->setObjectName("LMDCheckBox3");
-    hideToTrayOnCloseBox = Tagged(new QCheckBox("hide to tray on window close", this), 3);
+    hideToTrayOnCloseBox = Tagged(new QCheckBox(tr("hide to tray on window close"), this), 3);
     hideToTrayOnCloseBox->setObjectName("LMDCheckBox2");
     hideToTrayOnCloseBox->setVisible(false);
     auto* layout = new QVBoxLayout(this);

@@ -46,7 +46,7 @@ TMindlarkAboutForm::TMindlarkAboutForm(SettingsStore& settings, QWidget* mainWin
                                        const QString& applicationTitle)
     : QDialog(mainWindow), FSettings(settings), FMainWindow(mainWindow) {
     setObjectName(QStringLiteral("MindlarkAboutForm"));
-    setWindowTitle(QStringLiteral("Mindlark - About..."));
+    setWindowTitle(tr("Mindlark - About..."));
 
     logoPanel = new QFrame(this);
     logoPanel->setObjectName(QStringLiteral("Panel1"));
@@ -72,14 +72,18 @@ TMindlarkAboutForm::TMindlarkAboutForm(SettingsStore& settings, QWidget* mainWin
     versionLabel->setAlignment(Qt::AlignCenter);
     versionLabel->setFont(Large(font()));
 
-    authorCaption = Label(textPanel, "LMDLabel3", QStringLiteral("Author:"));
-    internetCaption = Label(textPanel, "LMDLabel4", QStringLiteral("Internet:"));
-    emailCaption = Label(textPanel, "LMDLabel5", QStringLiteral("E-mail:"));
+    authorCaption = Label(textPanel, "LMDLabel3", tr("Author:"));
+    internetCaption = Label(textPanel, "LMDLabel4", tr("Internet:"));
+    emailCaption = Label(textPanel, "LMDLabel5", tr("E-mail:"));
     authorLabel = Label(textPanel, "LMDLabel6", QString::fromUtf8(AuthorName));
     const QString url = QString::fromUtf8(MakerUrl);
     webLink = LinkLabel(textPanel, "LMDLabel8", url, url);
     const QString email = QString::fromUtf8(MakerEmail);
     emailLink = LinkLabel(textPanel, "LMDLabel9", QStringLiteral("mailto:") + email, email);
+    webLink->setAccessibleName(tr("Web site"));
+    emailLink->setAccessibleName(tr("E-mail address"));
+    internetCaption->setBuddy(webLink);
+    emailCaption->setBuddy(emailLink);
     auto* rows = new QGridLayout;
     rows->addWidget(authorCaption, 0, 0);
     rows->addWidget(authorLabel, 0, 1);
@@ -89,13 +93,12 @@ TMindlarkAboutForm::TMindlarkAboutForm(SettingsStore& settings, QWidget* mainWin
     rows->addWidget(emailLink, 2, 1);
     rows->setColumnStretch(1, 1);
 
-    mottoLabel =
-        Label(textPanel, "LMDLabel10",
-              QStringLiteral("\"Keep in mind: this program doesn't think insteed of You...\""));
+    mottoLabel = Label(textPanel, "LMDLabel10",
+                       tr("\"Keep in mind: this program doesn't think insteed of You...\""));
     mottoLabel->setAlignment(Qt::AlignCenter);
     mottoLabel->setWordWrap(true);
 
-    okButton = new QPushButton(QStringLiteral("&OK"), textPanel);
+    okButton = new QPushButton(tr("&OK"), textPanel);
     okButton->setObjectName(QStringLiteral("btnOK"));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -123,8 +126,9 @@ TMindlarkAboutForm::~TMindlarkAboutForm() {
 }
 
 void TMindlarkAboutForm::FormCreate(const QString& applicationTitle) {
-    versionLabel->setText(QStringLiteral("version ") +
-                          QString::fromStdString(VersionOfTitle(applicationTitle.toStdString())));
+    versionLabel->setText(
+        tr("version %1")
+            .arg(QString::fromStdString(VersionOfTitle(applicationTitle.toStdString()))));
     versionLabel->repaint();
     logoImage->move((logoPanel->width() - logoImage->width()) / 2,
                     (logoPanel->height() - logoImage->height()) / 2);

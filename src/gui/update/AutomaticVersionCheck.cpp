@@ -71,10 +71,10 @@ void AutomaticVersionCheck::VersionFileDone(const QString& fileName) {
         FContext.BringBack();
 
     const QString version = FromFileText(content.Version);
-    QMessageBox question(QMessageBox::Information, QStringLiteral("Mindlark - newer version"),
-                         QStringLiteral("There is newer version - Mindlark ") + version +
-                             QStringLiteral(".\nDo You want to download it now?"),
-                         QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox question(
+        QMessageBox::Information, tr("Mindlark - newer version"),
+        tr("There is newer version - Mindlark %1.\nDo You want to download it now?").arg(version),
+        QMessageBox::Yes | QMessageBox::No, parent);
     question.setDefaultButton(QMessageBox::Yes);
     // Both stay recorded until the version window has gone.
     OpenDialogs::Hold questionOpen(FContext.Dialogs, OpenDialogs::Kind::NewerVersion, &question);

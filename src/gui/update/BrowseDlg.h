@@ -94,7 +94,7 @@ private:
     QString FInitialDir;
     BrowseFlags FOptions;
     BrowseRoot FRoot = brDesktop;
-    QString FTitle = QStringLiteral("Select a directory...");
+    QString FTitle = tr("Select a directory...");
     QString FStatusText;
     QString FFolderName;
     QString FFullPath;

@@ -34,7 +34,7 @@ TMindlarkDownloadForm::TMindlarkDownloadForm(SettingsStore& settings, QString we
     : QDialog(mainWindow), FSettings(settings), FWebHost(std::move(webHost)),
       FMainWindow(mainWindow) {
     setObjectName(QStringLiteral("MindlarkDownloadForm"));
-    setWindowTitle(QStringLiteral("Mindlark - Checking for newer version"));
+    setWindowTitle(tr("Mindlark - Checking for newer version"));
     while (FWebHost.endsWith(QLatin1Char('/')))
         FWebHost.chop(1);
 
@@ -48,7 +48,7 @@ TMindlarkDownloadForm::TMindlarkDownloadForm(SettingsStore& settings, QString we
     progressBar->setTextVisible(true);
     // The button's name as the button shows it, its accelerator underlined; Alt+H belongs to
     // the button itself. Every later line is plain text: parts of it come from the network.
-    statusLine = new QLabel(QStringLiteral("Press 'C<u>h</u>eck' button..."), statusPanel);
+    statusLine = new QLabel(tr("Press 'C<u>h</u>eck' button..."), statusPanel);
     statusLine->setObjectName(QStringLiteral("LMDLabel1"));
     statusLine->setTextFormat(Qt::RichText);
     detailLine = new QLabel(statusPanel);
@@ -67,17 +67,16 @@ TMindlarkDownloadForm::TMindlarkDownloadForm(SettingsStore& settings, QString we
     folderPicker = new TBrowseDlg(this);
     folderPicker->setObjectName(QStringLiteral("BrowseDlg1"));
     folderPicker->SetRoot(TBrowseDlg::brDesktop);
-    folderPicker->SetTitle(
-        QStringLiteral("Select a directory You want downloaded file to be saved..."));
+    folderPicker->SetTitle(tr("Select a directory You want downloaded file to be saved..."));
 
-    downloadButton = new QPushButton(QStringLiteral("&Download..."), this);
+    downloadButton = new QPushButton(tr("&Download..."), this);
     downloadButton->setObjectName(QStringLiteral("btnDownload"));
     downloadButton->setAutoDefault(false);
     downloadButton->hide();
-    checkButton = new QPushButton(QStringLiteral("C&heck"), this);
+    checkButton = new QPushButton(tr("C&heck"), this);
     checkButton->setObjectName(QStringLiteral("btnCheck"));
     checkButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("btnCancel"));
     cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -115,7 +114,7 @@ void TMindlarkDownloadForm::showEvent(QShowEvent* event) {
 
 void TMindlarkDownloadForm::Prime(const QString& version, const QString& fileName) {
     SetOffer(version, fileName);
-    SetStatusLine(QStringLiteral("version ") + version + QStringLiteral(" is available"));
+    SetStatusLine(tr("version %1 is available").arg(version));
     downloadButton->setEnabled(true);
     downloadButton->show();
 }
@@ -144,7 +143,7 @@ void TMindlarkDownloadForm::SetDetailLineRed(bool red) {
 }
 
 void TMindlarkDownloadForm::checkButtonClicked() {
-    SetStatus(QStringLiteral("Checking..."), QString());
+    SetStatus(tr("Checking..."), QString());
     SetDetailLineRed(false);
     checkButton->setEnabled(false);
     downloadButton->hide();
@@ -161,7 +160,7 @@ void TMindlarkDownloadForm::transferProgress(qint64 total, qint64 read) {
         progressBar->setRange(0, static_cast<int>(total / scale));
         progressBar->setValue(static_cast<int>(std::min(read, total) / scale));
     }
-    detailLine->setText(QStringLiteral("%1 / %2 byte(s) so far...").arg(read).arg(total));
+    detailLine->setText(tr("%1 / %2 byte(s) so far...").arg(read).arg(total));
 }
 
 void TMindlarkDownloadForm::versionFileDone(const QString& fileName) {
@@ -177,10 +176,9 @@ void TMindlarkDownloadForm::versionFileDone(const QString& fileName) {
     const VersionFileContent content =
         ParseVersionFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     SetOffer(FromFileText(content.Version), FromFileText(content.FileName));
-    SetStatusLine(QStringLiteral("version ") + FVersion + QStringLiteral(" is available"));
+    SetStatusLine(tr("version %1 is available").arg(FVersion));
     const bool newer = IsNewerVersion(content.Version, VersionText());
-    detailLine->setText(newer ? QStringLiteral("It is newer version...")
-                              : QStringLiteral("...leave it alone."));
+    detailLine->setText(newer ? tr("It is newer version...") : tr("...leave it alone."));
     SetDetailLineRed(newer);
     if (content.NonEmpty)
         downloadButton->show();
@@ -189,7 +187,7 @@ void TMindlarkDownloadForm::versionFileDone(const QString& fileName) {
 void TMindlarkDownloadForm::downloadButtonClicked() {
     // The name comes from the network: it may only name a file in the folder the user picks.
     if (!FFileNameSafe) {
-        SetStatus(QStringLiteral("Something wrong..."), QString());
+        SetStatus(tr("Something wrong..."), QString());
         downloadButton->hide();
         return;
     }
@@ -204,7 +202,7 @@ void TMindlarkDownloadForm::downloadButtonClicked() {
 
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
-    SetStatusLine(QStringLiteral("downloading version ") + FVersion);
+    SetStatusLine(tr("downloading version %1").arg(FVersion));
     checkButton->setEnabled(false);
     downloadButton->hide();
     downloadButton->setEnabled(false);
@@ -216,7 +214,7 @@ void TMindlarkDownloadForm::downloadButtonClicked() {
 }
 
 void TMindlarkDownloadForm::downloadDone(const QString&) {
-    SetStatus(QStringLiteral("Download finished."), QString());
+    SetStatus(tr("Download finished."), QString());
     checkButton->setEnabled(true);
 }
 
@@ -224,12 +222,12 @@ void TMindlarkDownloadForm::downloadDone(const QString&) {
 // answer; opening it again does.
 void TMindlarkDownloadForm::versionFileFailed() {
     FVersionFolder.Remove();
-    SetStatus(QStringLiteral("Something wrong..."), QString());
+    SetStatus(tr("Something wrong..."), QString());
     SetDetailLineRed(false);
 }
 
 void TMindlarkDownloadForm::downloadFailed() {
-    SetStatus(QStringLiteral("Something wrong..."), QString());
+    SetStatus(tr("Something wrong..."), QString());
     SetDetailLineRed(false);
     // Nothing runs any more: the user may check again.
     checkButton->setEnabled(true);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -97,6 +98,17 @@ TEST(ShutdownRequestText, NamesKindAndForce) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShutdownText(c.flags, c.force), c.text) << c.flags;
+    // The window's words, for the pieces marked for translation; the marker and the bullets
+    // stay.
+    const EditorTextTranslator shouting = [](const char* context, const char* text) {
+        EXPECT_STREQ(context, "TMindlarkAddForm");
+        std::string loud(text);
+        for (char& c : loud)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return loud;
+    };
+    EXPECT_EQ(ShutdownText(20, true, shouting), marker + "SHUTDOWN AND RESTART (FORCE) " + bullets);
+    EXPECT_EQ(ShutdownText(3, false, shouting), marker + bullets);
     EXPECT_EQ(ShutdownCommand(20), marker + "20");
     EXPECT_EQ(ShutdownCode(ShutdownCommand(17)), 17);
 }
