@@ -640,6 +640,10 @@ był taki sam czas odroczenia.</translation>
         <source>The SMTP password cannot be read: %1</source>
         <translation>Nie można odczytać hasła SMTP: %1</translation>
     </message>
+    <message>
+        <source>Postponement</source>
+        <translation>Odroczenie</translation>
+    </message>
 </context>
 <context>
     <name>TaskCommands</name>
@@ -748,6 +752,10 @@ był taki sam czas odroczenia.</translation>
     <message>
         <source>Tasks in the Trash</source>
         <translation>Zadania w Koszu</translation>
+    </message>
+    <message>
+        <source>Task lists</source>
+        <translation>Listy zadań</translation>
     </message>
 </context>
 <context>
