@@ -164,8 +164,8 @@ void Scheduler::PlayTaskSound(const TTask& task) {
 }
 
 void Scheduler::ReportTaskFailure(const TTask& task, const QString& what) {
-    const QString message = QStringLiteral("Task \"%1\" could not be carried out: %2")
-                                .arg(QString::fromStdString(task.Name), what);
-    qCWarning(lcScheduler).noquote() << message;
-    FView->TaskFailed(message);
+    const QString name = QString::fromStdString(task.Name);
+    qCWarning(lcScheduler).noquote()
+        << QStringLiteral("Task \"%1\" could not be carried out: %2").arg(name, what);
+    FView->TaskFailed(tr("Task \"%1\" could not be carried out: %2").arg(name, what));
 }

@@ -39,7 +39,8 @@ QString FormatDateTime(TDateTime value, const QLocale& locale) {
                .arg(parts.minute, 2, 10, QLatin1Char('0'));
 }
 
-QString ShortDayName(TDateTime value) {
-    static const char* const Names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    return QString::fromLatin1(Names[DayOfWeek(value) - 1]);
+QString ShortDayName(TDateTime value, const QLocale& locale) {
+    // DayOfWeek counts from Sunday (1); QLocale from Monday (1) to Sunday (7).
+    const int day = DayOfWeek(value);
+    return locale.dayName(day == 1 ? 7 : day - 1, QLocale::ShortFormat);
 }

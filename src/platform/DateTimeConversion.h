@@ -21,5 +21,5 @@ QDateTime ToQDateTime(TDateTime value);
 // tooltip and the command line show a moment.
 QString FormatDateTime(TDateTime value, const QLocale& locale = QLocale::system());
 
-// "Sun" .. "Sat", the same in every locale.
-QString ShortDayName(TDateTime value);
+// The short name of the day in `locale`: "Sun" .. "Sat" in the C locale and in English.
+QString ShortDayName(TDateTime value, const QLocale& locale = QLocale::system());

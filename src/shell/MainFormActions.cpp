@@ -3,6 +3,7 @@
 #include "common/Icons.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
@@ -19,81 +20,128 @@ struct ActionSpec {
     bool enabled;
 };
 
+// The texts are the main window's: it shows the actions in its bars and menus.
+QString Translated(const char* text) {
+    return QCoreApplication::translate("TMindlarkMainForm", text);
+}
+
 } // namespace
 
 void CreateMainFormActions(QWidget* owner) {
     const ActionSpec specs[] = {
-        {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, "exit", true},
-        {"ActionAdd", "&Add...", "Add", "Adds new task", Qt::Key_Insert, "add", true},
-        {"ActionChange", "&Change...", "Change", "Opens dialog to change task properties",
+        {"ActionExit",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Exit"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Exit"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Exits from Mindlark"),
+         {},
+         "exit",
+         true},
+        {"ActionAdd", QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Add..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Add"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Adds new task"), Qt::Key_Insert, "add", true},
+        {"ActionChange", QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Change..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Change"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Opens dialog to change task properties"),
          Qt::Key_F2, "change", false},
-        {"ActionDelete", "&Delete", "Delete", "Deletes selected task(s)", Qt::Key_Delete, "delete",
+        {"ActionDelete", QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Delete"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Delete"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Deletes selected task(s)"), Qt::Key_Delete,
+         "delete", false},
+        {"ActionUndelete", QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Undelete"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Undelete"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Undeletes task(s)"), Qt::Key_Backspace, "undelete",
          false},
-        {"ActionUndelete", "&Undelete", "Undelete", "Undeletes task(s)", Qt::Key_Backspace,
-         "undelete", false},
-        {"ActionStop", "S&top", "Stop", "Stops selected task",
+        {"ActionStop", QT_TRANSLATE_NOOP("TMindlarkMainForm", "S&top"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Stop"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Stops selected task"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash), "stop", false},
-        {"ActionStart", "St&art", "Start", "Starts ended task",
+        {"ActionStart", QT_TRANSLATE_NOOP("TMindlarkMainForm", "St&art"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Start"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Starts ended task"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Period), "start", false},
-        {"ActionSelectAll", "S&elect all", "Select all", "Selects all tasks",
+        {"ActionSelectAll", QT_TRANSLATE_NOOP("TMindlarkMainForm", "S&elect all"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Select all"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Selects all tasks"),
          QKeySequence(Qt::CTRL | Qt::Key_A), "select-all", true},
-        {"ActionReverseSelection", "Re&verse selection", "Reverse", "Reverses selection",
+        {"ActionReverseSelection", QT_TRANSLATE_NOOP("TMindlarkMainForm", "Re&verse selection"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Reverse"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Reverses selection"),
          QKeySequence(Qt::CTRL | Qt::Key_F), "reverse-selection", true},
-        {"ActionRemoveFromTrash", "&Remove from Trash", "Remove",
-         "Removes selected task(s) from Trash", Qt::Key_Delete, "remove-from-trash", false},
+        {"ActionRemoveFromTrash", QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Remove from Trash"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Remove"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Removes selected task(s) from Trash"),
+         Qt::Key_Delete, "remove-from-trash", false},
         {"ActionEmptyTrash",
-         "E&mpty Trash",
-         "Empty Trash",
-         "Removes all tasks from Trash",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "E&mpty Trash"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Empty Trash"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Removes all tasks from Trash"),
          {},
          "empty-trash",
          true},
         {"ActionSettings",
-         "&Settings...",
-         "Settings...",
-         "Opens configuration dialog",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Settings..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Settings..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Opens configuration dialog"),
          {},
          "settings",
          true},
         // No picture of their own: a bar button without an icon shows its caption.
         {"ActionExportICal",
-         "E&xport to iCalendar...",
-         "Export to iCalendar...",
-         "Writes the tasks to an iCalendar file",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "E&xport to iCalendar..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Export to iCalendar..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Writes the tasks to an iCalendar file"),
          {},
          "",
          true},
         {"ActionImportICal",
-         "&Import from iCalendar...",
-         "Import from iCalendar...",
-         "Adds the events and to-dos of an iCalendar file as tasks",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Import from iCalendar..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Import from iCalendar..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm",
+                           "Adds the events and to-dos of an iCalendar file as tasks"),
          {},
          "",
          true},
-        {"ActionAbout", "&About...", "About...", "Shows some info", {}, "about", true},
+        {"ActionAbout",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "&About..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "About..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Shows some info"),
+         {},
+         "about",
+         true},
         {"ActionNewVersion",
-         "&Get newer version...",
-         "Version check...",
-         "Opens dialog used to check for newer version",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Get newer version..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Version check..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Opens dialog used to check for newer version"),
          {},
          "new-version",
          true},
-        {"ActionCopy", "Copy", "Copy", "Copies task into clipboard", {}, "copy", false},
-        {"ActionPaste", "Paste", "Paste", "Pastes task from clipboard", {}, "paste", false},
+        {"ActionCopy",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Copy"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Copy"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Copies task into clipboard"),
+         {},
+         "copy",
+         false},
+        {"ActionPaste",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Paste"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Paste"),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Pastes task from clipboard"),
+         {},
+         "paste",
+         false},
         {"ActionSlowPaste",
-         "Special paste...",
-         "Special paste...",
-         "Opens 'Add task' window with data from clipboard",
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Special paste..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Special paste..."),
+         QT_TRANSLATE_NOOP("TMindlarkMainForm", "Opens 'Add task' window with data from clipboard"),
          {},
          "slow-paste",
          false},
     };
     for (const ActionSpec& spec : specs) {
-        auto* action =
-            new QAction(Icons::Action(spec.icon), QString::fromUtf8(spec.caption), owner);
+        auto* action = new QAction(Icons::Action(spec.icon), Translated(spec.caption), owner);
         action->setObjectName(spec.name);
-        action->setToolTip(QString::fromUtf8(spec.shortHint));
-        action->setStatusTip(QString::fromUtf8(spec.longHint));
+        action->setToolTip(Translated(spec.shortHint));
+        action->setStatusTip(Translated(spec.longHint));
         action->setShortcut(spec.shortcut);
         action->setEnabled(spec.enabled);
         owner->addAction(action);

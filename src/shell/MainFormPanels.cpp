@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "common/Icons.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,12 +18,14 @@ QWidget* CreateStateLegend() {
     auto* layout = new QHBoxLayout(legend);
     layout->setContentsMargins(4, 2, 4, 2);
     const std::pair<int, const char*> entries[] = {
-        {1, "single task"}, {0, "cycle task"}, {2, "finished/stopped task"}};
+        {1, QT_TRANSLATE_NOOP("TMindlarkMainForm", "single task")},
+        {0, QT_TRANSLATE_NOOP("TMindlarkMainForm", "cycle task")},
+        {2, QT_TRANSLATE_NOOP("TMindlarkMainForm", "finished/stopped task")}};
     for (const auto& [image, text] : entries) {
         auto* picture = new QLabel;
         picture->setPixmap(Icons::TaskState(image).pixmap(16, 16));
         layout->addWidget(picture);
-        layout->addWidget(new QLabel(QString::fromLatin1(text)));
+        layout->addWidget(new QLabel(QCoreApplication::translate("TMindlarkMainForm", text)));
         layout->addSpacing(8);
     }
     layout->addStretch();
@@ -39,8 +42,10 @@ QWidget* CreateLogoPanel(QObject* logoFilter) {
     logo->installEventFilter(logoFilter);
     logo->setPixmap(Icons::Logo());
     logo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">by Quillon</a>")
-                                .arg(QString::fromUtf8(MakerUrl).toHtmlEscaped()));
+    auto* link = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(QString::fromUtf8(MakerUrl).toHtmlEscaped(),
+                 QCoreApplication::translate("TMindlarkMainForm", "by Quillon").toHtmlEscaped()));
     link->setObjectName("lblByQuillon");
     link->setAlignment(Qt::AlignHCenter);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

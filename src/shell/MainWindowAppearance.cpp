@@ -68,16 +68,15 @@ MainWindowAppearance::AppearanceMenu MainWindowAppearance::CreateAppearanceMenu(
     const QString prefix = trash ? QStringLiteral("MnuItmTrash") : QStringLiteral("MnuItmHotAll");
     AppearanceMenu menu;
     popup->addSeparator();
-    menu.Menu =
-        popup->addMenu(trash ? QStringLiteral("Appearance") : QStringLiteral("Appeara&nce"));
-    menu.Menu->setObjectName(prefix + QStringLiteral("Appearance"));
+    menu.Menu = popup->addMenu(trash ? tr("Appearance") : tr("Appeara&nce"));
+    menu.Menu->setObjectName(prefix + tr("Appearance"));
 
-    QMenu* showAs =
-        menu.Menu->addMenu(trash ? QStringLiteral("Show as") : QStringLiteral("&Show as"));
+    QMenu* showAs = menu.Menu->addMenu(trash ? tr("Show as") : tr("&Show as"));
     auto* styles = new QActionGroup(showAs);
-    const char* captions[] = {"Icons", "List", "Report", "Small icons"};
+    const char* captions[] = {QT_TR_NOOP("Icons"), QT_TR_NOOP("List"), QT_TR_NOOP("Report"),
+                              QT_TR_NOOP("Small icons")};
     for (int tag = 0; tag < 4; ++tag) {
-        QAction* item = AddItem(showAs, QString::fromLatin1(captions[tag]),
+        QAction* item = AddItem(showAs, tr(captions[tag]),
                                 prefix + QStringLiteral("Style%1").arg(tag), true, tag == 2);
         item->setData(tag);
         item->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_F1 + tag)));
@@ -86,30 +85,27 @@ MainWindowAppearance::AppearanceMenu MainWindowAppearance::CreateAppearanceMenu(
         menu.ShowAs[tag] = item;
     }
 
-    QMenu* color = menu.Menu->addMenu(trash ? QStringLiteral("Set background color")
-                                            : QStringLiteral("&Background color"));
-    menu.ColorDefault = AddItem(color, QStringLiteral("Default"),
-                                prefix + QStringLiteral("ColorDefault"), true, true);
+    QMenu* color = menu.Menu->addMenu(trash ? tr("Set background color") : tr("&Background color"));
+    menu.ColorDefault =
+        AddItem(color, tr("Default"), prefix + QStringLiteral("ColorDefault"), true, true);
     connect(menu.ColorDefault, &QAction::triggered, this,
             &MainWindowAppearance::MnuItmColorDefaultClick);
     color->addSeparator();
-    connect(AddItem(color, QStringLiteral("Other..."), prefix + QStringLiteral("ColorChoose")),
+    connect(AddItem(color, tr("Other..."), prefix + QStringLiteral("ColorChoose")),
             &QAction::triggered, this, &MainWindowAppearance::MnuItmColorChooseClick);
 
-    QMenu* font =
-        menu.Menu->addMenu(trash ? QStringLiteral("Font style") : QStringLiteral("&Font style"));
-    menu.FontDefault = AddItem(font, trash ? QStringLiteral("Default") : QStringLiteral("&Default"),
+    QMenu* font = menu.Menu->addMenu(trash ? tr("Font style") : tr("&Font style"));
+    menu.FontDefault = AddItem(font, trash ? tr("Default") : tr("&Default"),
                                prefix + QStringLiteral("FontDefault"), true, true);
     connect(menu.FontDefault, &QAction::triggered, this,
             &MainWindowAppearance::MnuItmHeaderFontDefaultClick);
     font->addSeparator();
-    connect(AddItem(font, trash ? QStringLiteral("Other...") : QStringLiteral("&Other..."),
+    connect(AddItem(font, trash ? tr("Other...") : tr("&Other..."),
                     prefix + QStringLiteral("FontChoose")),
             &QAction::triggered, this, &MainWindowAppearance::MnuItmHeaderFontChooseClick);
 
-    menu.GridLines = AddItem(
-        menu.Menu, trash ? QStringLiteral("Show grid lines") : QStringLiteral("&Grid lines"),
-        prefix + QStringLiteral("GridLines"), true, true);
+    menu.GridLines = AddItem(menu.Menu, trash ? tr("Show grid lines") : tr("&Grid lines"),
+                             prefix + QStringLiteral("GridLines"), true, true);
     menu.GridLines->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     QAction* gridLines = menu.GridLines;
     connect(gridLines, &QAction::triggered, this,
@@ -134,24 +130,25 @@ MainWindowAppearance::AppearanceMenu MainWindowAppearance::CreateAppearanceMenu(
 void MainWindowAppearance::CreateTabsMenu() {
     FTabsMenu = new QMenu(FParts.Window);
     FTabsMenu->setObjectName("TabsPUMenu");
-    QMenu* position = FTabsMenu->addMenu(QStringLiteral("Position"));
+    QMenu* position = FTabsMenu->addMenu(tr("Position"));
     auto* group = new QActionGroup(position);
-    const char* captions[] = {"at the top", "at the bottom", "on the left", "on the right"};
+    const char* captions[] = {QT_TR_NOOP("at the top"), QT_TR_NOOP("at the bottom"),
+                              QT_TR_NOOP("on the left"), QT_TR_NOOP("on the right")};
     for (int tag = 0; tag < 4; ++tag) {
-        QAction* item = AddItem(position, QString::fromLatin1(captions[tag]),
+        QAction* item = AddItem(position, tr(captions[tag]),
                                 QStringLiteral("MnuItmTabsPos%1").arg(tag), true, tag == 2);
         item->setData(tag);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { TabsPosChangeClick(item); });
         FTabsPosition[tag] = item;
     }
-    QMenu* font = FTabsMenu->addMenu(QStringLiteral("Font style"));
-    FTabsFontDefault = AddItem(font, QStringLiteral("Default"),
-                               QStringLiteral("MnuItmTabsFontDefault"), true, true);
+    QMenu* font = FTabsMenu->addMenu(tr("Font style"));
+    FTabsFontDefault =
+        AddItem(font, tr("Default"), QStringLiteral("MnuItmTabsFontDefault"), true, true);
     connect(FTabsFontDefault, &QAction::triggered, this,
             &MainWindowAppearance::MnuItmTabsFontDefaultClick);
     font->addSeparator();
-    connect(AddItem(font, QStringLiteral("Choose..."), QStringLiteral("MnuItmTabsFontChoose")),
+    connect(AddItem(font, tr("Choose..."), QStringLiteral("MnuItmTabsFontChoose")),
             &QAction::triggered, this, &MainWindowAppearance::MnuItmTabsFontChooseClick);
 
     QTabBar* bar = FParts.Tabs->tabBar();

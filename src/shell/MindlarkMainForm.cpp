@@ -51,8 +51,6 @@
 
 namespace {
 
-const QString ShowCaption = QStringLiteral("&Show");
-
 bool BringForward(QWidget* window) {
     if (window == nullptr || !window->isVisible())
         return false;
@@ -131,31 +129,30 @@ void TMindlarkMainForm::ActionSettingsExecute() {
 }
 
 void TMindlarkMainForm::ActionExportICalExecute() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export to iCalendar"), DataFolder(),
-                                     QStringLiteral("iCalendar files (*.ics)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export to iCalendar"), DataFolder(),
+                                                      tr("iCalendar files (*.ics)"));
     if (path.isEmpty())
         return;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(ExportICalendar(FServices.Book.Tasks(), FServices.Now.Now())) < 0 ||
         !out.commit())
-        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
-                              QStringLiteral("Cannot write %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), out.errorString()));
+        QMessageBox::critical(
+            this, QString::fromUtf8(ApplicationTitle),
+            tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
 }
 
 void TMindlarkMainForm::ActionImportICalExecute() {
     const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Import from iCalendar"), DataFolder(),
-                                     QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+        QFileDialog::getOpenFileName(this, tr("Import from iCalendar"), DataFolder(),
+                                     tr("iCalendar files (*.ics);;All files (*)"));
     if (path.isEmpty())
         return;
     QFile input(path);
     if (!input.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(this, QString::fromUtf8(ApplicationTitle),
-                              QStringLiteral("Cannot read %1: %2")
-                                  .arg(QDir::toNativeSeparators(path), input.errorString()));
+        QMessageBox::critical(
+            this, QString::fromUtf8(ApplicationTitle),
+            tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), input.errorString()));
         return;
     }
     const TaskCommands::ImportOutcome imported = FCommands->ImportCalendar(input.readAll());
@@ -168,14 +165,14 @@ void TMindlarkMainForm::ActionImportICalExecute() {
     // Reported as the editor's OK reports it; the tasks are stored all the same.
     if (!imported.NamesError.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
-                        QStringLiteral("The task names could not be saved.\n%1\n%2")
+                        tr("The task names could not be saved.\n%1\n%2")
                             .arg(QDir::toNativeSeparators(QDir(DataFolder()).filePath("names.dat")),
                                  imported.NamesError),
                         QMessageBox::Ok, this);
         box.setObjectName("NamesSavingError");
         box.exec();
     }
-    QString message = QStringLiteral("Imported %1 task(s).").arg(imported.Added);
+    QString message = tr("Imported %1 task(s).").arg(imported.Added);
     for (const QString& note : imported.Notes)
         message += QLatin1Char('\n') + note;
     QMessageBox::information(this, QString::fromUtf8(ApplicationTitle), message);
@@ -334,7 +331,7 @@ void TMindlarkMainForm::CreateListMenus() {
 void TMindlarkMainForm::CreateTray() {
     FTrayMenu = new QMenu(this);
     FTrayMenu->setObjectName("TrayPUMenu");
-    MnuItmShow = FTrayMenu->addAction(ShowCaption);
+    MnuItmShow = FTrayMenu->addAction(tr("&Show"));
     MnuItmShow->setObjectName("MnuItmShow");
     FTrayMenu->setDefaultAction(MnuItmShow);
     FTrayMenu->addSeparator();
@@ -376,14 +373,13 @@ void TMindlarkMainForm::FormCreate() {
     const QString earlier =
         book.EarlierAsideFile().isEmpty()
             ? QString()
-            : QStringLiteral("The tasks of an earlier run that could not be saved are in %1.")
+            : tr("The tasks of an earlier run that could not be saved are in %1.")
                   .arg(QDir::toNativeSeparators(book.EarlierAsideFile()));
     if (!loaded.ok) {
-        QString message =
-            QStringLiteral("Tasks loading ERROR.\n%1\n%2\n\nChanges will be saved to %3, so "
-                           "that the task file is not overwritten.")
-                .arg(QDir::toNativeSeparators(book.File().FilePath()), loaded.error,
-                     QDir::toNativeSeparators(book.AsidePath()));
+        QString message = tr("Tasks loading ERROR.\n%1\n%2\n\nChanges will be saved to %3, so "
+                             "that the task file is not overwritten.")
+                              .arg(QDir::toNativeSeparators(book.File().FilePath()), loaded.error,
+                                   QDir::toNativeSeparators(book.AsidePath()));
         if (!earlier.isEmpty())
             message += QStringLiteral("\n\n") + earlier;
         QMessageBox::critical(this, windowTitle(), message);
@@ -410,8 +406,7 @@ void TMindlarkMainForm::FormCreate() {
 
 void TMindlarkMainForm::ShowSaveError() {
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
-                    QStringLiteral("Tasks saving ERROR."), QMessageBox::Ok,
-                    isVisible() ? this : nullptr);
+                    tr("Tasks saving ERROR."), QMessageBox::Ok, isVisible() ? this : nullptr);
     box.setObjectName("TasksSavingError");
     box.exec();
 }
@@ -422,8 +417,7 @@ void TMindlarkMainForm::ShowSavingAside(const QString& path) {
         FSavingAsideNotice->setObjectName("SavingAsideNotice");
         statusBar()->addPermanentWidget(FSavingAsideNotice);
     }
-    FSavingAsideNotice->setText(
-        QStringLiteral("Changes are saved to %1").arg(QDir::toNativeSeparators(path)));
+    FSavingAsideNotice->setText(tr("Changes are saved to %1").arg(QDir::toNativeSeparators(path)));
     UpdateTrayTooltip();
 }
 
@@ -560,8 +554,8 @@ bool TMindlarkMainForm::FormCloseQuery() {
     if (FServices.Settings.ReadRegInteger(Keys::ConfirmExit) == 0)
         return true;
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
-                    QStringLiteral("Do You really want to exit now?"),
-                    QMessageBox::Yes | QMessageBox::No, this);
+                    tr("Do You really want to exit now?"), QMessageBox::Yes | QMessageBox::No,
+                    this);
     box.setObjectName("ConfirmExit");
     return box.exec() == QMessageBox::Yes;
 }

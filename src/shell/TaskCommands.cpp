@@ -184,9 +184,9 @@ void TaskCommands::ActionDeleteExecute(bool forGood) {
     if (list == FServices.Lists.Trash() && !forGood)
         return;
 
-    const QString question = QStringLiteral("Are You sure You want to %1 the following task:")
-                                 .arg(forGood ? QStringLiteral("remove (not moving to Trash)")
-                                              : QStringLiteral("move to Trash"));
+    const QString question =
+        tr("Are You sure You want to %1 the following task:")
+            .arg(forGood ? tr("remove (not moving to Trash)") : tr("move to Trash"));
     ForEachConfirmedTask(FServices.Lists.SelectedIds(list), forGood, question, [&](TTask& task) {
         if (forGood)
             FServices.Book.DeleteForGood(task.ID);
@@ -247,10 +247,9 @@ void TaskCommands::ActionUndeleteExecute() {
 }
 
 void TaskCommands::ActionRemoveFromTrashExecute() {
-    ForEachConfirmedTask(
-        FServices.Lists.SelectedIds(FServices.Lists.Trash()), true,
-        QStringLiteral("Are You sure You want to remove from Trash the following task:"),
-        [this](TTask& task) { FServices.Book.DeleteForGood(task.ID); });
+    ForEachConfirmedTask(FServices.Lists.SelectedIds(FServices.Lists.Trash()), true,
+                         tr("Are You sure You want to remove from Trash the following task:"),
+                         [this](TTask& task) { FServices.Book.DeleteForGood(task.ID); });
     FServices.Book.Save();
 }
 

@@ -1,20 +1,23 @@
 #include "TaskListModel.h"
 
+#include "CoreTexts.h"
 #include "DateTimeConversion.h"
 #include "common/Icons.h"
+#include "task/CycleArithmetic.h"
 #include "task/TaskQueries.h"
 
+#include <QCollator>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
 namespace {
-
-const QString Uncontinuous = QStringLiteral("\u00B7 uncontinous \u00B7");
 
 // The first line of a task's text for the Trash: the one-line form cut before its first
 // line break, with "..." telling that more follows.
@@ -126,6 +129,16 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const {
         if (index.column() == NameColumn)
             return RowPicture(TaskStateImage(task), task.Type);
         return {};
+    // The pictures of the name column say the task's type and state; a screen reader hears
+    // them in words.
+    case Qt::AccessibleTextRole:
+        if (index.column() == NameColumn)
+            return CellText(task, NameColumn) + QStringLiteral(", ") + PictureDescription(task);
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        if (index.column() == NameColumn)
+            return PictureDescription(task);
+        return {};
     default:
         return {};
     }
@@ -142,15 +155,15 @@ QString TaskListModel::CellText(const TTask& task, int column) const {
         // of any task.
         if (FKind == Kind::HotOrAll && task.CycleMode == 0)
             return QString();
-        return task.Stop == 0.0 ? Uncontinuous : FormatDateTime(task.Stop, FLocale);
+        return task.Stop == 0.0 ? tr("· uncontinous ·") : FormatDateTime(task.Stop, FLocale);
     case FourthColumn:
         if (FKind == Kind::Trash)
             return FirstLineOfText(task);
         return FormatDateTime(task.Activation, FLocale) +
                (task.Snoozed ? QStringLiteral(" * (") : QStringLiteral(" (")) +
-               ShortDayName(task.Activation) + QLatin1Char(')');
+               ShortDayName(task.Activation, FLocale) + QLatin1Char(')');
     case CycleColumn:
-        return QString::fromStdString(task.CycleDescription());
+        return QString::fromStdString(CycleDescription(task, CoreTexts::Translated));
     default:
         return QString();
     }
@@ -160,12 +173,80 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const HotOrAllCaptions[ColumnCount] = {"Name", "Start", "Stop", "Activation",
-                                                              "Cycle"};
-    static const char* const TrashCaptions[ColumnCount] = {"Name", "Start", "Stop", "Text",
-                                                           "Cycle"};
-    return QString::fromLatin1(FKind == Kind::Trash ? TrashCaptions[section]
-                                                    : HotOrAllCaptions[section]);
+    static const char* const HotOrAllCaptions[ColumnCount] = {
+        QT_TR_NOOP("Name"), QT_TR_NOOP("Start"), QT_TR_NOOP("Stop"), QT_TR_NOOP("Activation"),
+        QT_TR_NOOP("Cycle")};
+    static const char* const TrashCaptions[ColumnCount] = {QT_TR_NOOP("Name"), QT_TR_NOOP("Start"),
+                                                           QT_TR_NOOP("Stop"), QT_TR_NOOP("Text"),
+                                                           QT_TR_NOOP("Cycle")};
+    return tr(FKind == Kind::Trash ? TrashCaptions[section] : HotOrAllCaptions[section]);
+}
+
+QString TaskListModel::PictureDescription(const TTask& task) const {
+    static const char* const Types[] = {QT_TR_NOOP("General"), QT_TR_NOOP("Anniversary"),
+                                        QT_TR_NOOP("Finance"), QT_TR_NOOP("Meeting"),
+                                        QT_TR_NOOP("Phone")};
+    static const char* const States[] = {QT_TR_NOOP("repeating"), QT_TR_NOOP("single"),
+                                         QT_TR_NOOP("finished")};
+    QStringList parts;
+    if (task.Type >= 0 && task.Type < static_cast<int>(std::size(Types)))
+        parts << tr(Types[task.Type]);
+    const int state = TaskStateImage(task);
+    if (state >= 0 && state < static_cast<int>(std::size(States)))
+        parts << tr(States[state]);
+    return parts.join(QStringLiteral(", "));
+}
+
+void TaskListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    // Names and texts in the order of the user's language ("Łódź" between "Lipa" and "Mama"
+    // in Polish, numbers by their value); the dates by their moment.
+    QCollator collator(FLocale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const bool byMoment = column == StartColumn || column == StopColumn ||
+                          (column == FourthColumn && FKind == Kind::HotOrAll);
+    auto moment = [column](const TTask& task) {
+        return column == StartColumn  ? task.Start
+               : column == StopColumn ? task.Stop
+                                      : task.Activation;
+    };
+    std::vector<std::size_t> rows(FTasks.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = i;
+    std::vector<QString> texts(FTasks.size());
+    if (!byMoment)
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            texts[i] = CellText(*FTasks[i], column);
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        const bool before = byMoment ? moment(*FTasks[a]) < moment(*FTasks[b])
+                                     : collator.compare(texts[a], texts[b]) < 0;
+        const bool after = byMoment ? moment(*FTasks[b]) < moment(*FTasks[a])
+                                    : collator.compare(texts[b], texts[a]) < 0;
+        return order == Qt::AscendingOrder ? before : after;
+    });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList oldIndexes = persistentIndexList();
+    std::vector<int> newRowOf(rows.size());
+    std::vector<std::shared_ptr<TTask>> tasks;
+    std::vector<int32_t> ids;
+    tasks.reserve(rows.size());
+    ids.reserve(rows.size());
+    for (std::size_t to = 0; to < rows.size(); ++to) {
+        newRowOf[rows[to]] = static_cast<int>(to);
+        tasks.push_back(FTasks[rows[to]]);
+        ids.push_back(FIds[rows[to]]);
+    }
+    FTasks = std::move(tasks);
+    FIds = std::move(ids);
+    QModelIndexList newIndexes;
+    newIndexes.reserve(oldIndexes.size());
+    for (const QModelIndex& old : oldIndexes)
+        newIndexes << index(newRowOf[old.row()], old.column());
+    changePersistentIndexList(oldIndexes, newIndexes);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 Qt::ItemFlags TaskListModel::flags(const QModelIndex& index) const {

@@ -6,6 +6,7 @@
 #include "TaskListPage.h"
 #include "task/TaskQueries.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QListView>
@@ -34,17 +35,21 @@ TaskLists::TaskLists(TaskBook& book, const QLocale& locale, QObject* parent)
     FTabs = new QTabWidget;
     FTabs->setObjectName("pcPagesCtrl");
     FTabs->setTabPosition(QTabWidget::West);
-    const std::tuple<QTreeView*, TaskListModel*, const char*, const char*> pages[] = {
-        {FHot, FHotModel, "tsHot", "Hot"},
-        {FAll, FAllModel, "tsAll", "All"},
-        {FTrash, FTrashModel, "tsTrash", "Trash"}};
+    FTabs->setAccessibleName(tr("Task lists"));
+    const std::tuple<QTreeView*, TaskListModel*, const char*, QString, QString> pages[] = {
+        {FHot, FHotModel, "tsHot", tr("Hot"), tr("Hot tasks")},
+        {FAll, FAllModel, "tsAll", tr("All"), tr("All tasks")},
+        {FTrash, FTrashModel, "tsTrash", tr("Trash"), tr("Tasks in the Trash")}};
     for (int i = 0; i < 3; ++i) {
-        const auto& [view, model, name, caption] = pages[i];
+        const auto& [view, model, name, caption, listName] = pages[i];
         auto* page = new QWidget;
         page->setObjectName(name);
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         FPages[i] = new TaskListPage(view, model);
+        // The report and the picture view of a page are never shown together: one name.
+        view->setAccessibleName(listName);
+        FPages[i]->Pictures()->setAccessibleName(listName);
         layout->addWidget(FPages[i]);
         FTabs->addTab(page, caption);
     }
@@ -82,14 +87,25 @@ QTreeView* TaskLists::CreateListView(const char* objectName, TaskListModel* mode
     view->header()->setSectionsClickable(false);
     view->header()->setStretchLastSection(false);
     view->setItemDelegate(new GridLineDelegate(view));
-    QFont listFont = view->font();
-    listFont.setPixelSize(15);
-    view->setFont(listFont);
+    view->setFont(ListFont(QApplication::font(view)));
     const int widths[] = {105, 102, 102, 102, 102};
     for (int column = 0; column < 5; ++column)
         view->setColumnWidth(column, widths[column]);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     return view;
+}
+
+// The lists read a size above the rest of the window: a quarter larger than the application's
+// font. With the usual 9-point font that is 11.25 points, the 15 pixels at 96 dpi the lists
+// have always had; a user who sets a larger font (or a screen of more dots per inch) gets a
+// list font as much larger.
+QFont TaskLists::ListFont(const QFont& applicationFont) {
+    QFont font = applicationFont;
+    if (applicationFont.pointSizeF() > 0)
+        font.setPointSizeF(applicationFont.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(qRound(applicationFont.pixelSize() * 1.25));
+    return font;
 }
 
 void TaskLists::ShowInTrash(int32_t id) {

@@ -3,6 +3,7 @@
 #include "ListScope.h"
 #include "task/DateTime.h"
 
+#include <QFont>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -41,6 +42,8 @@ public:
     TaskListModel* AllModel() const { return FAllModel; }
     TaskListModel* TrashModel() const { return FTrashModel; }
     static TaskListModel* ModelOf(QTreeView* view);
+    // The font the lists start with, for the given application font.
+    static QFont ListFont(const QFont& applicationFont);
 
     // Shows in the Trash every task the book holds there, as after loading.
     void ShowLoadedTrash();

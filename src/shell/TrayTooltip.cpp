@@ -2,6 +2,8 @@
 
 #include "DateTimeConversion.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString AppName = QStringLiteral("Mindlark");
@@ -14,12 +16,14 @@ int64_t DayNumber(TDateTime value) {
     return DaysFromDate(parts.year, parts.month, parts.day);
 }
 
-QString DayLabel(TDateTime activation, TDateTime now) {
-    static const char* const NearDays[3] = {"(today)", "(tomorrow)", "(after tomorrow)"};
+QString DayLabel(TDateTime activation, TDateTime now, const QLocale& locale) {
+    static const char* const NearDays[3] = {QT_TRANSLATE_NOOP("TrayTooltip", "(today)"),
+                                            QT_TRANSLATE_NOOP("TrayTooltip", "(tomorrow)"),
+                                            QT_TRANSLATE_NOOP("TrayTooltip", "(after tomorrow)")};
     const int64_t ahead = DayNumber(activation) - DayNumber(now);
     if (ahead >= 0 && ahead < 3)
-        return QString::fromLatin1(NearDays[ahead]);
-    return QLatin1Char('(') + ShortDayName(activation) + QLatin1Char(')');
+        return QCoreApplication::translate("TrayTooltip", NearDays[ahead]);
+    return QLatin1Char('(') + ShortDayName(activation, locale) + QLatin1Char(')');
 }
 
 QString Compose(const QString& name, const QString& timePart) {
@@ -35,7 +39,7 @@ QString TrayTooltipText(const TTask* next, bool enhancedTooltip, bool allListHas
         return AppName;
 
     const QString timePart = FormatDateTime(next->Activation, locale) + QLatin1Char(' ') +
-                             DayLabel(next->Activation, now);
+                             DayLabel(next->Activation, now, locale);
     const QString name = QString::fromStdString(next->Name);
     const QString text = Compose(name, timePart);
     if (text.size() <= MaxLength)

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -122,4 +126,72 @@ TEST(Icons, LogoIsDrawn) {
     const QPixmap logo = Icons::Logo();
     ASSERT_FALSE(logo.isNull());
     EXPECT_TRUE(hasVisiblePixel(logo.toImage()));
+}
+
+TEST(Icons, TabPicturesAreDrawnForTheDevicePixelRatio) {
+    // A screen at twice the density asks for the 16-pixel picture with 32 device pixels.
+    for (const auto& [index, file] : {std::pair{0, "tab-hot.svg"}, std::pair{3, "tab-trash.svg"}}) {
+        const QPixmap pixmap = Icons::TabImage(index).pixmap(QSize(16, 16), 2.0);
+        EXPECT_EQ(pixmap.size(), QSize(32, 32)) << file;
+        EXPECT_EQ(pixmap.devicePixelRatio(), 2.0) << file;
+        EXPECT_TRUE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                    drawing(QString::fromLatin1(file), 32))
+            << file << " is scaled up instead of drawn at 32 pixels";
+        EXPECT_EQ(Icons::TabImage(index).pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16)) << file;
+    }
+}
+
+// A desktop theme with pictures under the standard names of both kinds of action.
+class IconsWithTheme : public ::testing::Test {
+protected:
+    static constexpr QRgb ThemeColour = qRgb(0, 200, 0);
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        QDir root(folder.path());
+        ASSERT_TRUE(root.mkpath(QStringLiteral("stub/24x24/actions")));
+        QFile index(root.filePath(QStringLiteral("stub/index.theme")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=stub\nDirectories=24x24/actions\n\n"
+                    "[24x24/actions]\nSize=24\nType=Fixed\n");
+        index.close();
+        QImage solid(24, 24, QImage::Format_ARGB32);
+        solid.fill(ThemeColour);
+        for (const char* name : {"help-about", "software-update-available", "list-add",
+                                 "process-stop", "edit-copy", "edit-paste", "application-exit"})
+            ASSERT_TRUE(solid.save(root.filePath(
+                QStringLiteral("stub/24x24/actions/%1.png").arg(QString::fromLatin1(name)))));
+        savedPaths = QIcon::themeSearchPaths();
+        savedTheme = QIcon::themeName();
+        QIcon::setThemeSearchPaths({folder.path()});
+        QIcon::setThemeName(QStringLiteral("stub"));
+        ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("help-about")));
+    }
+    void TearDown() override {
+        QIcon::setThemeSearchPaths(savedPaths);
+        QIcon::setThemeName(savedTheme);
+    }
+
+    static bool FromTheme(const QIcon& icon) {
+        return picture(icon, 24).pixel(12, 12) == ThemeColour;
+    }
+
+    QTemporaryDir folder;
+    QStringList savedPaths;
+    QString savedTheme;
+};
+
+TEST_F(IconsWithTheme, OurOwnActionsKeepOurPictures) {
+    for (const char* name : {"about", "new-version", "add", "stop"}) {
+        const QIcon icon = Icons::Action(QString::fromLatin1(name));
+        EXPECT_FALSE(FromTheme(icon)) << name << " took the theme's picture";
+        EXPECT_TRUE(picture(icon, 24) ==
+                    drawing(QStringLiteral("action-%1.svg").arg(QString::fromLatin1(name)), 24))
+            << name;
+    }
+}
+
+TEST_F(IconsWithTheme, StandardActionsFollowTheTheme) {
+    for (const char* name : {"copy", "paste", "exit"})
+        EXPECT_TRUE(FromTheme(Icons::Action(QString::fromLatin1(name)))) << name;
 }

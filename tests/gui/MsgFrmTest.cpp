@@ -1,5 +1,6 @@
 // The reminder window over a real main window, on the offscreen platform, with a fixed clock.
 #include "reminders/MsgFrm.h"
+#include "AccessibilityAudit.h"
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
@@ -11,17 +12,23 @@
 #include "SettingsStore.h"
 #include "TaskFile.h"
 #include "TrayProgramFixture.h"
+#include "reminders/BlinkingNameLabel.h"
 #include "reminders/ReminderWindowHost.h"
+#include "reminders/TextContrast.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -30,10 +37,13 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -667,6 +677,130 @@ TEST_F(MsgFrm, ClosedWindowsAreReleased) {
     EXPECT_EQ(closed, 1000);
     EXPECT_EQ(Messages.WParams, std::vector<int>(1000, NoEdit));
     EXPECT_EQ(LiveWindows(), 0);
+}
+
+// A screen reader hears every control of the reminder by a name of its own, and Alt with the
+// caption's letter reaches the postponement.
+TEST_F(MsgFrm, EveryControlHasANameAndTheCaptionsReachTheirFields) {
+    TMsgFrm* w = Raise(Single());
+    EXPECT_EQ(AccessibilityAudit::Faults(w).join('\n').toStdString(), "");
+    const std::pair<const char*, const char*> names[] = {{"Tekst", "Task text"},
+                                                         {"Snooze", "Remind me again after"},
+                                                         {"CheckBox1", "remember"},
+                                                         {"BitBtn1", "OK"}};
+    for (const auto& [objectName, name] : names)
+        EXPECT_EQ(AccessibilityAudit::NameOf(w->findChild<QWidget*>(objectName)), name)
+            << objectName;
+
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Snooze(w)->hasFocus(); }, 2000));
+    EXPECT_EQ(AccessibilityAudit::NameOf(Snooze(w)->lineEdit()), "Postponement");
+}
+
+// A screen reader reads a reminder out as it appears: the window is an alert and says so.
+TEST_F(MsgFrm, AReminderAnnouncesItselfAsAnAlert) {
+    // The offscreen platform has no accessibility bridge, so QAccessible delivers nothing
+    // there, not even to an update handler: the test records what the window hands over.
+    std::vector<std::pair<QObject*, QAccessible::Event>> events;
+    ReminderContext context = Context();
+    context.Announce = [&events](QAccessibleEvent* event) {
+        events.emplace_back(event->object(), event->type());
+    };
+    Tick().ReminderRaised();
+    auto* w = new TMsgFrm(context, "", "", 0, "", false, Book().Hold(Single().ID));
+    EXPECT_TRUE(events.empty()) << "announced before it is shown";
+    w->show();
+    const bool alerted = std::any_of(events.begin(), events.end(), [w](const auto& event) {
+        return event.first == w && event.second == QAccessible::Alert;
+    });
+    EXPECT_TRUE(alerted) << "no Alert event for the reminder among " << events.size();
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Do You remember...");
+}
+
+// The red name stays readable on a light and on a dark window: the colour most of its
+// letters are drawn in reaches a contrast of 4.5 to the background and is still red.
+TEST_F(MsgFrm, TheNameIsReadableRedOnLightAndDarkWindows) {
+    for (const QColor background : {QColor(0xef, 0xef, 0xef), QColor(0x2a, 0x2a, 0x2a)}) {
+        SCOPED_TRACE(background.name().toStdString());
+        // Pure red would not do: that is what the name is kept from.
+        EXPECT_LT(TextContrast::ContrastRatio(Qt::red, background), 4.5);
+        TMsgFrm* w = Raise(Single());
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Light, background);
+        w->setPalette(palette);
+        auto* name = w->findChild<QLabel*>("lblFading");
+        const QImage image = name->grab().toImage();
+        QMap<QRgb, int> reds;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > c.green() + 60 && c.red() > c.blue() + 60)
+                    ++reds[c.rgb()];
+            }
+        ASSERT_FALSE(reds.isEmpty()) << "no red letters drawn";
+        QRgb letters = reds.firstKey();
+        for (auto it = reds.cbegin(); it != reds.cend(); ++it)
+            if (it.value() > reds.value(letters))
+                letters = it.key();
+        const QColor colour(letters);
+        EXPECT_GE(TextContrast::ContrastRatio(colour, background), 4.5)
+            << colour.name().toStdString();
+        EXPECT_EQ(colour.hue(), 0) << colour.name().toStdString();
+        EXPECT_GT(colour.saturation(), 100) << colour.name().toStdString();
+    }
+}
+
+// Restores the desktop's animation switch as the test found it.
+class AnimationSwitch {
+public:
+    AnimationSwitch(const char* desktop, bool animations)
+        : FDesktop(qgetenv("XDG_CURRENT_DESKTOP")),
+          FAnimations(QApplication::isEffectEnabled(Qt::UI_General)) {
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        QApplication::setEffectEnabled(Qt::UI_General, animations);
+    }
+    ~AnimationSwitch() {
+        qputenv("XDG_CURRENT_DESKTOP", FDesktop);
+        QApplication::setEffectEnabled(Qt::UI_General, FAnimations);
+    }
+
+private:
+    QByteArray FDesktop;
+    bool FAnimations;
+};
+
+// The name blinks unless the user has turned the desktop's animations off; then it stays
+// shown, red. A desktop that reports no animation switch keeps the blink.
+TEST_F(MsgFrm, TheNameBlinksOnlyWhileTheDesktopAnimates) {
+    const struct {
+        const char* desktop;
+        bool animations;
+        bool blinks;
+    } cases[] = {{"KDE", false, false}, {"KDE", true, true}, {"GNOME", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + (c.animations ? " animating" : " still"));
+        AnimationSwitch desktop(c.desktop, c.animations);
+        ASSERT_EQ(QApplication::isEffectEnabled(Qt::UI_General), c.animations);
+        TMsgFrm* w = Raise(Single());
+        auto* name = w->findChild<QLabel*>("lblFading");
+        auto* timer = w->findChild<QTimer*>("blinkTimer");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->isActive(), c.blinks);
+        if (c.blinks) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !static_cast<BlinkingNameLabel*>(name)->LettersShown(); }, 2000));
+        } else {
+            EXPECT_TRUE(static_cast<BlinkingNameLabel*>(name)->LettersShown());
+            EXPECT_FALSE(name->grab().toImage().allGray());
+        }
+    }
 }
 
 } // namespace

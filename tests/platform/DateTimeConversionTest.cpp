@@ -97,9 +97,18 @@ TEST_F(DateTimeConversionTest, FormatUsesTheShortDateAndA24HourClock) {
 TEST_F(DateTimeConversionTest, ShortDayNamesRunSundayToSaturday) {
     const char* const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     const TDateTime sunday = EncodeDateTime(2024, 5, 12, 23, 59);
-    for (int day = 0; day < 7; ++day)
-        EXPECT_EQ(ShortDayName(sunday + day), QLatin1String(names[day])) << day;
-    EXPECT_EQ(ShortDayName(EncodeDateTime(1899, 12, 29, 12)), QStringLiteral("Fri"));
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)})
+        for (int day = 0; day < 7; ++day)
+            EXPECT_EQ(ShortDayName(sunday + day, locale), QLatin1String(names[day]))
+                << day << " " << locale.name().toStdString();
+    EXPECT_EQ(ShortDayName(EncodeDateTime(1899, 12, 29, 12), QLocale::c()), QStringLiteral("Fri"));
+}
+
+TEST_F(DateTimeConversionTest, ShortDayNamesFollowTheLocale) {
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    const TDateTime sunday = EncodeDateTime(2024, 5, 12, 12, 0);
+    EXPECT_EQ(ShortDayName(sunday, polish), QStringLiteral("niedz."));
+    EXPECT_EQ(ShortDayName(sunday + 3, polish), QString::fromUtf8("śr."));
 }
 
 TEST(Clocks, FixedClockStepsExactly) {

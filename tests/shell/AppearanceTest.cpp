@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -68,7 +69,9 @@ TEST_F(Appearance, AFirstStartShowsTheLaidOutDefaults) {
         EXPECT_TRUE(list->GridLines()) << name;
         EXPECT_TRUE(list->HasDefaultBackground()) << name;
         EXPECT_TRUE(list->DefFont) << name;
-        EXPECT_EQ(list->ListFont().pixelSize(), 15) << name;
+        // Points now, grown from the application's font: 15 pixels at 96 dpi as before.
+        EXPECT_EQ(QFontInfo(list->ListFont()).pixelSize(), 15) << name;
+        EXPECT_DOUBLE_EQ(list->ListFont().pointSizeF(), 11.25) << name;
         for (int column = 0; column < 5; ++column)
             EXPECT_EQ(list->Report()->columnWidth(column), 100) << name << column;
     }
@@ -251,7 +254,22 @@ TEST_F(Appearance, TheDefaultListFontLastsForTheRunAndTheLaidOutOneComesBack) {
     EXPECT_TRUE(all->DefFont);
     EXPECT_EQ(all->ListFont(), QApplication::font(all->Report()));
     CloseAndReopen();
-    EXPECT_EQ(List("lvAll")->ListFont().pixelSize(), 15);
+    EXPECT_DOUBLE_EQ(List("lvAll")->ListFont().pointSizeF(), 11.25);
+}
+
+// The list font follows the user's font setting: a larger application font, a larger list.
+TEST_F(Appearance, ALargerApplicationFontGivesLargerLists) {
+    const QFont normal = QApplication::font();
+    ASSERT_DOUBLE_EQ(normal.pointSizeF(), 9.0) << "the laid-out sizes assume a 9-point font";
+    QFont larger = normal;
+    larger.setPointSizeF(18.0);
+    QApplication::setFont(larger);
+    Open();
+    Form->show();
+    const QFont list = List("lvAll")->ListFont();
+    QApplication::setFont(normal);
+    EXPECT_DOUBLE_EQ(list.pointSizeF(), 22.5);
+    EXPECT_GT(QFontInfo(list).pixelSize(), 15);
 }
 
 TEST_F(Appearance, EachPopupShowsTheMarksOfItsOwnList) {

@@ -1,5 +1,6 @@
 // The main window, driven for real on the offscreen platform, over a fixture task file and a
 // fixed clock.
+#include "AccessibilityAudit.h"
 #include "AnimatedTrayIcon.h"
 #include "DateTimeConversion.h"
 #include "DialogAnswerer.h"
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -521,6 +524,37 @@ TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwrittenAndTheRunSaysWhereItsWork
     Open();
     EXPECT_TRUE(again.Text.contains(aside)) << again.Text.toStdString();
     Close();
+}
+
+// A screen reader hears every control of the main window by a name of its own, on each tab,
+// and the rows of a list say in words what their pictures show.
+TEST_F(MainForm, EveryControlHasANameOnEachTab) {
+    WriteFixture();
+    Open();
+    Form->show();
+    auto* tabs = Form->findChild<QTabWidget*>("pcPagesCtrl");
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        EXPECT_EQ(AccessibilityAudit::Faults(Form).join('\n').toStdString(), "") << "tab " << tab;
+    }
+    tabs->setCurrentIndex(1);
+    const std::pair<const char*, const char*> names[] = {
+        {"pcPagesCtrl", "Task lists"},  {"lvHot", "Hot tasks"},
+        {"lvAll", "All tasks"},         {"lvTrash", "Tasks in the Trash"},
+        {"lvHotPictures", "Hot tasks"}, {"btnTaskThird", "Delete"}};
+    for (const auto& [objectName, name] : names)
+        EXPECT_EQ(AccessibilityAudit::NameOf(Form->findChild<QWidget*>(objectName)).toStdString(),
+                  name)
+            << objectName;
+
+    // The Standup row: a repeating task of the general type.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(View("lvAll"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), "Standup, General, repeating");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ TEST(TaskListModel, ActivationCellUsesShortDateTimeAndDayName) {
     TaskListModel model(Kind::HotOrAll, German);
     model.Reset({task});
     EXPECT_EQ(Cell(model, 0, TaskListModel::FourthColumn),
-              QStringLiteral("30.04.02 13:00 * (Tue)"));
+              QStringLiteral("30.04.02 13:00 * (Di.)"));
 }
 
 struct CellCase {
@@ -95,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"cycle task without end", Kind::HotOrAll, EveryTwoHours, 2, Uncontinuous},
         CellCase{"cycle task with end", Kind::HotOrAll, EveryTwoHoursUntilMay31, 2,
                  Date(May31Stop)},
-        CellCase{"activation", Kind::HotOrAll, NoChange, 3, Date(Tuesday1300) + " (Tue)"},
+        CellCase{"activation", Kind::HotOrAll, NoChange, 3, Date(Tuesday1300) + " (Di.)"},
         CellCase{"later activation", Kind::HotOrAll,
                  [](TTask& t) { t.Activation = EncodeDateTime(2002, 5, 5, 7, 5); }, 3,
-                 Date(EncodeDateTime(2002, 5, 5, 7, 5)) + " (Sun)"},
+                 Date(EncodeDateTime(2002, 5, 5, 7, 5)) + " (So.)"},
         CellCase{"snoozed activation", Kind::HotOrAll, [](TTask& t) { t.Snoozed = true; }, 3,
-                 Date(Tuesday1300) + " * (Tue)"},
+                 Date(Tuesday1300) + " * (Di.)"},
         CellCase{"single task cycle", Kind::HotOrAll, NoChange, 4, QString()},
         CellCase{"cycle", Kind::HotOrAll, EveryTwoHours, 4, QStringLiteral("every 2 hours")},
         CellCase{"trash name", Kind::Trash, NoChange, 0, QStringLiteral("Dentist")},
@@ -281,6 +282,71 @@ TEST_F(TaskListRows, ModelStaysConsistentThroughChanges) {
     model.RemoveTaskRows({6, 5, 4, 3});
     model.Clear();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+QStringList Names(const TaskListModel& model) {
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << Cell(model, row, TaskListModel::NameColumn);
+    return names;
+}
+
+// The name column sorts as the list's language sorts words, whatever the process runs in:
+// in Polish "Łódź" comes between "Lipa" and "Mama" (a plain comparison puts it last).
+TEST(TaskListModel, NamesSortAsTheLocaleSortsWords) {
+    TaskListModel model(Kind::HotOrAll, QLocale(QLocale::Polish, QLocale::Poland));
+    QAbstractItemModelTester tester(&model);
+    std::vector<std::shared_ptr<TTask>> rows;
+    int32_t id = 1;
+    for (const char* name : {"Mama", "\u0141\u00f3d\u017a", "lipa 10", "Lipa 9", "Zebra"}) {
+        rows.push_back(std::make_shared<TTask>(SingleTask(id++)));
+        rows.back()->Name = name;
+    }
+    model.Reset(rows);
+    model.sort(TaskListModel::NameColumn);
+    EXPECT_EQ(Names(model),
+              QStringList({"Lipa 9", "lipa 10", QString::fromUtf8("\u0141\u00f3d\u017a"), "Mama",
+                           "Zebra"}));
+    // The IDs travel with their rows.
+    EXPECT_EQ(model.IdAt(0), 4);
+    EXPECT_EQ(model.TaskAt(2)->ID, 2);
+    model.sort(TaskListModel::NameColumn, Qt::DescendingOrder);
+    EXPECT_EQ(Names(model).first(), "Zebra");
+}
+
+TEST(TaskListModel, DatesSortByTheirMoment) {
+    TaskListModel model(Kind::HotOrAll, German);
+    std::vector<std::shared_ptr<TTask>> rows;
+    for (int day : {3, 1, 20}) {
+        rows.push_back(std::make_shared<TTask>(SingleTask(day)));
+        rows.back()->Start = EncodeDateTime(2002, 5, day, 9, 0);
+    }
+    model.Reset(rows);
+    model.sort(TaskListModel::StartColumn);
+    EXPECT_EQ(QList<int32_t>({model.IdAt(0), model.IdAt(1), model.IdAt(2)}),
+              QList<int32_t>({1, 3, 20}));
+}
+
+// The pictures of the name column in words, for a screen reader: type and state.
+TEST(TaskListModel, NameCellTellsTypeAndStateInWords) {
+    TaskListModel model(Kind::HotOrAll, German);
+    auto single = std::make_shared<TTask>(SingleTask(1)); // type 1: Anniversary
+    auto repeating = std::make_shared<TTask>(SingleTask(2));
+    repeating->Type = 3;
+    repeating->CycleMode = 1;
+    repeating->Cycle_1 = 1;
+    repeating->Cycle_2 = 1;
+    auto ended = std::make_shared<TTask>(SingleTask(3));
+    ended->Type = 0;
+    ended->Ended = true;
+    model.Reset({single, repeating, ended});
+    const int text = Qt::AccessibleTextRole;
+    const int description = Qt::AccessibleDescriptionRole;
+    EXPECT_EQ(Cell(model, 0, 0, text), "Dentist, Anniversary, single");
+    EXPECT_EQ(Cell(model, 1, 0, description), "Meeting, repeating");
+    EXPECT_EQ(Cell(model, 2, 0, description), "General, finished");
+    // Cells without a picture are read by their text.
+    EXPECT_EQ(Cell(model, 0, 1, text), "");
 }
 
 } // namespace

@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         TooltipCase{"after tomorrow", true, true, EncodeDateTime(2002, 5, 2, 23, 59), "Dentist",
                     Now, "[Mindlark] \u2022 Dentist \u2022 %1 (after tomorrow)"},
         TooltipCase{"three days ahead", true, true, EncodeDateTime(2002, 5, 3, 0, 0), "Dentist",
-                    Now, "[Mindlark] \u2022 Dentist \u2022 %1 (Fri)"},
+                    Now, "[Mindlark] \u2022 Dentist \u2022 %1 (Fr.)"},
         TooltipCase{"overdue since yesterday", true, true, EncodeDateTime(2002, 4, 29, 13, 0),
-                    "Dentist", Now, "[Mindlark] \u2022 Dentist \u2022 %1 (Mon)"},
+                    "Dentist", Now, "[Mindlark] \u2022 Dentist \u2022 %1 (Mo.)"},
         // 38 characters around the name: 25 characters fit, counted as characters (the
         // umlauts take two bytes each in UTF-8).
         TooltipCase{"longest name that fits", true, true, Today1300, "Zahnärztin Müller-Öztürk!",

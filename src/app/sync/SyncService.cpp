@@ -84,9 +84,11 @@ void SyncService::StartRound() {
     if (FBook.SavingBlocked()) {
         // The book lacks what tasks.dat holds: a round would take the missing tasks for
         // tasks deleted here and delete them on the server.
-        SetStatus(QStringLiteral("Sync is paused: the task file could not be read."));
+        // The status line in the user's language; the callers (the command line over the bus)
+        // get the English text.
+        SetStatus(tr("Sync is paused: the task file could not be read."));
         for (const auto& done : std::exchange(FWaiting, {}))
-            done(FStatus);
+            done(QStringLiteral("Sync is paused: the task file could not be read."));
         return;
     }
     FRunning = true;
@@ -180,8 +182,7 @@ void SyncService::Finish(const SyncOutcome& outcome) {
     } else {
         next = std::min(MaxRetryMs, FirstRetryMs << std::min(FFailures, 10));
         ++FFailures;
-        SetStatus(QStringLiteral("Sync failed: %1. Changes are kept and sent when the server "
-                                 "answers.")
+        SetStatus(tr("Sync failed: %1. Changes are kept and sent when the server answers.")
                       .arg(outcome.error));
         qCInfo(lcSync) << "sync round failed:" << outcome.error;
     }

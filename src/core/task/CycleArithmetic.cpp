@@ -1,6 +1,7 @@
 #include "CycleArithmetic.h"
 
 #include "Task.h"
+#include "Translatable.h"
 
 #include <algorithm>
 #include <limits>
@@ -221,12 +222,6 @@ const char* DaySuffix(int dayNumber) {
     }
 }
 
-std::string CountWord(int count, const char* singular, const char* plural) {
-    if (count == 1)
-        return singular;
-    return count >= 2 ? plural : "";
-}
-
 } // namespace
 
 bool HasValidCycle(const TTask& task) {
@@ -334,48 +329,120 @@ TDateTime ComputeActivation(TTask& task, TDateTime now) {
     return task.Activation;
 }
 
-std::string CycleDescription(const TTask& task) {
-    static constexpr const char* Singular[] = {" minute", " hour",  " day",
-                                               " week",   " month", " year"};
-    static constexpr const char* Plural[] = {" minutes", " hours",  " days",
-                                             " weeks",   " months", " years"};
-    static constexpr const char* DayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+namespace {
+
+// One phrase of the description in the window's language (English without a translation).
+std::string Phrase(const TextTranslation& translate, const char* text) {
+    return translate ? translate("CycleDescription", text) : std::string(text);
+}
+
+// `phrase` with %1 and %2 replaced by the values, in one pass, so that a value never has its
+// own text read as a place holder.
+std::string Fill(const std::string& phrase, const std::string& first,
+                 const std::string& second = std::string()) {
+    std::string text;
+    text.reserve(phrase.size() + first.size() + second.size());
+    for (std::size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i] == '%' && i + 1 < phrase.size() &&
+            (phrase[i + 1] == '1' || phrase[i + 1] == '2')) {
+            text += phrase[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            text += phrase[i];
+        }
+    }
+    return text;
+}
+
+// The phrase for a count: singular for 1, plural from 2 on, and the one without a unit for a
+// count below 1 (which no rule holds, but which the old files may).
+const char* ByCount(int count, const char* singular, const char* plural, const char* none) {
+    if (count == 1)
+        return singular;
+    return count >= 2 ? plural : none;
+}
+
+} // namespace
+
+std::string CycleDescription(const TTask& task, const TextTranslation& translate) {
+    static constexpr const char* Singular[] = {MINDLARK_TEXT("CycleDescription", "every %1 minute"),
+                                               MINDLARK_TEXT("CycleDescription", "every %1 hour"),
+                                               MINDLARK_TEXT("CycleDescription", "every %1 day"),
+                                               MINDLARK_TEXT("CycleDescription", "every %1 week"),
+                                               MINDLARK_TEXT("CycleDescription", "every %1 month"),
+                                               MINDLARK_TEXT("CycleDescription", "every %1 year")};
+    static constexpr const char* Plural[] = {MINDLARK_TEXT("CycleDescription", "every %1 minutes"),
+                                             MINDLARK_TEXT("CycleDescription", "every %1 hours"),
+                                             MINDLARK_TEXT("CycleDescription", "every %1 days"),
+                                             MINDLARK_TEXT("CycleDescription", "every %1 weeks"),
+                                             MINDLARK_TEXT("CycleDescription", "every %1 months"),
+                                             MINDLARK_TEXT("CycleDescription", "every %1 years")};
+    static constexpr const char* EveryWithoutUnit = MINDLARK_TEXT("CycleDescription", "every %1");
+    static constexpr const char* DayNames[] = {
+        MINDLARK_TEXT("CycleDescription", "Sun"), MINDLARK_TEXT("CycleDescription", "Mon"),
+        MINDLARK_TEXT("CycleDescription", "Tue"), MINDLARK_TEXT("CycleDescription", "Wed"),
+        MINDLARK_TEXT("CycleDescription", "Thu"), MINDLARK_TEXT("CycleDescription", "Fri"),
+        MINDLARK_TEXT("CycleDescription", "Sat")};
+    static constexpr const char* Ordinals[] = {
+        MINDLARK_TEXT("CycleDescription", "%1th"), MINDLARK_TEXT("CycleDescription", "%1st"),
+        MINDLARK_TEXT("CycleDescription", "%1nd"), MINDLARK_TEXT("CycleDescription", "%1rd")};
     const int count = task.Cycle_2;
+    const std::string number = std::to_string(count);
     std::string text;
     switch (task.CycleMode) {
     case 1:
-        text = "every " + std::to_string(count);
         if (task.Cycle_1 >= Minute && task.Cycle_1 <= Year)
-            text += CountWord(count, Singular[task.Cycle_1], Plural[task.Cycle_1]);
-        break;
-    case 2:
-        text = "each ";
-        if (task.Cycle_1 == 31)
-            text += "next to last";
-        else if (task.Cycle_1 >= 30)
-            text += "last";
+            text = Fill(Phrase(translate, ByCount(count, Singular[task.Cycle_1],
+                                                  Plural[task.Cycle_1], EveryWithoutUnit)),
+                        number);
         else
-            text += std::to_string(task.Cycle_1 + 1) + DaySuffix(task.Cycle_1 + 1);
-        text += " day of every " + std::to_string(count) + CountWord(count, " month", " months");
+            text = Fill(Phrase(translate, EveryWithoutUnit), number);
         break;
+    case 2: {
+        std::string day;
+        if (task.Cycle_1 == 31) {
+            day = Phrase(translate, MINDLARK_TEXT("CycleDescription", "next to last"));
+        } else if (task.Cycle_1 >= 30) {
+            day = Phrase(translate, MINDLARK_TEXT("CycleDescription", "last"));
+        } else {
+            const std::string suffix = DaySuffix(task.Cycle_1 + 1);
+            const char* ordinal = suffix == "st"   ? Ordinals[1]
+                                  : suffix == "nd" ? Ordinals[2]
+                                  : suffix == "rd" ? Ordinals[3]
+                                                   : Ordinals[0];
+            day = Fill(Phrase(translate, ordinal), std::to_string(task.Cycle_1 + 1));
+        }
+        text =
+            Fill(Phrase(translate,
+                        ByCount(count,
+                                MINDLARK_TEXT("CycleDescription", "each %1 day of every %2 month"),
+                                MINDLARK_TEXT("CycleDescription", "each %1 day of every %2 months"),
+                                MINDLARK_TEXT("CycleDescription", "each %1 day of every %2"))),
+                 day, number);
+        break;
+    }
     case 3: {
-        text = "on ";
+        std::string days;
         bool first = true;
         for (int i = 0; i < 7; ++i) {
             if ((task.Cycle_1 & (1 << i)) == 0)
                 continue;
             if (!first)
-                text += ", ";
-            text += DayNames[i];
+                days += ", ";
+            days += Phrase(translate, DayNames[i]);
             first = false;
         }
-        text += " every " + std::to_string(count) + CountWord(count, " week", " weeks");
+        text = Fill(Phrase(translate,
+                           ByCount(count, MINDLARK_TEXT("CycleDescription", "on %1 every %2 week"),
+                                   MINDLARK_TEXT("CycleDescription", "on %1 every %2 weeks"),
+                                   MINDLARK_TEXT("CycleDescription", "on %1 every %2"))),
+                    days, number);
         break;
     }
     default:
         break;
     }
     if (task.NoWeekend == 1)
-        text += " (no weekend)";
+        text += Phrase(translate, MINDLARK_TEXT("CycleDescription", " (no weekend)"));
     return text;
 }

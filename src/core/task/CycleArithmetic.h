@@ -2,6 +2,7 @@
 
 #include "DateTime.h"
 
+#include <functional>
 #include <string>
 
 struct TTask;
@@ -18,7 +19,16 @@ bool HasValidCycle(const TTask& task);
 // A rule whose next occurrence would pass 9999-12-31 23:59:59.999 ends there: Ended is set
 // and Activation becomes NeverDateTime(), the moment that never comes.
 TDateTime ComputeActivation(TTask& task, TDateTime now);
-std::string CycleDescription(const TTask& task);
+
+// Gives the text a window shows for one of core's English texts, by its context (the context and
+// text that MINDLARK_TEXT marks). An empty function keeps the English text: the command line
+// and the files stay English.
+using TextTranslation = std::function<std::string(const char* context, const char* text)>;
+
+// The rule in words ("every 2 hours", "each 1st day of every 1 month", "on Mon, Fri every
+// 1 week", with " (no weekend)"), built from phrases in the "CycleDescription" context whose
+// %1 and %2 take the numbers and days, so that a window can give each phrase in its language.
+std::string CycleDescription(const TTask& task, const TextTranslation& translate = {});
 
 // The per-rule steps; each moves Activation forward from its current value.
 void AdvanceByUnits(TTask& task, TDateTime now);

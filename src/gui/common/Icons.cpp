@@ -1,6 +1,5 @@
 #include "common/Icons.h"
 
-#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -48,28 +47,46 @@ QIcon typeIcon(const QString& name) {
 
 struct ActionPicture {
     const char* name;
-    const char* themeName; // empty: the desktop theme has no fitting picture
+    // The freedesktop name of a standard action, whose picture the user's theme may set;
+    // empty for the program's own actions, which keep the program's own picture (a theme
+    // would otherwise turn "About" into a star and the version check into a sun).
+    const char* themeName;
 };
 
 constexpr std::array<ActionPicture, 17> actionPictures{{
-    {"add", "list-add"},
-    {"change", "document-properties"},
+    {"add", ""},
+    {"change", ""},
     {"delete", "edit-delete"},
-    {"undelete", "edit-undo"},
+    {"undelete", ""},
     {"remove-from-trash", ""},
-    {"empty-trash", "user-trash"},
-    {"stop", "process-stop"},
-    {"start", "media-playback-start"},
+    {"empty-trash", ""},
+    {"stop", ""},
+    {"start", ""},
     {"copy", "edit-copy"},
     {"paste", "edit-paste"},
     {"slow-paste", ""},
     {"settings", "preferences-system"},
-    {"new-version", "software-update-available"},
-    {"about", "help-about"},
+    {"new-version", ""},
+    {"about", ""},
     {"exit", "application-exit"},
     {"select-all", "edit-select-all"},
     {"reverse-selection", ""},
 }};
+
+// Our drawing at 1x, 2x and 3x its side, so that the picture stays sharp on a screen that
+// scales (the icon picks the pixmap for the device pixel ratio it is drawn at).
+QIcon sharpIcon(const QString& file, int side, qreal degrees) {
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        QPixmap pixmap = render(file, QSize(side * scale, side * scale))
+                             .transformed(QTransform().rotate(degrees));
+        if (pixmap.isNull())
+            continue;
+        pixmap.setDevicePixelRatio(scale);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 } // namespace
 
@@ -117,11 +134,10 @@ QIcon TabImage(int index) {
     static const QList<QIcon> icons = [] {
         QList<QIcon> list;
         for (const char* file : {"tab-hot.svg", "tab-trash.svg"}) {
-            const QPixmap upright = render(QString::fromLatin1(file), QSize(16, 16));
             // The tab bar turns a side tab's contents with its text: a quarter turn the
             // other way keeps the picture upright on the screen.
             for (int degrees : {0, 90, -90})
-                list.append(QIcon(upright.transformed(QTransform().rotate(degrees))));
+                list.append(sharpIcon(QString::fromLatin1(file), 16, degrees));
         }
         return list;
     }();
@@ -131,17 +147,16 @@ QIcon TabImage(int index) {
 }
 
 QIcon Action(const QString& name) {
-    static const QHash<QString, QIcon> icons = [] {
-        QHash<QString, QIcon> hash;
-        for (const ActionPicture& picture : actionPictures) {
-            const QString key = QString::fromLatin1(picture.name);
-            const QIcon own = ownIcon(QStringLiteral("action-%1.svg").arg(key));
-            const QString themeName = QString::fromLatin1(picture.themeName);
-            hash.insert(key, themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own));
-        }
-        return hash;
-    }();
-    return icons.value(name);
+    // Looked up on each call (a handful of times per window), so a theme the desktop switches
+    // to is followed by the next window.
+    for (const ActionPicture& picture : actionPictures) {
+        if (name != QLatin1String(picture.name))
+            continue;
+        const QIcon own = ownIcon(QStringLiteral("action-%1.svg").arg(name));
+        const QString themeName = QString::fromLatin1(picture.themeName);
+        return themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own);
+    }
+    return QIcon();
 }
 
 QPixmap Logo() {

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// The program's pictures. Our own SVG set is built in; for a standard action a
-// freedesktop theme icon is preferred when the desktop theme has one.
+// The program's pictures. Our own SVG set is built in; for a standard action (copy, paste,
+// delete, select all, settings, exit) a freedesktop theme icon is preferred when the desktop
+// theme has one. The program's own actions always keep the program's own pictures.
 namespace Icons {
 
 // The program's window and tray icon.
@@ -28,7 +29,7 @@ QIcon TaskState(int stateImage);
 
 // The pictures of the Hot and Trash tabs by image index: 0 Hot for tabs at the top or the
 // bottom, 1 Hot for tabs on the left, 2 Hot for tabs on the right, 3 to 5 the same for Trash.
-// A null icon for another index.
+// A null icon for another index. Drawn sharp at device pixel ratios 1 to 3.
 QIcon TabImage(int index);
 
 // Tool-bar and menu pictures by action: "add", "change", "delete", "undelete",

@@ -1,6 +1,10 @@
 #include "BlinkingNameLabel.h"
 
+#include "TextContrast.h"
+
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
 
@@ -11,6 +15,24 @@ void BlinkingNameLabel::SetLettersShown(bool shown) {
         return;
     FShown = shown;
     update();
+}
+
+QColor BlinkingNameLabel::LetterColour() const {
+    return TextContrast::ReadableRed(palette().color(backgroundRole()));
+}
+
+// Qt 6.4 has no "reduce motion" hint of its own. The desktop's switch for animations reaches Qt
+// as its general UI effect (QApplication::isEffectEnabled(Qt::UI_General)) where the desktop
+// reports one: Windows passes its "show animations" setting there, and KDE Plasma its animation
+// speed. The other desktops (GNOME, the plain X11 theme, macOS) report no general effect at all,
+// whatever their users chose, so reading the flag there would stop every reminder from blinking
+// although nobody asked for it: there the name blinks as it always has.
+bool BlinkingNameLabel::BlinkingWanted() {
+    const bool desktopReportsAnimations =
+        QGuiApplication::platformName() == QLatin1String("windows") ||
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+            .contains(QLatin1String("KDE"), Qt::CaseInsensitive);
+    return !desktopReportsAnimations || QApplication::isEffectEnabled(Qt::UI_General);
 }
 
 void BlinkingNameLabel::changeEvent(QEvent* event) {
@@ -41,7 +63,7 @@ QPixmap BlinkingNameLabel::Rendered() {
     // The edge first, one pixel down and right, then the letters over it.
     painter.setPen(palette().color(QPalette::Light));
     painter.drawText(area.translated(1, 1), flags, FPictureText);
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(LetterColour());
     painter.drawText(area, flags, FPictureText);
     return FPicture;
 }

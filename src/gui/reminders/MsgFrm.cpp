@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "BlinkingNameLabel.h"
 #include "Clock.h"
+#include "CoreTexts.h"
 #include "DateTimeConversion.h"
 #include "MailMessage.h"
 #include "MailTransport.h"
@@ -12,9 +13,12 @@
 #include "TaskBook.h"
 #include "common/Icons.h"
 #include "storage/SmsText.h"
+#include "task/CycleArithmetic.h"
 #include "task/ReminderRules.h"
 #include "task/Task.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -58,7 +62,21 @@ void MoveFinishedToTrash(const ReminderContext& context, TTask& task) {
 }
 
 QString FormatWithDay(TDateTime value, const QLocale& locale) {
-    return FormatDateTime(value, locale) + " (" + ShortDayName(value) + ")";
+    return FormatDateTime(value, locale) + " (" + ShortDayName(value, locale) + ")";
+}
+
+// A screen reader hears the reminder as an alert, which it reads out as it appears, rather
+// than as one more dialog.
+class ReminderAccessible : public QAccessibleWidget {
+public:
+    explicit ReminderAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::AlertMessage) {}
+};
+
+QAccessibleInterface* ReminderAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TMsgFrm") && object != nullptr && object->isWidgetType())
+        return new ReminderAccessible(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -72,15 +90,20 @@ TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, in
       FContext(std::move(context)), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
       FUserID(std::move(userID)), FSMSAddress(std::move(smsAddress)),
       FEditRequest(ReminderContext::NoTaskToEdit), FHeldTask(std::move(task)), FTask(*FHeldTask) {
+    static const bool accessibleAsAlert = [] {
+        QAccessible::installFactory(ReminderAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsAlert);
     setModal(false);
-    setWindowTitle("Do You remember...");
+    setWindowTitle(tr("Do You remember..."));
     CreateControls();
 
     // The occurrence that fired, before anything is recomputed.
     const QLocale& locale = FContext.Locale;
-    FHeading = FormatWithDay(FTask.Activation, locale) +
-               " (start: " + FormatWithDay(FTask.Start, locale) + ") " +
-               QString::fromStdString(FTask.CycleDescription());
+    FHeading = tr("%1 (start: %2) %3")
+                   .arg(FormatWithDay(FTask.Activation, locale), FormatWithDay(FTask.Start, locale),
+                        QString::fromStdString(CycleDescription(FTask, CoreTexts::Translated)));
 
     resize(ClientWidth, ClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -110,9 +133,6 @@ void TMsgFrm::CreateControls() {
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() + 2);
     lblFading->setFont(nameFont);
-    QPalette namePalette = lblFading->palette();
-    namePalette.setColor(QPalette::WindowText, Qt::red);
-    lblFading->setPalette(namePalette);
 
     textPanel = new QFrame(this);
     textPanel->setObjectName("Panel1");
@@ -122,6 +142,7 @@ void TMsgFrm::CreateControls() {
     headingLabel->setAlignment(Qt::AlignCenter);
     textBox = new QTextEdit(textPanel);
     textBox->setObjectName("Tekst");
+    textBox->setAccessibleName(tr("Task text"));
     textBox->setReadOnly(true);
     textBox->setFocusPolicy(Qt::ClickFocus);
     textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -144,7 +165,7 @@ void TMsgFrm::CreateControls() {
     answerSeparator->setFrameShape(QFrame::HLine);
     answerSeparator->setFrameShadow(QFrame::Sunken);
 
-    snoozeLabel = new QLabel("Remind me again after", this);
+    snoozeLabel = new QLabel(tr("Remind me &again after"), this);
     snoozeLabel->setObjectName("Label1");
     Snooze = new QComboBox(this);
     Snooze->setObjectName("Snooze");
@@ -153,15 +174,17 @@ void TMsgFrm::CreateControls() {
     Snooze->addItems(SnoozeItems);
     Snooze->setCurrentIndex(-1);
     Snooze->clearEditText();
-    Snooze->setToolTip(QString::fromUtf8("Określa na jaki czas zadanie ma zostać odroczone."));
+    // The list's items stay English: the answer's parser reads the text the user picks.
+    Snooze->setToolTip(tr("Określa na jaki czas zadanie ma zostać odroczone."));
     snoozeLabel->setBuddy(Snooze);
-    rememberBox = new QCheckBox("remember", this);
+    // The box's text field takes the focus: a screen reader says what it is for.
+    Snooze->lineEdit()->setAccessibleName(tr("Postponement"));
+    rememberBox = new QCheckBox(tr("&remember"), this);
     rememberBox->setObjectName("CheckBox1");
     rememberBox->setEnabled(false);
-    rememberBox->setToolTip(
-        QString::fromUtf8("Zaznacz, jeśli chcesz, by podczas następnego pojawienia się\n"
-                          "okna z przypomieniem tego zadania automatycznie wpisany\n"
-                          "był taki sam czas odroczenia."));
+    rememberBox->setToolTip(tr("Zaznacz, jeśli chcesz, by podczas następnego pojawienia się\n"
+                               "okna z przypomieniem tego zadania automatycznie wpisany\n"
+                               "był taki sam czas odroczenia."));
     connect(Snooze, &QComboBox::editTextChanged, this, &TMsgFrm::SnoozeChange);
     // Return answers with the postponement typed here; anywhere else in the window it does
     // nothing, so keys meant for another window never answer a reminder that just appeared.
@@ -169,10 +192,10 @@ void TMsgFrm::CreateControls() {
 
     answerMenu = new QMenu(this);
     answerMenu->setObjectName("PopupMenu1");
-    EditTask = answerMenu->addAction(Icons::Action("change"), "&Edit task...");
+    EditTask = answerMenu->addAction(Icons::Action("change"), tr("&Edit task..."));
     EditTask->setObjectName("EditTask");
     answerMenu->addSeparator();
-    EndCycle = answerMenu->addAction(Icons::Action("stop"), "En&d this task");
+    EndCycle = answerMenu->addAction(Icons::Action("stop"), tr("En&d this task"));
     EndCycle->setObjectName("EndCycle");
     EndCycle->setEnabled(false);
     connect(EditTask, &QAction::triggered, this, &TMsgFrm::EditTaskClick);
@@ -180,8 +203,8 @@ void TMsgFrm::CreateControls() {
 
     okButton = new QToolButton(this);
     okButton->setObjectName("BitBtn1");
-    okButton->setText("&OK");
-    okButton->setToolTip("Zamyka to okno.");
+    okButton->setText(tr("&OK"));
+    okButton->setToolTip(tr("Zamyka to okno."));
     okButton->setPopupMode(QToolButton::MenuButtonPopup);
     okButton->setMenu(answerMenu);
     okButton->setMinimumWidth(80);
@@ -192,6 +215,7 @@ void TMsgFrm::CreateControls() {
     connect(smsWaitTimer, &QTimer::timeout, this, &TMsgFrm::smsWaitTimeout);
 
     FBlinkTimer = new QTimer(this);
+    FBlinkTimer->setObjectName("blinkTimer");
     FBlinkTimer->setInterval(BlinkMs);
     connect(FBlinkTimer, &QTimer::timeout, this, &TMsgFrm::Blink);
 
@@ -276,12 +300,11 @@ bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusa
         AnswerReminder(FTask, postponement.toStdString(), remember, Now());
     switch (answer.Result) {
     case TReminderAnswer::Outcome::NotUnderstood:
-        refusal = "I don't know when to remaind it again...";
+        refusal = tr("I don't know when to remaind it again...");
         badCount = false;
         return false;
     case TReminderAnswer::Outcome::NotANumber:
-        refusal =
-            QString("'%1' is not a valid integer value").arg(QString::fromStdString(answer.Count));
+        refusal = tr("'%1' is not a valid integer value").arg(QString::fromStdString(answer.Count));
         badCount = true;
         return false;
     case TReminderAnswer::Outcome::Accepted:
@@ -406,18 +429,17 @@ void TMsgFrm::SmsStep() {
     }
     // The password comes from the secret store now, so a changed one takes effect at once;
     // it goes straight to the sender and nowhere else.
-    FContext.Secrets->Read(
-        SecretKeys::SmtpPassword, [send, server](std::optional<QString> password, QString error) {
-            SmtpServer withPassword = server;
-            withPassword.Password = password.value_or(QString());
-            send(std::move(withPassword));
-            if (!error.isEmpty()) {
-                QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle),
-                                QStringLiteral("The SMTP password cannot be read: %1").arg(error),
-                                QMessageBox::Ok);
-                box.exec();
-            }
-        });
+    FContext.Secrets->Read(SecretKeys::SmtpPassword, [send, server](std::optional<QString> password,
+                                                                    QString error) {
+        SmtpServer withPassword = server;
+        withPassword.Password = password.value_or(QString());
+        send(std::move(withPassword));
+        if (!error.isEmpty()) {
+            QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle),
+                            tr("The SMTP password cannot be read: %1").arg(error), QMessageBox::Ok);
+            box.exec();
+        }
+    });
 }
 
 void TMsgFrm::CloseWindow(int editRequest) {
@@ -444,8 +466,13 @@ void TMsgFrm::showEvent(QShowEvent* event) {
     ShowName();
     FBlinkOn = true;
     lblFading->SetLettersShown(true);
-    FBlinkTimer->start();
+    if (BlinkingNameLabel::BlinkingWanted())
+        FBlinkTimer->start();
     FormShow();
+    // A screen reader reads the reminder out as it appears.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    if (FContext.Announce)
+        FContext.Announce(&alert);
 }
 
 void TMsgFrm::hideEvent(QHideEvent* event) {

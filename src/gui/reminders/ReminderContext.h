@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QLocale>
 
 #include <functional>
@@ -28,6 +29,11 @@ struct ReminderContext {
     std::function<void(int editRequest, int lParam)> Closed;
     // Where the SMTP password is kept; without it a login goes with an empty password.
     SecretStore* Secrets = nullptr;
+    // Hands an accessibility event to assistive technology. Tests record the events here: the
+    // offscreen platform has no accessibility bridge, and QAccessible drops every event then.
+    std::function<void(QAccessibleEvent*)> Announce = [](QAccessibleEvent* event) {
+        QAccessible::updateAccessibility(event);
+    };
 
     static constexpr int NoTaskToEdit = -666;
 };

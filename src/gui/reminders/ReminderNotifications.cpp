@@ -133,10 +133,9 @@ DesktopNotifications::Message ReminderNotifications::Compose(const Shown& shown,
     message.Body =
         capabilities.contains(QStringLiteral("body-markup")) ? body.toHtmlEscaped() : body;
     if (capabilities.contains(QStringLiteral("actions")))
-        message.Actions = {DefaultKey,  QStringLiteral("Open"),
-                           AcceptKey,   QStringLiteral("Accept"),
-                           PostponeKey, QStringLiteral("Postpone ") + shown.Postponement,
-                           OpenKey,     QStringLiteral("Open")};
+        message.Actions = {DefaultKey,   tr("Open"),  AcceptKey,
+                           tr("Accept"), PostponeKey, tr("Postpone %1").arg(shown.Postponement),
+                           OpenKey,      tr("Open")};
     const QString icon = TypeIcon(task.Type);
     message.AppIcon = icon;
     if (!icon.isEmpty())

@@ -1,6 +1,11 @@
 #include "CycleTestSupport.h"
 
+#include "task/CycleArithmetic.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,5 +41,43 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{3, 2 | 8 | 32, 2, -1, "on Mon, Wed, Fri every 2 weeks"},
                     Case{3, 1 | 64, 1, 1, "on Sun, Sat every 1 week (no weekend)"},
                     Case{3, 0, 1, -1, "on  every 1 week"}, Case{9, 1, 1, -1, ""}));
+
+} // namespace
+
+namespace {
+
+// Every phrase goes through the window's translation, and the numbers and days are put into
+// the translated phrases.
+TEST(CycleTextsTranslated, EachPhraseIsTranslatedAndFilled) {
+    std::vector<std::string> contexts;
+    const TextTranslation bracket = [&contexts](const char* context, const char* text) {
+        contexts.emplace_back(context);
+        return "<" + std::string(text) + ">";
+    };
+    const struct {
+        int mode, cycle1, cycle2, noWeekend;
+        const char* expected;
+    } cases[] = {
+        {1, 1, 2, -1, "<every 2 hours>"},
+        {1, 3, 1, 1, "<every 1 week>< (no weekend)>"},
+        {1, 0, 0, -1, "<every 0>"},
+        {2, 21, 2, -1, "<each <22nd> day of every 2 months>"},
+        {2, 31, 1, -1, "<each <next to last> day of every 1 month>"},
+        {3, 2 | 32, 1, -1, "<on <Mon>, <Fri> every 1 week>"},
+    };
+    for (const auto& c : cases) {
+        const TTask task = CycleTask(0.0, c.mode, c.cycle1, c.cycle2, c.noWeekend);
+        EXPECT_EQ(CycleDescription(task, bracket), c.expected);
+    }
+    for (const std::string& context : contexts)
+        EXPECT_EQ(context, "CycleDescription");
+}
+
+TEST(CycleTextsTranslated, AValueIsNeverReadAsAPlaceHolder) {
+    const TextTranslation odd = [](const char*, const char* text) {
+        return std::string(text) == "Mon" ? std::string("%2") : std::string(text);
+    };
+    EXPECT_EQ(CycleDescription(CycleTask(0.0, 3, 2, 3, -1), odd), "on %2 every 3 weeks");
+}
 
 } // namespace
