@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <cstring>
+
 namespace {
 
 struct ActionSpec {
@@ -21,7 +23,7 @@ struct ActionSpec {
 
 } // namespace
 
-void CreateMainFormActions(QWidget* owner) {
+void CreateMainFormActions(QWidget* owner, bool updateCheck) {
     const ActionSpec specs[] = {
         {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, "exit", true},
         {"ActionAdd", "&Add...", "Add", "Adds new task", Qt::Key_Insert, "add", true},
@@ -89,6 +91,8 @@ void CreateMainFormActions(QWidget* owner) {
          false},
     };
     for (const ActionSpec& spec : specs) {
+        if (!updateCheck && std::strcmp(spec.name, "ActionNewVersion") == 0)
+            continue;
         auto* action =
             new QAction(Icons::Action(spec.icon), QString::fromUtf8(spec.caption), owner);
         action->setObjectName(spec.name);
