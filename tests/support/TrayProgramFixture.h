@@ -98,7 +98,7 @@ protected:
     TaskCommandServices* Commands = nullptr;
     MailTransport* Mail = nullptr;
     DesktopNotifications* Notifications = nullptr;
-    QString WebHost; // empty: the built-in one
+    QString WebHost;         // empty: the built-in one
     bool UpdateCheck = true; // as a build with the version check, whatever this build is
     std::unique_ptr<TrayProgram> Program;
     TMindlarkMainForm* Form = nullptr;
