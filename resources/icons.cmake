@@ -28,15 +28,6 @@ qt_add_resources(gui "mindlark_icons"
   FILES ${_mindlark_icon_files}
 )
 
-# The desktop entry and the program icon for the menus of a freedesktop desktop. The entry is
-# named after the program's id, which is also its D-Bus name and Wayland app id, so that the
-# desktop pairs windows and notifications with it.
-include(GNUInstallDirs)
-install(FILES "${PROJECT_SOURCE_DIR}/resources/${MINDLARK_APP_ID}.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-install(FILES "${PROJECT_SOURCE_DIR}/resources/icons/mindlark.svg"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-
 unset(_mindlark_icon_files)
 unset(_type)
 unset(_action)

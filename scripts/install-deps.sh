@@ -14,6 +14,7 @@ PACKAGES=(
   libical-dev python3-icalendar python3-dateutil
   qtkeychain-qt6-dev openssl gnome-keyring python3-radicale
   clang libclang-rt-14-dev
+  librsvg2-bin dpkg-dev fakeroot file man-db appstream desktop-file-utils lintian
 )
 
 missing=()

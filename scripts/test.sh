@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Mindlark and runs the whole test suite; then the same
 # suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and
-# every fuzz target for a short while (build-fuzz/).
+# every fuzz target for a short while (build-fuzz/); last the Debian package (build-deb/),
+# checked, installed and removed again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,5 @@ ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
 if [[ -f scripts/fuzz.sh ]]; then
   bash scripts/fuzz.sh 30
 fi
+
+bash scripts/package.sh

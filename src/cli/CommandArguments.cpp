@@ -106,6 +106,81 @@ QString CheckPositionals(CommandArguments& values, const QStringList& positional
     }
 }
 
+// What `--help` says of each subcommand: its arguments after the name, one line for the
+// overview, and what it does.
+struct SubcommandText {
+    Command command;
+    const char* synopsis;
+    const char* summary;
+    const char* details;
+};
+
+constexpr SubcommandText SubcommandTexts[] = {
+    {Command::List, "[--data-dir DIR] [--now T] [--json]",
+     "print every task with its next activation, repeat rule and state",
+     "Prints every task of tasks.dat with its next activation, its repeat rule and its state\n"
+     "(Hot, ended or Trash). Never writes a file."},
+    {Command::Next, "[--data-dir DIR] [--now T] [--json]",
+     "print the coming task; exit code 1 when there is none",
+     "Prints the coming task; the exit code is 1 when there is none. Never writes a file."},
+    {Command::Add,
+     "NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT UNIT\"]\n"
+     "                    [--data-dir DIR] [--json]",
+     "add a task and print its ID",
+     "Adds a task as the task editor would with those values and prints its ID. With the\n"
+     "program running the task goes to it; with none running, add writes the task file\n"
+     "itself under the program's single-instance lock."},
+    {Command::Export, "[--data-dir DIR] FILE.ics", "write every task to an iCalendar file",
+     "Writes every task of tasks.dat to an iCalendar file, one VTODO each. Only reads the\n"
+     "task file."},
+    {Command::Import, "[--data-dir DIR] FILE.ics",
+     "add the events and to-dos of an iCalendar file as tasks",
+     "Adds the events and to-dos of an iCalendar file, through the running program or, with\n"
+     "none running, into the task file as add does. Tasks already in the book are skipped."},
+    {Command::Accept, "ID", "accept the open reminder of a task",
+     "Answers the open reminder of task ID as its OK button does. Needs the running program."},
+    {Command::Postpone, "ID \"COUNT UNIT\"", "postpone the open reminder of a task",
+     "Postpones the open reminder of task ID by COUNT minutes, hours, days or weeks\n"
+     "(\"10 minutes\"). Needs the running program."},
+    {Command::Show, "", "bring the running program's main window up",
+     "Brings the main window of the running program up."},
+    {Command::Quit, "", "end the running program", "Ends the running program as Exit does."},
+    {Command::Sync, "[--data-dir DIR] [--url URL] [--user USER]",
+     "run a sync round with the calendar server",
+     "Asks the running program for a sync round with its calendar server and waits for it;\n"
+     "with none running, runs one round itself with the Sync settings. The password comes\n"
+     "from the secret store or from MINDLARK_SYNC_PASSWORD."},
+};
+
+struct OptionText {
+    const char* name;
+    const char* value;
+    const char* text;
+};
+
+// In the order a subcommand's help lists them.
+constexpr OptionText OptionTexts[] = {
+    {"--at", "T", "when the task starts: YYYY-MM-DDTHH:MM[:SS], local time (required)"},
+    {"--text", "TEXT", "the task's text"},
+    {"--repeat", "\"COUNT UNIT\"",
+     "repeat every COUNT minutes, hours, days, weeks, months or years; without it, once"},
+    {"--hot", "\"COUNT UNIT\"", "how long before its start the task shows as Hot (\"1 day\")"},
+    {"--url", "URL", "the CalDAV collection, instead of the one in the settings"},
+    {"--user", "USER", "the user name on the server, instead of the one in the settings"},
+    {"--now", "T", "compute as if it were that local time, YYYY-MM-DDTHH:MM[:SS]"},
+    {"--data-dir", "DIR",
+     "the folder of tasks.dat (default: the program's folder when writable, else\n"
+     "      ~/.local/share/Mindlark)"},
+    {"--json", "", "print JSON instead of text"},
+};
+
+const char* NameOf(Command command) {
+    for (const CommandName& entry : Commands)
+        if (entry.command == command)
+            return entry.name;
+    return "";
+}
+
 } // namespace
 
 bool IsCommandLineRequest(const QStringList& arguments) {
@@ -157,6 +232,12 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
         if (argument == QLatin1String("--")) {
             optionsEnded = true;
             continue;
+        }
+        // "mindlark add --help": that subcommand's usage, whatever else the line holds.
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            values = CommandArguments();
+            values.helpFor = found->command;
+            return parsed;
         }
         QString value;
         bool hasValue = false;
@@ -222,7 +303,7 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
 }
 
 QString CommandLineUsage() {
-    return QStringLiteral(
+    QString usage = QStringLiteral(
         "Usage:\n"
         "  mindlark [--data-dir DIR]            start the tray program\n"
         "  mindlark list [--data-dir DIR] [--now T] [--json]\n"
@@ -239,11 +320,49 @@ QString CommandLineUsage() {
         "  mindlark sync [--data-dir DIR] [--url URL] [--user USER]\n"
         "  mindlark --help | --version\n"
         "\n"
+        "Subcommands:\n");
+    for (const SubcommandText& entry : SubcommandTexts)
+        usage += QStringLiteral("  %1%2\n")
+                     .arg(QLatin1String(NameOf(entry.command)), -10)
+                     .arg(QLatin1String(entry.summary));
+    usage += QStringLiteral(
+        "\n"
         "T is YYYY-MM-DDTHH:MM[:SS], local time. A repeat is a count and minutes, hours, days,\n"
         "weeks, months or years (\"15 minutes\", \"1 day\"). add, accept, postpone, show and quit\n"
         "go to the running program; with none running, add writes the task file itself.\n"
         "import goes to the running program too, or writes the task file as add does; export\n"
         "only reads the task file. sync asks the running program for a sync round, or runs one\n"
         "itself with the Sync settings (--url and --user instead of them); the password comes\n"
-        "from the secret store or from MINDLARK_SYNC_PASSWORD.\n");
+        "from the secret store or from MINDLARK_SYNC_PASSWORD.\n"
+        "\n"
+        "'mindlark SUBCOMMAND --help' shows the options of a subcommand.\n");
+    return usage;
+}
+
+QString SubcommandUsage(Command command) {
+    const auto text =
+        std::find_if(std::begin(SubcommandTexts), std::end(SubcommandTexts),
+                     [command](const SubcommandText& t) { return t.command == command; });
+    if (text == std::end(SubcommandTexts))
+        return CommandLineUsage();
+    QString usage = QStringLiteral("Usage: mindlark ") + QLatin1String(NameOf(command));
+    if (*text->synopsis != '\0')
+        usage += QLatin1Char(' ') + QLatin1String(text->synopsis);
+    usage += QStringLiteral("\n\n") + QLatin1String(text->details) + QLatin1Char('\n');
+    const QSet<QString> options = OptionsOf(command);
+    bool first = true;
+    for (const OptionText& option : OptionTexts) {
+        if (!options.contains(QLatin1String(option.name)))
+            continue;
+        if (first)
+            usage += QStringLiteral("\nOptions:\n");
+        first = false;
+        usage +=
+            QStringLiteral("  %1\n      %2\n")
+                .arg(QLatin1String(option.name) +
+                         (*option.value != '\0' ? QLatin1Char(' ') + QLatin1String(option.value)
+                                                : QString()),
+                     QLatin1String(option.text));
+    }
+    return usage;
 }

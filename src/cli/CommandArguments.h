@@ -16,6 +16,7 @@
 //   mindlark accept ID | postpone ID "COUNT UNIT" | show | quit
 //   mindlark sync [--data-dir DIR] [--url URL] [--user USER]
 //   mindlark --help | --version
+//   mindlark SUBCOMMAND --help
 // Options take their value as the next argument or after '='; "--" ends the options.
 struct CommandArguments {
     enum class Command {
@@ -33,6 +34,8 @@ struct CommandArguments {
         Version
     };
     Command command = Command::Help;
+    // Help: the subcommand whose usage is asked for ("mindlark add --help"); none for all.
+    std::optional<Command> helpFor;
 
     QString dataDir;
     std::optional<TDateTime> now;
@@ -72,5 +75,9 @@ bool IsCommandLineRequest(const QStringList& arguments);
 
 ParsedArguments ParseCommandArguments(const QStringList& arguments);
 
-// The usage text, ending with a line break.
+// The usage text, ending with a line break: a usage line and a short description of each
+// subcommand.
 QString CommandLineUsage();
+
+// The usage of one subcommand and what each of its options does, ending with a line break.
+QString SubcommandUsage(CommandArguments::Command command);

@@ -383,7 +383,8 @@ int RunCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& 
     const CommandArguments& options = parsed.values;
     switch (options.command) {
     case Command::Help:
-        out << CommandLineUsage() << Qt::flush;
+        out << (options.helpFor ? SubcommandUsage(*options.helpFor) : CommandLineUsage())
+            << Qt::flush;
         return 0;
     case Command::Version:
         out << SettingsStore::ApplicationName << ' ' << QString::fromStdString(VersionText())

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <cstring>
+
 namespace {
 
 struct ActionSpec {
@@ -27,7 +29,7 @@ QString Translated(const char* text) {
 
 } // namespace
 
-void CreateMainFormActions(QWidget* owner) {
+void CreateMainFormActions(QWidget* owner, bool updateCheck) {
     const ActionSpec specs[] = {
         {"ActionExit",
          QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Exit"),
@@ -138,6 +140,8 @@ void CreateMainFormActions(QWidget* owner) {
          false},
     };
     for (const ActionSpec& spec : specs) {
+        if (!updateCheck && std::strcmp(spec.name, "ActionNewVersion") == 0)
+            continue;
         auto* action = new QAction(Icons::Action(spec.icon), Translated(spec.caption), owner);
         action->setObjectName(spec.name);
         action->setToolTip(Translated(spec.shortHint));

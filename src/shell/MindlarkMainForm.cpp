@@ -21,6 +21,7 @@
 #include "reminders/MsgFrm.h"
 #include "reminders/ReminderWindowHost.h"
 #include "settings/SettingsForm.h"
+#include "settings/StartupF.h"
 #include "storage/ClipboardText.h"
 #include "sync/SyncService.h"
 #include "sync/SyncSettings.h"
@@ -78,7 +79,7 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
          *this,
          EditorContext{FServices.Settings, FServices.Now, DataFolder(), this, &FServices.Dialogs}},
         this);
-    CreateMainFormActions(this);
+    CreateMainFormActions(this, FServices.UpdateCheck);
     ConnectActions();
     CreateToolBars();
     CreateCentralWidget();
@@ -124,6 +125,7 @@ void TMindlarkMainForm::ActionSettingsExecute() {
         appDir += QLatin1Char('/');
     TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this,
                                  FServices.Secrets);
+    dialog.FStartup->OfferVersionCheck(FServices.UpdateCheck);
     OpenDialogs::Hold open(FServices.Dialogs, OpenDialogs::Kind::Settings, &dialog);
     dialog.exec();
 }
@@ -201,7 +203,8 @@ void TMindlarkMainForm::ConnectActions() {
     on("ActionSettings", [this] { ActionSettingsExecute(); });
     on("ActionExportICal", [this] { ActionExportICalExecute(); });
     on("ActionImportICal", [this] { ActionImportICalExecute(); });
-    on("ActionNewVersion", [this] { ActionNewVersionExecute(UpdateDialogContext()); });
+    if (FServices.UpdateCheck)
+        on("ActionNewVersion", [this] { ActionNewVersionExecute(UpdateDialogContext()); });
     on("ActionAbout", [this] { ActionAboutExecute(UpdateDialogContext()); });
     // Whether a paste is possible follows the clipboard's own change notice.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -244,8 +247,10 @@ void TMindlarkMainForm::CreateToolBars() {
     others->addAction(Action("ActionExportICal"));
     others->addAction(Action("ActionImportICal"));
     others->addSeparator();
-    others->addAction(Action("ActionNewVersion"));
-    others->addSeparator();
+    if (FServices.UpdateCheck) {
+        others->addAction(Action("ActionNewVersion"));
+        others->addSeparator();
+    }
     others->addAction(Action("ActionAbout"));
     FBands = {task, clipboard, others};
 }
@@ -344,7 +349,8 @@ void TMindlarkMainForm::CreateTray() {
         return menuItem;
     };
     MnuItmSettings = item("MnuItmSettings", "ActionSettings");
-    MnuItmCheckVersion = item("MnuItmCheckVersion", "ActionNewVersion");
+    if (FServices.UpdateCheck)
+        MnuItmCheckVersion = item("MnuItmCheckVersion", "ActionNewVersion");
     MnuItmAbout = item("MnuItmAbout", "ActionAbout");
     FTrayMenu->addSeparator();
     MnuItmExit = item("MnuItmExit", "ActionExit");
@@ -400,7 +406,7 @@ void TMindlarkMainForm::FormCreate() {
     FAppearance->Restore();
     ActivePageChanged(FLists->Tabs()->currentIndex());
 
-    if (FServices.Settings.ReadRegInteger(Keys::CheckForNewerVersion) != 0)
+    if (FServices.UpdateCheck && FServices.Settings.ReadRegInteger(Keys::CheckForNewerVersion) != 0)
         (new AutomaticVersionCheck(UpdateDialogContext()))->Start();
 }
 
@@ -508,7 +514,8 @@ void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
 void TMindlarkMainForm::TrayPUMenuPopup() {
     const bool free = !FServices.Dialogs.Any() && FServices.Tick.OpenReminders() == 0;
     MnuItmAbout->setEnabled(free);
-    MnuItmCheckVersion->setEnabled(free);
+    if (MnuItmCheckVersion != nullptr)
+        MnuItmCheckVersion->setEnabled(free);
     MnuItmSettings->setEnabled(free);
 }
 

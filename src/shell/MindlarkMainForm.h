@@ -53,6 +53,9 @@ struct MainFormServices {
     SyncService* Sync = nullptr;
     // The web host asked for newer versions ("<host>/version", "<host>/Files/<name>").
     QString WebHost = QString::fromUtf8(::WebHost);
+    // Without it the window has no version command, no check at start and the settings no box
+    // for it.
+    bool UpdateCheck = UpdateCheckBuilt;
 };
 
 // The main window: the three lists, the tool bars, the tray icon and the messages. It shows

@@ -35,6 +35,7 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     window.Autostart = services.Autostart;
     window.Secrets = services.Secrets;
     window.WebHost = services.WebHost;
+    window.UpdateCheck = services.UpdateCheck;
     window.Sync = FSync.get();
     FWindow = std::make_unique<TMindlarkMainForm>(window);
     QObject::connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(),

@@ -45,7 +45,9 @@ struct TrayProgramServices {
     SessionAutostart* Autostart = nullptr;
     // The desktop's notifications, for reminders shown there; without them only windows.
     DesktopNotifications* Notifications = nullptr;
-    QString WebHost = QString::fromUtf8(::WebHost);
+    QString WebHost = QString::fromUtf8(::ProgramWebHost());
+    // Whether the main window offers the version check and download.
+    bool UpdateCheck = UpdateCheckBuilt;
 };
 
 // The tray program put together: the task book (loaded), its sync with a calendar server, the

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using Command = CommandArguments::Command;
@@ -130,6 +132,97 @@ TEST(CommandArguments, BadArgumentsAreRefusedWithTheReason) {
             << c.arguments.join(' ').toStdString() << ": " << parsed.complaint.toStdString();
         EXPECT_EQ(parsed.unknownCommand, c.unknownCommand) << c.arguments.join(' ').toStdString();
     }
+}
+
+TEST(CommandArguments, HelpAfterASubcommandAsksForItsUsageOnly) {
+    const struct {
+        QStringList arguments;
+        std::optional<Command> helpFor;
+    } cases[] = {
+        {{"--help"}, std::nullopt},
+        {{"-h"}, std::nullopt},
+        {{"add", "--help"}, Command::Add},
+        // What else the line holds is not read: the usage is asked for.
+        {{"add", "Call", "--at", "nonsense", "-h"}, Command::Add},
+        {{"postpone", "--help", "x"}, Command::Postpone},
+        {{"show", "-h"}, Command::Show},
+        {{"sync", "--user", "ann", "--help"}, Command::Sync},
+    };
+    for (const auto& c : cases) {
+        const ParsedArguments parsed = ParseCommandArguments(c.arguments);
+        EXPECT_TRUE(parsed.complaint.isEmpty()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parsed.values.command, Command::Help) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(parsed.values.helpFor, c.helpFor) << c.arguments.join(' ').toStdString();
+    }
+    // After "--" it is a task name, and an option's value is that value.
+    const ParsedArguments named =
+        ParseCommandArguments({"add", "--at", "2030-01-02T09:30", "--", "--help"});
+    ASSERT_TRUE(named.complaint.isEmpty()) << named.complaint.toStdString();
+    EXPECT_EQ(named.values.command, Command::Add);
+    EXPECT_EQ(named.values.name, "--help");
+    const ParsedArguments text =
+        ParseCommandArguments({"add", "X", "--at", "2030-01-02T09:30", "--text", "-h"});
+    EXPECT_EQ(text.values.command, Command::Add);
+    EXPECT_EQ(text.values.text, "-h");
+}
+
+TEST(CommandArguments, UsageDescribesEverySubcommandAndItsOptions) {
+    const struct {
+        Command command;
+        const char* usage; // the first line of the subcommand's help
+        QStringList options;
+    } cases[] = {
+        {Command::List,
+         "Usage: mindlark list [--data-dir DIR] [--now T] [--json]\n",
+         {"--now T", "--data-dir DIR", "--json"}},
+        {Command::Next,
+         "Usage: mindlark next [--data-dir DIR] [--now T] [--json]\n",
+         {"--now T", "--data-dir DIR", "--json"}},
+        {Command::Add,
+         "Usage: mindlark add NAME --at T [--text TEXT]",
+         {"--at T", "--text TEXT", "--repeat \"COUNT UNIT\"", "--hot \"COUNT UNIT\"",
+          "--data-dir DIR", "--json"}},
+        {Command::Export, "Usage: mindlark export [--data-dir DIR] FILE.ics\n", {"--data-dir DIR"}},
+        {Command::Import, "Usage: mindlark import [--data-dir DIR] FILE.ics\n", {"--data-dir DIR"}},
+        {Command::Accept, "Usage: mindlark accept ID\n", {}},
+        {Command::Postpone, "Usage: mindlark postpone ID \"COUNT UNIT\"\n", {}},
+        {Command::Show, "Usage: mindlark show\n", {}},
+        {Command::Quit, "Usage: mindlark quit\n", {}},
+        {Command::Sync,
+         "Usage: mindlark sync [--data-dir DIR] [--url URL] [--user USER]\n",
+         {"--url URL", "--user USER", "--data-dir DIR"}},
+    };
+    const QString overview = CommandLineUsage();
+    const QString subcommands =
+        QLatin1Char('\n') + overview.section(QStringLiteral("\nSubcommands:\n"), 1);
+    for (const auto& c : cases) {
+        const QString usage = SubcommandUsage(c.command);
+        SCOPED_TRACE(usage.toStdString());
+        EXPECT_TRUE(usage.startsWith(QString::fromUtf8(c.usage)));
+        // Each option on a line of its own, followed by what it does; no other option.
+        const QStringList lines = usage.split(QLatin1Char('\n'));
+        QStringList listed;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith(QStringLiteral("  --"))) {
+                listed << lines[i].trimmed();
+                EXPECT_TRUE(i + 1 < lines.size() &&
+                            lines[i + 1].startsWith(QStringLiteral("      ")) &&
+                            lines[i + 1].trimmed().size() > 10);
+            }
+        EXPECT_EQ(listed, c.options);
+        EXPECT_EQ(usage.contains(QStringLiteral("\nOptions:\n")), !c.options.isEmpty());
+        // The overview has its usage line and a line that says what it does.
+        const QString name = usage.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(overview.contains(QStringLiteral("\n  mindlark ") + name));
+        const QString summary =
+            subcommands.section(QStringLiteral("\n  ") + name + QLatin1Char(' '), 1)
+                .section(QLatin1Char('\n'), 0, 0)
+                .trimmed();
+        EXPECT_FALSE(summary.isEmpty()) << name.toStdString();
+    }
+    EXPECT_TRUE(overview.startsWith(QStringLiteral("Usage:\n")));
+    EXPECT_TRUE(overview.endsWith(
+        QStringLiteral("'mindlark SUBCOMMAND --help' shows the options of a subcommand.\n")));
 }
 
 } // namespace

@@ -490,6 +490,13 @@ TEST_F(ProgramControl, HelpVersionAndUnknownSubcommands) {
     EXPECT_TRUE(help.out.contains("mindlark add NAME --at T"));
     EXPECT_TRUE(help.err.isEmpty());
 
+    // A subcommand's own usage, on standard output as well.
+    const Outcome add = Cli({"add", "--help"});
+    EXPECT_EQ(add.exitCode, 0);
+    EXPECT_TRUE(add.out.startsWith("Usage: mindlark add NAME --at T")) << add.out.toStdString();
+    EXPECT_TRUE(add.out.contains("\n  --repeat \"COUNT UNIT\"\n"));
+    EXPECT_TRUE(add.err.isEmpty());
+
     const Outcome version = Cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QString::fromUtf8(ApplicationTitle) + "\n"); // "Mindlark <version>"
@@ -499,6 +506,7 @@ TEST_F(ProgramControl, HelpVersionAndUnknownSubcommands) {
     EXPECT_TRUE(unknown.out.isEmpty());
     EXPECT_TRUE(unknown.err.startsWith("mindlark: unknown subcommand 'frobnicate'\nUsage:\n"))
         << unknown.err.toStdString();
+    EXPECT_EQ(Cli({"frobnicate", "--help"}).exitCode, 2);
 }
 
 } // namespace

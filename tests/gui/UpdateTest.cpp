@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include <chrono>
 
@@ -544,6 +548,91 @@ TEST_F(AutomaticCheck, TheMainWindowChecksAtStartOnlyWhenAsked) {
         }
         EXPECT_EQ(Entries(Folders.Tmp()), QStringList()) << asked;
     }
+}
+
+// A build without the version check, as the package is: nothing of it in the main window or
+// the settings, and no check at start whatever the stored setting says.
+class WithoutUpdateCheck : public TrayProgramFixture {
+protected:
+    WithoutUpdateCheck() : TrayProgramFixture(EncodeDateTime(2024, 5, 15, 12)) {}
+
+    void SetUp() override {
+        TrayProgramFixture::SetUp();
+        ASSERT_TRUE(Server.Started());
+        Folders.Announce("1.1\r\nmindlark-1.1.tar.gz");
+        Write({});
+        Settings->WriteRegInteger(Keys::CheckForNewerVersion, 1);
+        WebHost = Server.Url();
+    }
+
+    // Opens the settings dialog, reads whether the Startup group shows the version box and
+    // closes it with OK.
+    bool SettingsShowTheVersionBox() {
+        bool shown = false;
+        DialogAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
+            auto* startup = dialog->findChild<QWidget*>("FStartup");
+            auto* box = startup->findChild<QCheckBox*>("LMDCheckBox4");
+            shown = box != nullptr && !box->isHidden();
+            dialog->findChild<QPushButton*>("btnOK")->click();
+        });
+        Form->Action("ActionSettings")->trigger();
+        EXPECT_TRUE(settings.Seen);
+        return shown;
+    }
+
+    static QStringList Texts(const QList<QAction*>& actions) {
+        QStringList texts;
+        for (const QAction* action : actions)
+            texts << action->text();
+        return texts;
+    }
+
+    WebFolders Folders;
+    HttpServerProcess Server{Folders.Web()};
+};
+
+TEST_F(WithoutUpdateCheck, TheWindowHasNoVersionCommandAndChecksNothingAtStart) {
+    for (const bool offered : {true, false}) {
+        Close();
+        UpdateCheck = offered;
+        ModalAnswerer question(QMessageBox::No, offered ? 10000 : 0);
+        Open();
+        Form->show();
+        QMenu* tray = Form->TrayMenu();
+        const QStringList bar = Texts(Form->findChild<QToolBar*>("tbOthers")->actions());
+        if (offered) {
+            EXPECT_NE(Form->Action("ActionNewVersion"), nullptr);
+            EXPECT_NE(tray->findChild<QAction*>("MnuItmCheckVersion"), nullptr);
+            EXPECT_TRUE(bar.contains("&Get newer version..."));
+            EXPECT_EVENTUALLY(question.Seen);
+            EXPECT_EVENTUALLY(!IsOpen(OpenDialogs::Kind::NewerVersion));
+            continue;
+        }
+        EXPECT_EQ(Form->Action("ActionNewVersion"), nullptr);
+        EXPECT_EQ(tray->findChild<QAction*>("MnuItmCheckVersion"), nullptr);
+        EXPECT_FALSE(bar.contains("&Get newer version..."));
+        EXPECT_EQ(Texts(tray->actions()),
+                  QStringList({"&Show", "", "&Settings...", "&About...", "", "&Exit"}));
+        EXPECT_EQ(Form->findChild<AutomaticVersionCheck*>(), nullptr);
+        EXPECT_EQ(Entries(Folders.Tmp()), QStringList());
+        // The tray menu still opens, its items enabled as before.
+        emit tray->aboutToShow();
+        EXPECT_TRUE(tray->findChild<QAction*>("MnuItmAbout")->isEnabled());
+    }
+}
+
+TEST_F(WithoutUpdateCheck, TheSettingsShowNoVersionBoxAndKeepItsValue) {
+    UpdateCheck = true;
+    Settings->WriteRegInteger(Keys::CheckForNewerVersion, 0);
+    Open();
+    EXPECT_TRUE(SettingsShowTheVersionBox());
+    Close();
+
+    UpdateCheck = false;
+    Settings->WriteRegInteger(Keys::CheckForNewerVersion, 1);
+    Open();
+    EXPECT_FALSE(SettingsShowTheVersionBox());
+    EXPECT_EQ(Settings->ReadRegInteger(Keys::CheckForNewerVersion), 1);
 }
 
 class AboutWindow : public testing::Test {

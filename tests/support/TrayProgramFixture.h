@@ -58,6 +58,7 @@ protected:
         services.Notifications = Notifications;
         if (!WebHost.isEmpty())
             services.WebHost = WebHost;
+        services.UpdateCheck = UpdateCheck;
         Program = std::make_unique<TrayProgram>(services);
         Form = &Program->Window();
     }
@@ -97,7 +98,8 @@ protected:
     TaskCommandServices* Commands = nullptr;
     MailTransport* Mail = nullptr;
     DesktopNotifications* Notifications = nullptr;
-    QString WebHost; // empty: the built-in one
+    QString WebHost;         // empty: the built-in one
+    bool UpdateCheck = true; // as a build with the version check, whatever this build is
     std::unique_ptr<TrayProgram> Program;
     TMindlarkMainForm* Form = nullptr;
 };

@@ -55,6 +55,10 @@ void TStartupF::LoadSettings() {
     showInfoWindowBoxClicked();
 }
 
+void TStartupF::OfferVersionCheck(bool offered) {
+    checkForNewerVersionBox->setVisible(offered);
+}
+
 void TStartupF::showInfoWindowBoxClicked() {
     const bool on = showInfoWindowBox->isChecked();
     infoAlwaysButton->setEnabled(on);

@@ -18,6 +18,9 @@ public:
     void LoadSettings() override;
     bool SaveSettings() override;
 
+    // Without the version check in the program its box is not shown; its value is kept.
+    void OfferVersionCheck(bool offered);
+
     // "show information dialog" toggles: its two choices follow it.
     void showInfoWindowBoxClicked();
 
