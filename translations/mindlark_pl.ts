@@ -164,6 +164,29 @@ Czy chcesz ją teraz pobrać?</translation>
     </message>
 </context>
 <context>
+    <name>Icons</name>
+    <message>
+        <source>General</source>
+        <translation>Ogólne</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Rocznica</translation>
+    </message>
+    <message>
+        <source>Finance</source>
+        <translation>Finanse</translation>
+    </message>
+    <message>
+        <source>Meeting</source>
+        <translation>Spotkanie</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+</context>
+<context>
     <name>MainWindowAppearance</name>
     <message>
         <source>Appearance</source>
@@ -1780,26 +1803,6 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>Text</source>
         <translation>Tekst</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Ogólne</translation>
-    </message>
-    <message>
-        <source>Anniversary</source>
-        <translation>Rocznica</translation>
-    </message>
-    <message>
-        <source>Finance</source>
-        <translation>Finanse</translation>
-    </message>
-    <message>
-        <source>Meeting</source>
-        <translation>Spotkanie</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
     </message>
     <message>
         <source>repeating</source>

@@ -6,7 +6,6 @@
 #include "task/CycleArithmetic.h"
 #include "task/TaskQueries.h"
 
-#include <QCollator>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -183,70 +182,16 @@ QVariant TaskListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 QString TaskListModel::PictureDescription(const TTask& task) const {
-    static const char* const Types[] = {QT_TR_NOOP("General"), QT_TR_NOOP("Anniversary"),
-                                        QT_TR_NOOP("Finance"), QT_TR_NOOP("Meeting"),
-                                        QT_TR_NOOP("Phone")};
     static const char* const States[] = {QT_TR_NOOP("repeating"), QT_TR_NOOP("single"),
                                          QT_TR_NOOP("finished")};
     QStringList parts;
-    if (task.Type >= 0 && task.Type < static_cast<int>(std::size(Types)))
-        parts << tr(Types[task.Type]);
+    const QStringList types = Icons::TaskTypeNames();
+    if (task.Type >= 0 && task.Type < types.size())
+        parts << types[task.Type];
     const int state = TaskStateImage(task);
     if (state >= 0 && state < static_cast<int>(std::size(States)))
         parts << tr(States[state]);
     return parts.join(QStringLiteral(", "));
-}
-
-void TaskListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ColumnCount)
-        return;
-    // Names and texts in the order of the user's language ("Łódź" between "Lipa" and "Mama"
-    // in Polish, numbers by their value); the dates by their moment.
-    QCollator collator(FLocale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const bool byMoment = column == StartColumn || column == StopColumn ||
-                          (column == FourthColumn && FKind == Kind::HotOrAll);
-    auto moment = [column](const TTask& task) {
-        return column == StartColumn  ? task.Start
-               : column == StopColumn ? task.Stop
-                                      : task.Activation;
-    };
-    std::vector<std::size_t> rows(FTasks.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = i;
-    std::vector<QString> texts(FTasks.size());
-    if (!byMoment)
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            texts[i] = CellText(*FTasks[i], column);
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-        const bool before = byMoment ? moment(*FTasks[a]) < moment(*FTasks[b])
-                                     : collator.compare(texts[a], texts[b]) < 0;
-        const bool after = byMoment ? moment(*FTasks[b]) < moment(*FTasks[a])
-                                    : collator.compare(texts[b], texts[a]) < 0;
-        return order == Qt::AscendingOrder ? before : after;
-    });
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList oldIndexes = persistentIndexList();
-    std::vector<int> newRowOf(rows.size());
-    std::vector<std::shared_ptr<TTask>> tasks;
-    std::vector<int32_t> ids;
-    tasks.reserve(rows.size());
-    ids.reserve(rows.size());
-    for (std::size_t to = 0; to < rows.size(); ++to) {
-        newRowOf[rows[to]] = static_cast<int>(to);
-        tasks.push_back(FTasks[rows[to]]);
-        ids.push_back(FIds[rows[to]]);
-    }
-    FTasks = std::move(tasks);
-    FIds = std::move(ids);
-    QModelIndexList newIndexes;
-    newIndexes.reserve(oldIndexes.size());
-    for (const QModelIndex& old : oldIndexes)
-        newIndexes << index(newRowOf[old.row()], old.column());
-    changePersistentIndexList(oldIndexes, newIndexes);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 Qt::ItemFlags TaskListModel::flags(const QModelIndex& index) const {

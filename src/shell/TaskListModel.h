@@ -62,8 +62,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Orders the rows by a column: names and texts as the list's locale sorts words.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     QString CellText(const TTask& task, int column) const;

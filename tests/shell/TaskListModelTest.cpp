@@ -284,49 +284,6 @@ TEST_F(TaskListRows, ModelStaysConsistentThroughChanges) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
-QStringList Names(const TaskListModel& model) {
-    QStringList names;
-    for (int row = 0; row < model.rowCount(); ++row)
-        names << Cell(model, row, TaskListModel::NameColumn);
-    return names;
-}
-
-// The name column sorts as the list's language sorts words, whatever the process runs in:
-// in Polish "Łódź" comes between "Lipa" and "Mama" (a plain comparison puts it last).
-TEST(TaskListModel, NamesSortAsTheLocaleSortsWords) {
-    TaskListModel model(Kind::HotOrAll, QLocale(QLocale::Polish, QLocale::Poland));
-    QAbstractItemModelTester tester(&model);
-    std::vector<std::shared_ptr<TTask>> rows;
-    int32_t id = 1;
-    for (const char* name : {"Mama", "\u0141\u00f3d\u017a", "lipa 10", "Lipa 9", "Zebra"}) {
-        rows.push_back(std::make_shared<TTask>(SingleTask(id++)));
-        rows.back()->Name = name;
-    }
-    model.Reset(rows);
-    model.sort(TaskListModel::NameColumn);
-    EXPECT_EQ(Names(model),
-              QStringList({"Lipa 9", "lipa 10", QString::fromUtf8("\u0141\u00f3d\u017a"), "Mama",
-                           "Zebra"}));
-    // The IDs travel with their rows.
-    EXPECT_EQ(model.IdAt(0), 4);
-    EXPECT_EQ(model.TaskAt(2)->ID, 2);
-    model.sort(TaskListModel::NameColumn, Qt::DescendingOrder);
-    EXPECT_EQ(Names(model).first(), "Zebra");
-}
-
-TEST(TaskListModel, DatesSortByTheirMoment) {
-    TaskListModel model(Kind::HotOrAll, German);
-    std::vector<std::shared_ptr<TTask>> rows;
-    for (int day : {3, 1, 20}) {
-        rows.push_back(std::make_shared<TTask>(SingleTask(day)));
-        rows.back()->Start = EncodeDateTime(2002, 5, day, 9, 0);
-    }
-    model.Reset(rows);
-    model.sort(TaskListModel::StartColumn);
-    EXPECT_EQ(QList<int32_t>({model.IdAt(0), model.IdAt(1), model.IdAt(2)}),
-              QList<int32_t>({1, 3, 20}));
-}
-
 // The pictures of the name column in words, for a screen reader: type and state.
 TEST(TaskListModel, NameCellTellsTypeAndStateInWords) {
     TaskListModel model(Kind::HotOrAll, German);

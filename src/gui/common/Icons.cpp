@@ -1,5 +1,6 @@
 #include "common/Icons.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -103,10 +104,14 @@ QList<QIcon> TrayFlashFrames() {
 }
 
 QStringList TaskTypeNames() {
-    static const QStringList names{QStringLiteral("General"), QStringLiteral("Anniversary"),
-                                   QStringLiteral("Finance"), QStringLiteral("Meeting"),
-                                   QStringLiteral("Phone")};
-    return names;
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("Icons", "General"), QT_TRANSLATE_NOOP("Icons", "Anniversary"),
+        QT_TRANSLATE_NOOP("Icons", "Finance"), QT_TRANSLATE_NOOP("Icons", "Meeting"),
+        QT_TRANSLATE_NOOP("Icons", "Phone")};
+    QStringList translated;
+    for (const char* name : names)
+        translated << QCoreApplication::translate("Icons", name);
+    return translated;
 }
 
 QIcon TaskType(int type) {
