@@ -1,9 +1,9 @@
 // The whole program in the language of the process's locale, as a user starts it: built twice,
 // run once under LANG=pl_PL.UTF-8 and once under the C locale (tests/shell/CMakeLists.txt).
+#include "common/UserLanguage.h"
 #include "DateTimeConversion.h"
 #include "MindlarkMainForm.h"
 #include "TrayProgramFixture.h"
-#include "common/UserLanguage.h"
 #include "editor/AddForm.h"
 #include "editor/EditorContext.h"
 #include "reminders/MsgFrm.h"
@@ -103,7 +103,8 @@ TEST_F(WindowsInTheUserLanguage, TheEditorsCaptions) {
 
 // The name history of the editor's name box, in the order a user of the language expects.
 TEST_F(WindowsInTheUserLanguage, NamesSortByTheLanguagesRules) {
-    const QString lodz = QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"); // Łódź
+    const QString lodz = QString::fromUtf8("\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA"); // Łódź
     QFile names(Dir.filePath("names.dat"));
     ASSERT_TRUE(names.open(QIODevice::WriteOnly));
     names.write(QStringList({"Zebra", lodz, "Mama", "Lipa"}).join("\n").toUtf8() + "\n");

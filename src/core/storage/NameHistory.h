@@ -6,8 +6,8 @@
 
 // names.dat: every task name ever confirmed in the task editor, one per line, in this
 // module's order (alphabetical without regard to case, by code point; the editor's name box
-// shows the names in the user's collation, but the file keeps this order). Written as UTF-8 with every
-// line, the last one too, ended by CR LF; files of older copies that are not valid UTF-8 are
+// shows the names in the user's collation, but the file keeps this order). Written as UTF-8 with
+// every line, the last one too, ended by CR LF; files of older copies that are not valid UTF-8 are
 // read as Windows-1250.
 
 // The entries of a file, in file order. CR LF, a lone CR and a lone LF each end a line;

@@ -9,7 +9,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLanguage, "mindlark.language")
 
-bool Load(QCoreApplication& app, const QLocale& locale, const QString& name, const QString& folder) {
+bool Load(QCoreApplication& app, const QLocale& locale, const QString& name,
+          const QString& folder) {
     auto* translator = new QTranslator(&app);
     // Tries the locale's languages in the user's order: mindlark_pl_PL, then mindlark_pl.
     if (!translator->load(locale, name, QStringLiteral("_"), folder)) {
