@@ -17,19 +17,7 @@ PACKAGES=(
   librsvg2-bin dpkg-dev fakeroot file man-db appstream desktop-file-utils lintian
 )
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash "$(dirname "$0")/install-missing.sh" "${PACKAGES[@]}"
 
 # The language tests run the windows under a Polish locale.
 if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
