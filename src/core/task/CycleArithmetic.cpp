@@ -1,7 +1,6 @@
 #include "CycleArithmetic.h"
 
 #include "Task.h"
-#include "Translatable.h"
 
 #include <algorithm>
 #include <limits>
@@ -333,7 +332,7 @@ namespace {
 
 // One phrase of the description in the window's language (English without a translation).
 std::string Phrase(const TextTranslation& translate, const char* text) {
-    return translate ? translate("CycleDescription", text) : std::string(text);
+    return Translate(translate, "CycleDescription", text);
 }
 
 // `phrase` with %1 and %2 replaced by the values, in one pass, so that a value never has its

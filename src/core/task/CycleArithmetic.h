@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DateTime.h"
+#include "Translatable.h"
 
-#include <functional>
 #include <string>
 
 struct TTask;
@@ -19,11 +19,6 @@ bool HasValidCycle(const TTask& task);
 // A rule whose next occurrence would pass 9999-12-31 23:59:59.999 ends there: Ended is set
 // and Activation becomes NeverDateTime(), the moment that never comes.
 TDateTime ComputeActivation(TTask& task, TDateTime now);
-
-// Gives the text a window shows for one of core's English texts, by its context (the context and
-// text that MINDLARK_TEXT marks). An empty function keeps the English text: the command line
-// and the files stay English.
-using TextTranslation = std::function<std::string(const char* context, const char* text)>;
 
 // The rule in words ("every 2 hours", "each 1st day of every 1 month", "on Mon, Fri every
 // 1 week", with " (no weekend)"), built from phrases in the "CycleDescription" context whose

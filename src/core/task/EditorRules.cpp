@@ -2,7 +2,6 @@
 
 #include "CountAndUnit.h"
 #include "ShutdownRequest.h"
-#include "Translatable.h"
 
 #include <algorithm>
 
@@ -70,9 +69,9 @@ std::optional<TDateTime> ApplyDefaultPeriod(TDateTime base, std::string_view per
     return MsToDateTime(days * MsPerDay + timeOfDay);
 }
 
-std::string ShutdownText(int32_t flags, bool force, const EditorTextTranslator& translate) {
+std::string ShutdownText(int32_t flags, bool force, const TextTranslation& translate) {
     const auto words = [&translate](const char* english) {
-        return translate ? translate("TMindlarkAddForm", english) : std::string(english);
+        return Translate(translate, "TMindlarkAddForm", english);
     };
     std::string text(ShutdownMarker);
     switch (flags & 15) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DateTime.h"
+#include "Translatable.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,14 +40,11 @@ THotLeadTime ReadHotLeadTime(std::string_view text);
 // a whole decimal number or the text has no space.
 std::optional<TDateTime> ApplyDefaultPeriod(TDateTime base, std::string_view period);
 
-// Gives a text marked MINDLARK_TEXT in the user's language, from its context and English text.
-using EditorTextTranslator = std::function<std::string(const char* context, const char* text)>;
-
 // The command box's text for a shutdown request: the marker, the kind's words for the kind
 // in the low four bits (1, 2, 4, 8; nothing for any other value), "(force) " when `force`,
 // and three closing bullets. The words pass through `translate` when one is given; without
 // one they are English.
-std::string ShutdownText(int32_t flags, bool force, const EditorTextTranslator& translate = {});
+std::string ShutdownText(int32_t flags, bool force, const TextTranslation& translate = {});
 
 // The Command stored for a shutdown request: the marker and the code in decimal.
 std::string ShutdownCommand(int32_t flags);

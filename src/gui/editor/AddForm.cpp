@@ -5,6 +5,7 @@
 #include "AppTitle.h"
 #include "Clock.h"
 #include "ComboBoxEx.h"
+#include "CoreTexts.h"
 #include "CycleForm.h"
 #include "GroupCaptionHighlight.h"
 #include "SettingsKeys.h"
@@ -61,11 +62,6 @@ const char* const SoundFilter =
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("TMindlarkAddForm", text);
-}
-
-// Core's marked texts in the user's language.
-std::string TranslateText(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text).toStdString();
 }
 
 // The cycle label when there is no repeat rule.
@@ -475,8 +471,8 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
     if (code) {
         FShutdownFlags = *code;
         forceShutdownItem->setChecked((*code & 16) != 0);
-        commandEdit->setText(
-            Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked(), TranslateText)));
+        commandEdit->setText(Qs(
+            ShutdownText(FShutdownFlags, forceShutdownItem->isChecked(), CoreTexts::Translated)));
     } else {
         commandEdit->setText(Qs(task->Command));
     }
@@ -603,7 +599,7 @@ void TMindlarkAddForm::ShutdownSelected(int tag) {
     if (forceShutdownItem->isChecked())
         FShutdownFlags |= 16;
     commandEdit->setText(
-        Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked(), TranslateText)));
+        Qs(ShutdownText(FShutdownFlags, forceShutdownItem->isChecked(), CoreTexts::Translated)));
 }
 
 void TMindlarkAddForm::forceShutdownToggled(bool checked) {
@@ -616,7 +612,7 @@ void TMindlarkAddForm::forceShutdownToggled(bool checked) {
         FShutdownFlags |= 16;
     else
         FShutdownFlags &= ~16;
-    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, checked, TranslateText)));
+    commandEdit->setText(Qs(ShutdownText(FShutdownFlags, checked, CoreTexts::Translated)));
 }
 
 void TMindlarkAddForm::QuickCycle(int32_t mode, int32_t cycle1, int32_t cycle2, bool daily) {

@@ -100,7 +100,7 @@ TEST(ShutdownRequestText, NamesKindAndForce) {
         EXPECT_EQ(ShutdownText(c.flags, c.force), c.text) << c.flags;
     // The window's words, for the pieces marked for translation; the marker and the bullets
     // stay.
-    const EditorTextTranslator shouting = [](const char* context, const char* text) {
+    const TextTranslation shouting = [](const char* context, const char* text) {
         EXPECT_STREQ(context, "TMindlarkAddForm");
         std::string loud(text);
         for (char& c : loud)
