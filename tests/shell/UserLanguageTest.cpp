@@ -52,10 +52,13 @@ protected:
     }
 
     // The task editor for a new task, as the Add button opens it.
-    std::unique_ptr<TMindlarkAddForm> NewTaskEditor() {
+    std::unique_ptr<TMindlarkAddForm> NewTaskEditor() { return Editor(nullptr); }
+
+    // The task editor, for a new task (nullptr) or a task of the book.
+    std::unique_ptr<TMindlarkAddForm> Editor(TTask* task) {
         auto editor = std::make_unique<TMindlarkAddForm>(
             EditorContext{*Settings, Clock, Dir.path(), Form, &Program->Dialogs()});
-        editor->LoadTask(nullptr);
+        editor->LoadTask(task);
         editor->show();
         return editor;
     }
@@ -99,6 +102,17 @@ TEST_F(WindowsInTheUserLanguage, TheEditorsCaptions) {
     ASSERT_NE(nameLabel, nullptr);
     EXPECT_EQ(nameLabel->buddy(), name);
     EXPECT_EQ(nameLabel->text(), Expected("&Name:", "&Nazwa:"));
+}
+
+// The repeat rule in words, as the editor and the reminder's heading show it.
+TEST_F(WindowsInTheUserLanguage, TheEditorSaysTheRepeatRuleInTheUsersLanguage) {
+    TTask& task = *Tasks()[0];
+    task.CycleMode = 1; // every N units
+    task.Cycle_1 = 1;   // hours
+    task.Cycle_2 = 1;
+    auto editor = Editor(&task);
+    EXPECT_EQ(editor->findChild<QLabel*>("lblCycle")->text(),
+              Expected("every 1 hour", "co 1 godzinę"));
 }
 
 // The name history of the editor's name box, in the order a user of the language expects.

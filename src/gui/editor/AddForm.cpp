@@ -498,7 +498,7 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
     dontRemindBox->setChecked(task->DontRemindWhenOvertime);
     SetSound(Qs(task->Sound));
 
-    const QString cycle = Qs(CycleDescription(*task));
+    const QString cycle = Qs(CycleDescription(*task, CoreTexts::Translated));
     if (!cycle.isEmpty()) {
         cycleLabel->setText(cycle);
         SetEndEnabled(true);
@@ -669,7 +669,7 @@ void TMindlarkAddForm::UpdateCycleLabel() {
     rule.Cycle_1 = FCycle1;
     rule.Cycle_2 = FCycle2;
     rule.NoWeekend = FNoWeekend;
-    const QString description = Qs(CycleDescription(rule));
+    const QString description = Qs(CycleDescription(rule, CoreTexts::Translated));
     cycleLabel->setText(description.isEmpty() ? NoCycleText() : description);
     SetEndEnabled(!description.isEmpty());
     UpdateCycleChecks();
