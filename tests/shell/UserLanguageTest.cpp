@@ -104,6 +104,19 @@ TEST_F(WindowsInTheUserLanguage, TheEditorsCaptions) {
     EXPECT_EQ(nameLabel->text(), Expected("&Name:", "&Nazwa:"));
 }
 
+// The type box names the types in the user's language, and each keeps its picture.
+TEST_F(WindowsInTheUserLanguage, TaskTypesKeepTheirPicturesInTheUsersLanguage) {
+    auto editor = NewTaskEditor();
+    auto* types = editor->findChild<QComboBox*>("cboxType");
+    ASSERT_EQ(types->count(), 5);
+    EXPECT_EQ(types->itemText(3), Expected("Meeting", "Spotkanie"));
+    for (int type = 0; type < types->count(); ++type) {
+        SCOPED_TRACE(types->itemText(type).toStdString());
+        EXPECT_FALSE(types->itemIcon(type).pixmap(16, 16).isNull());
+        EXPECT_FALSE(types->itemIcon(type).pixmap(32, 32).isNull());
+    }
+}
+
 // The repeat rule in words, as the editor and the reminder's heading show it.
 TEST_F(WindowsInTheUserLanguage, TheEditorSaysTheRepeatRuleInTheUsersLanguage) {
     TTask& task = *Tasks()[0];

@@ -103,13 +103,19 @@ QList<QIcon> TrayFlashFrames() {
     return frames;
 }
 
+namespace {
+
+// The English names also name the drawings ("type-general-16.svg"), whatever the language.
+constexpr const char* typeNames[] = {
+    QT_TRANSLATE_NOOP("Icons", "General"), QT_TRANSLATE_NOOP("Icons", "Anniversary"),
+    QT_TRANSLATE_NOOP("Icons", "Finance"), QT_TRANSLATE_NOOP("Icons", "Meeting"),
+    QT_TRANSLATE_NOOP("Icons", "Phone")};
+
+} // namespace
+
 QStringList TaskTypeNames() {
-    static const char* const names[] = {
-        QT_TRANSLATE_NOOP("Icons", "General"), QT_TRANSLATE_NOOP("Icons", "Anniversary"),
-        QT_TRANSLATE_NOOP("Icons", "Finance"), QT_TRANSLATE_NOOP("Icons", "Meeting"),
-        QT_TRANSLATE_NOOP("Icons", "Phone")};
     QStringList translated;
-    for (const char* name : names)
+    for (const char* name : typeNames)
         translated << QCoreApplication::translate("Icons", name);
     return translated;
 }
@@ -117,8 +123,8 @@ QStringList TaskTypeNames() {
 QIcon TaskType(int type) {
     static const QList<QIcon> icons = [] {
         QList<QIcon> list;
-        for (const QString& name : TaskTypeNames())
-            list.append(typeIcon(name.toLower()));
+        for (const char* name : typeNames)
+            list.append(typeIcon(QString::fromLatin1(name).toLower()));
         return list;
     }();
     if (type < 0 || type >= icons.size())
