@@ -25,6 +25,33 @@ bool IsTextValue(const QVariant& value) {
     return type == QMetaType::QString || type == QMetaType::QStringList;
 }
 
+// Whether the store keeps a value's type apart from its text. An INI file does not: the
+// integer 5 and the text "5" are the same line.
+bool KeepsTypes(const QSettings& settings) {
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return settings.format() != QSettings::IniFormat;
+#else
+    return settings.format() != QSettings::IniFormat &&
+           settings.format() != QSettings::NativeFormat;
+#endif
+}
+
+// Writes one value, unless the store holds it already: every write rewrites the whole file
+// and waits for the disk, and the main window alone writes some forty values, mostly
+// unchanged, as it closes (on a logout, too).
+bool Write(QSettings& settings, const QString& path, const QVariant& value) {
+    const QVariant stored = settings.value(path);
+    if (stored.metaType() == value.metaType() && stored == value)
+        return true;
+    // What a file read back holds is text, which may be the line the value would write.
+    if (!KeepsTypes(settings) && stored.metaType().id() == QMetaType::QString &&
+        stored.toString() == value.toString())
+        return true;
+    settings.setValue(path, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -64,17 +91,11 @@ int SettingsStore::ReadRegInteger(const QString& subkey, const QString& name,
 
 bool SettingsStore::WriteRegString(const QString& subkey, const QString& name,
                                    const QString& value) {
-    const std::unique_ptr<QSettings> settings = Open();
-    settings->setValue(ValuePath(subkey, name), value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return Write(*Open(), ValuePath(subkey, name), value);
 }
 
 bool SettingsStore::WriteRegInteger(const QString& subkey, const QString& name, int value) {
-    const std::unique_ptr<QSettings> settings = Open();
-    settings->setValue(ValuePath(subkey, name), value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return Write(*Open(), ValuePath(subkey, name), value);
 }
 
 QString SettingsStore::ReadRegString(const SettingKey& key) const {

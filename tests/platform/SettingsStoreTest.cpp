@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 
 #include <set>
+#include <string>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,6 +154,54 @@ TEST_F(SettingsStoreTest, TableKeysWriteTheirType) {
 
     QSettings raw(store.Location(), QSettings::IniFormat);
     EXPECT_EQ(raw.value(QStringLiteral("Common/Hot/Style")).metaType().id(), QMetaType::QString);
+}
+
+// A value the store already holds is not written again: each write replaces the file.
+TEST_F(SettingsStoreTest, AnUnchangedValueLeavesTheFileAsItIs) {
+    // A rewrite is a new file in the old one's place: another inode, made at another moment.
+    const auto fileId = [&] {
+        struct stat info {};
+        if (::stat(QFile::encodeName(store.Location()).constData(), &info) != 0)
+            return std::string();
+        return std::to_string(info.st_ino) + "/" + std::to_string(info.st_ctim.tv_sec) + "." +
+               std::to_string(info.st_ctim.tv_nsec);
+    };
+    ASSERT_TRUE(store.WriteRegInteger(Keys::MinimizeToTray, 1));
+    ASSERT_TRUE(store.WriteRegString(Keys::MainWindow, QStringLiteral("200,0,1,10,20,630,460")));
+    ASSERT_TRUE(store.WriteRegInteger(Keys::HotList.Style, 2)); // kept as text
+    ASSERT_TRUE(store.WriteRegString(Keys::SMSAddress, QString()));
+    const std::string written = fileId();
+    ASSERT_FALSE(written.empty());
+
+    EXPECT_TRUE(store.WriteRegInteger(Keys::MinimizeToTray, 1));
+    EXPECT_TRUE(store.WriteRegString(Keys::MainWindow, QStringLiteral("200,0,1,10,20,630,460")));
+    EXPECT_TRUE(store.WriteRegInteger(Keys::HotList.Style, 2));
+    EXPECT_TRUE(store.WriteRegString(Keys::SMSAddress, QString()));
+    EXPECT_EQ(fileId(), written);
+
+    // The same for values read back from the file, where every value is text.
+    {
+        QFile file(store.Location());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        ASSERT_TRUE(file.remove());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const std::string handWritten = fileId();
+    EXPECT_TRUE(store.WriteRegInteger(Keys::MinimizeToTray, 1));
+    EXPECT_TRUE(store.WriteRegString(Keys::MainWindow, QStringLiteral("200,0,1,10,20,630,460")));
+    EXPECT_EQ(fileId(), handWritten);
+
+    // Any change is written, whichever call makes it.
+    EXPECT_TRUE(store.WriteRegInteger(Keys::MinimizeToTray, 0));
+    EXPECT_NE(fileId(), handWritten);
+    EXPECT_EQ(store.ReadRegInteger(Keys::MinimizeToTray), 0);
+    const std::string changed = fileId();
+    EXPECT_TRUE(store.WriteRegString(Keys::SMSAddress, QStringLiteral("a@b")));
+    EXPECT_NE(fileId(), changed);
+    EXPECT_EQ(store.ReadRegString(Keys::SMSAddress), QStringLiteral("a@b"));
 }
 
 TEST_F(SettingsStoreTest, ValueOfAnotherTypeReadsAsTheDefault) {
