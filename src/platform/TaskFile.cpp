@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -81,14 +82,18 @@ QString TaskFile::AsidePath(const QDateTime& stamp) const {
 }
 
 QString TaskFile::NewestAsideFile() const {
+    // Compared by hand rather than through a name filter: the filter would bring in the
+    // regular expression engine at every start for a file that is almost never there.
+    const QString prefix = QStringLiteral("tasks.dat.unsaved-");
     QFileInfo newest;
     for (const QString& folder : {FFolder, FFallbackFolder}) {
-        const QFileInfoList found = QDir(folder).entryInfoList(
-            {QStringLiteral("tasks.dat.unsaved-*")}, QDir::Files | QDir::Hidden, QDir::Time);
-        for (const QFileInfo& file : found)
-            if (!file.fileName().endsWith(QLatin1Char('$')) &&
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden);
+        while (entries.hasNext()) {
+            const QFileInfo file = entries.nextFileInfo();
+            if (file.fileName().startsWith(prefix) && !file.fileName().endsWith(QLatin1Char('$')) &&
                 (!newest.exists() || file.lastModified() > newest.lastModified()))
                 newest = file;
+        }
     }
     return newest.exists() ? newest.filePath() : QString();
 }

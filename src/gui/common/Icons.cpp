@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace Icons {
@@ -142,19 +143,19 @@ QIcon TaskState(int stateImage) {
 }
 
 QIcon TabImage(int index) {
-    static const QList<QIcon> icons = [] {
-        QList<QIcon> list;
-        for (const char* file : {"tab-hot.svg", "tab-trash.svg"}) {
-            // The tab bar turns a side tab's contents with its text: a quarter turn the
-            // other way keeps the picture upright on the screen.
-            for (int degrees : {0, 90, -90})
-                list.append(sharpIcon(QString::fromLatin1(file), 16, degrees));
-        }
-        return list;
-    }();
-    if (index < 0 || index >= icons.size())
+    // Drawn when first asked for: the window shows one turn of each picture, and a user
+    // rarely moves the tabs.
+    static std::array<std::optional<QIcon>, 6> icons;
+    if (index < 0 || index >= static_cast<int>(icons.size()))
         return QIcon();
-    return icons.at(index);
+    if (!icons[index]) {
+        // The tab bar turns a side tab's contents with its text: a quarter turn the other
+        // way keeps the picture upright on the screen.
+        const char* file = index < 3 ? "tab-hot.svg" : "tab-trash.svg";
+        const int degrees[] = {0, 90, -90};
+        icons[index] = sharpIcon(QString::fromLatin1(file), 16, degrees[index % 3]);
+    }
+    return *icons[index];
 }
 
 QIcon Action(const QString& name) {
