@@ -106,8 +106,8 @@ QString CheckPositionals(CommandArguments& values, const QStringList& positional
     }
 }
 
-// What `--help` says of each subcommand: its arguments after the name, one line for the
-// overview, and what it does.
+// What `--help` says of each subcommand: its arguments after the name (a second line goes
+// under the first argument), one line for the overview, and what it does.
 struct SubcommandText {
     Command command;
     const char* synopsis;
@@ -125,7 +125,7 @@ constexpr SubcommandText SubcommandTexts[] = {
      "Prints the coming task; the exit code is 1 when there is none. Never writes a file."},
     {Command::Add,
      "NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT UNIT\"]\n"
-     "                    [--data-dir DIR] [--json]",
+     "[--data-dir DIR] [--json]",
      "add a task and print its ID",
      "Adds a task as the task editor would with those values and prints its ID. With the\n"
      "program running the task goes to it; with none running, add writes the task file\n"
@@ -179,6 +179,16 @@ const char* NameOf(Command command) {
         if (entry.command == command)
             return entry.name;
     return "";
+}
+
+// `lead` ("  mindlark add"), then the subcommand's arguments.
+QString SynopsisLine(const QString& lead, const SubcommandText& entry) {
+    if (*entry.synopsis == '\0')
+        return lead;
+    QString arguments = QLatin1String(entry.synopsis);
+    arguments.replace(QLatin1Char('\n'),
+                      QLatin1Char('\n') + QString(lead.size() + 1, QLatin1Char(' ')));
+    return lead + QLatin1Char(' ') + arguments;
 }
 
 } // namespace
@@ -303,24 +313,16 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
 }
 
 QString CommandLineUsage() {
-    QString usage = QStringLiteral(
-        "Usage:\n"
-        "  mindlark [--data-dir DIR]            start the tray program\n"
-        "  mindlark list [--data-dir DIR] [--now T] [--json]\n"
-        "  mindlark next [--data-dir DIR] [--now T] [--json]\n"
-        "  mindlark add NAME --at T [--text TEXT] [--repeat \"COUNT UNIT\"] [--hot \"COUNT "
-        "UNIT\"]\n"
-        "               [--data-dir DIR] [--json]\n"
-        "  mindlark export [--data-dir DIR] FILE.ics\n"
-        "  mindlark import [--data-dir DIR] FILE.ics\n"
-        "  mindlark accept ID\n"
-        "  mindlark postpone ID \"COUNT UNIT\"\n"
-        "  mindlark show\n"
-        "  mindlark quit\n"
-        "  mindlark sync [--data-dir DIR] [--url URL] [--user USER]\n"
-        "  mindlark --help | --version\n"
-        "\n"
-        "Subcommands:\n");
+    QString usage =
+        QStringLiteral("Usage:\n"
+                       "  mindlark [--data-dir DIR]            start the tray program\n");
+    for (const SubcommandText& entry : SubcommandTexts)
+        usage += SynopsisLine(QStringLiteral("  mindlark ") + QLatin1String(NameOf(entry.command)),
+                              entry) +
+                 QLatin1Char('\n');
+    usage += QStringLiteral("  mindlark --help | --version\n"
+                            "\n"
+                            "Subcommands:\n");
     for (const SubcommandText& entry : SubcommandTexts)
         usage += QStringLiteral("  %1%2\n")
                      .arg(QLatin1String(NameOf(entry.command)), -10)
@@ -345,9 +347,8 @@ QString SubcommandUsage(Command command) {
                      [command](const SubcommandText& t) { return t.command == command; });
     if (text == std::end(SubcommandTexts))
         return CommandLineUsage();
-    QString usage = QStringLiteral("Usage: mindlark ") + QLatin1String(NameOf(command));
-    if (*text->synopsis != '\0')
-        usage += QLatin1Char(' ') + QLatin1String(text->synopsis);
+    QString usage =
+        SynopsisLine(QStringLiteral("Usage: mindlark ") + QLatin1String(NameOf(command)), *text);
     usage += QStringLiteral("\n\n") + QLatin1String(text->details) + QLatin1Char('\n');
     const QSet<QString> options = OptionsOf(command);
     bool first = true;
