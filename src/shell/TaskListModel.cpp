@@ -185,9 +185,8 @@ QString TaskListModel::PictureDescription(const TTask& task) const {
     static const char* const States[] = {QT_TR_NOOP("repeating"), QT_TR_NOOP("single"),
                                          QT_TR_NOOP("finished")};
     QStringList parts;
-    const QStringList types = Icons::TaskTypeNames();
-    if (task.Type >= 0 && task.Type < types.size())
-        parts << types[task.Type];
+    if (const QString type = Icons::TaskTypeName(task.Type); !type.isEmpty())
+        parts << type;
     const int state = TaskStateImage(task);
     if (state >= 0 && state < static_cast<int>(std::size(States)))
         parts << tr(States[state]);

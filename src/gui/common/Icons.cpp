@@ -116,9 +116,15 @@ constexpr const char* typeNames[] = {
 
 QStringList TaskTypeNames() {
     QStringList translated;
-    for (const char* name : typeNames)
-        translated << QCoreApplication::translate("Icons", name);
+    for (int type = 0; type < static_cast<int>(std::size(typeNames)); ++type)
+        translated << TaskTypeName(type);
     return translated;
+}
+
+QString TaskTypeName(int type) {
+    if (type < 0 || type >= static_cast<int>(std::size(typeNames)))
+        return QString();
+    return QCoreApplication::translate("Icons", typeNames[type]);
 }
 
 QIcon TaskType(int type) {

@@ -17,8 +17,11 @@ QIcon Program();
 // The frames the tray icon cycles through while it flashes (at least three).
 QList<QIcon> TrayFlashFrames();
 
-// Task types by index, as the editor stores them in TTask::Type.
-QStringList TaskTypeNames(); // "General", "Anniversary", "Finance", "Meeting", "Phone"
+// Task types by index, as the editor stores them in TTask::Type, in the user's language
+// ("General", "Anniversary", "Finance", "Meeting", "Phone" in English).
+QStringList TaskTypeNames();
+// The name of one type; empty for an index that is not a type.
+QString TaskTypeName(int type);
 // The picture of a task type, with a drawing for 16 and one for 32 pixels; a null icon
 // for an index that is not a type.
 QIcon TaskType(int type);
