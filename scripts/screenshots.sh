@@ -72,7 +72,9 @@ for number in $(seq 90 140); do
   fi
 done
 [[ -n $display ]] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the probe below is the server's only client, and the reset that follows its leaving
+# would drop the program's connection if it came in that moment.
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 100); do

@@ -172,8 +172,11 @@ TEST_F(Program, CaptionsOnTheDesktopAreTheWindowsOwnTexts) {
         if (!QFileInfo::exists(tool))
             GTEST_SKIP() << tool << " is not installed";
     QProcess server;
-    server.start("/usr/bin/Xvfb",
-                 {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+    // Without -noreset the server resets whenever its last client leaves, and a reset drops
+    // every connection accepted in that moment: a probe by xwininfo ending just as the
+    // program connects would leave the program with no display at all.
+    server.start("/usr/bin/Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen",
+                                   "0", "1280x1024x24"});
     ASSERT_TRUE(server.waitForStarted(10000));
     ASSERT_TRUE(server.waitForReadyRead(15000)); // the display number, once it listens
     const QString display = ":" + QString::fromLatin1(server.readLine().trimmed());
