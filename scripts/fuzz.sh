@@ -22,17 +22,34 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DMINDLARK_FUZZ=ON -DMINDLARK_BUILD_TESTS=OFF -DMINDLARK_BUILD_BENCH=OFF
 cmake --build build-fuzz -j2 --target "${targets[@]}"
 
-failed=()
-for target in "${targets[@]}"; do
-  work="build-fuzz/corpus/$target"
-  findings="build-fuzz/findings/$target"
-  rm -rf "$work" "$findings"
+# Each target runs on one core, so as many run at once as there are cores: the same time for
+# each, less time for the whole.
+fuzz() {
+  local target=$1
+  local work="build-fuzz/corpus/$target" findings="build-fuzz/findings/$target"
+  rm -rf "$work" "$findings" "$findings.status"
   mkdir -p "$work" "$findings"
   cp -R "fuzz/corpus/$target/." "$work/"
+  local status=0
+  (cd "$findings" &&
+    "../../fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "../../corpus/$target" >"../$target.log" 2>&1) || status=$?
+  echo "$status" >"$findings.status"
+}
+at_once=$(nproc)
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= at_once)); do
+    wait -n || true
+  done
+  fuzz "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
   echo "== $target: ${seconds} s"
-  if ! (cd "$findings" &&
-        "../../fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-          -print_final_stats=1 "../../corpus/$target" >"../$target.log" 2>&1); then
+  # A target without a status ended without saying how: a failure too.
+  if [[ "$(cat "build-fuzz/findings/$target.status" 2>/dev/null)" != 0 ]]; then
     tail -n 40 "build-fuzz/findings/$target.log" >&2
     failed+=("$target")
   else
