@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev libqt6svg6 fonts-dejavu-core
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n locales
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -11,16 +11,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
-fi
 # The package strips its binaries, so no debug information is built for it.
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DMINDLARK_UPDATE_CHECK=OFF -DMINDLARK_BUILD_TESTS=OFF -DMINDLARK_BUILD_BENCH=OFF \
-  "${launcher[@]}"
+  -DMINDLARK_UPDATE_CHECK=OFF -DMINDLARK_BUILD_TESTS=OFF -DMINDLARK_BUILD_BENCH=OFF
 # Only what the package holds: the program (with its modules) and its desktop files.
 cmake --build build-deb -j2 --target mindlark mindlark-desktop-files
 rm -f build-deb/mindlark_*.deb

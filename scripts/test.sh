@@ -1,29 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Mindlark and runs the whole test suite; then the same
-# suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), and
-# every fuzz target for a short while (build-fuzz/); last the Debian package (build-deb/),
-# checked, installed and removed again.
+# Installs what is missing, builds Mindlark and runs the whole test suite: every test, the
+# windows, D-Bus, Radicale, Wayland and process tests included, and nothing more. The further
+# stages of CI (sanitizers, fuzzing, the package) are scripts of their own; .ci/run runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2 --timeout 300
-
-# Line tables are all a sanitizer's report needs, and -O1 keeps its stacks whole: together they
-# take over a third off this second build, the longest step of the command.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMINDLARK_SANITIZE=ON \
-  -DMINDLARK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-cmake --build build-asan -j2
-# Leaks inside the system's libraries (fontconfig, D-Bus, GStreamer) are not ours to fix;
-# everything else fails the run.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j2 --timeout 600
-
-if [[ -f scripts/fuzz.sh ]]; then
-  bash scripts/fuzz.sh 30
-fi
-
-bash scripts/package.sh
