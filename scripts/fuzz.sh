@@ -15,7 +15,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 1)); then
 fi
 
 targets=(fuzz_task_file fuzz_clipboard_text fuzz_names_dat fuzz_sms_dat fuzz_version_file
-         fuzz_now_argument fuzz_dav_multistatus)
+         fuzz_now_argument fuzz_dav_multistatus fuzz_ical_import)
 
 bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -187,6 +187,25 @@ Czy chcesz ją teraz pobrać?</translation>
     </message>
 </context>
 <context>
+    <name>ListCommands</name>
+    <message>
+        <source>Are You sure You want to %1 the following task:</source>
+        <translation>Czy na pewno chcesz %1 następujące zadanie:</translation>
+    </message>
+    <message>
+        <source>remove (not moving to Trash)</source>
+        <translation>usunąć (bez przenoszenia do Kosza)</translation>
+    </message>
+    <message>
+        <source>move to Trash</source>
+        <translation>przenieść do Kosza</translation>
+    </message>
+    <message>
+        <source>Are You sure You want to remove from Trash the following task:</source>
+        <translation>Czy na pewno chcesz usunąć z Kosza następujące zadanie:</translation>
+    </message>
+</context>
+<context>
     <name>MainWindowAppearance</name>
     <message>
         <source>Appearance</source>
@@ -1753,25 +1772,6 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>hide to tray on window close</source>
         <translation>ukrywaj w zasobniku przy zamknięciu okna</translation>
-    </message>
-</context>
-<context>
-    <name>TaskCommands</name>
-    <message>
-        <source>Are You sure You want to %1 the following task:</source>
-        <translation>Czy na pewno chcesz %1 następujące zadanie:</translation>
-    </message>
-    <message>
-        <source>remove (not moving to Trash)</source>
-        <translation>usunąć (bez przenoszenia do Kosza)</translation>
-    </message>
-    <message>
-        <source>move to Trash</source>
-        <translation>przenieść do Kosza</translation>
-    </message>
-    <message>
-        <source>Are You sure You want to remove from Trash the following task:</source>
-        <translation>Czy na pewno chcesz usunąć z Kosza następujące zadanie:</translation>
     </message>
 </context>
 <context>

@@ -14,9 +14,9 @@
 #include "SingleInstance.h"
 #include "SystemClock.h"
 #include "TaskBook.h"
+#include "TaskCommands.h"
 #include "TaskFile.h"
 #include "TaskListing.h"
-#include "storage/NameHistory.h"
 #include "sync/SyncBookUpdate.h"
 #include "sync/SyncRound.h"
 #include "sync/SyncService.h"
@@ -122,24 +122,22 @@ int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTex
     request.Start = values.start;
     request.Repeat = values.repeat.toStdString();
     request.Hot = values.hot.toStdString();
-    TNewTask made = MakeNewTask(request, clock.Now());
-    if (!made.Task) { // checked while parsing; the rules do not change in between
-        err << "mindlark: " << QString::fromStdString(made.Error) << Qt::endl;
+    TaskCommands commands(book, clock);
+    const TaskCommands::AddOutcome added = commands.AddNew(request);
+    if (added.Task == nullptr) { // checked while parsing; the rules do not change in between
+        err << "mindlark: " << added.Error << Qt::endl;
         return 2;
     }
-    TTask& added = book.Append(std::make_unique<TTask>(std::move(*made.Task)));
-    book.FindNextTask();
-    if (!book.Save()) {
+    if (!added.Saved) {
         err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
             << file.errorString() << Qt::endl;
         return 1;
     }
-    const QString names = QDir(QFileInfo(file.FilePath()).absolutePath()).filePath("names.dat");
-    if (std::string error; !RememberTaskName(names.toStdString(), request.Name, error))
-        err << "mindlark: the task names could not be saved: " << QDir::toNativeSeparators(names)
-            << ": " << QString::fromStdString(error) << Qt::endl;
+    if (!added.NamesError.isEmpty())
+        err << "mindlark: the task names could not be saved: "
+            << QDir::toNativeSeparators(file.NamesPath()) << ": " << added.NamesError << Qt::endl;
     lock.Release();
-    PrintId(out, added.ID, values.json);
+    PrintId(out, added.Task->ID, values.json);
     return 0;
 }
 
@@ -190,39 +188,24 @@ int ImportWithoutProgram(const CommandArguments& values, const QByteArray& calen
     TaskBook book(file, clock);
     if (!LoadBook(book, err))
         return 1;
-    std::set<std::string> uids;
-    for (const auto& task : book.Tasks())
-        uids.insert(task->UID);
-    TICalendarImport imported = ImportICalendar(
-        calendar, [&](const std::string& uid) { return uids.count(uid) != 0; }, clock.Now());
+    TaskCommands commands(book, clock);
+    const TaskCommands::ImportOutcome imported = commands.Import(calendar);
     if (!imported.Ok) {
         err << "mindlark: " << QDir::toNativeSeparators(values.calendarFile) << ": "
-            << QString::fromStdString(imported.Error) << Qt::endl;
+            << imported.Error << Qt::endl;
         return 2;
     }
-    if (!imported.Tasks.empty()) {
-        std::vector<std::string> names;
-        for (const auto& task : imported.Tasks) {
-            names.push_back(task->Name);
-            book.Append(std::make_unique<TTask>(*task));
-        }
-        book.FindNextTask();
-        if (!book.Save()) {
-            err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
-                << file.errorString() << Qt::endl;
-            return 1;
-        }
-        // As the running program's import remembers them.
-        const QString path = QDir(QFileInfo(file.FilePath()).absolutePath()).filePath("names.dat");
-        if (std::string error; !RememberTaskNames(path.toStdString(), names, error))
-            err << "mindlark: the task names could not be saved: " << QDir::toNativeSeparators(path)
-                << ": " << QString::fromStdString(error) << Qt::endl;
+    if (!imported.Saved) {
+        err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
+            << file.errorString() << Qt::endl;
+        return 1;
     }
+    if (!imported.NamesError.isEmpty())
+        err << "mindlark: the task names could not be saved: "
+            << QDir::toNativeSeparators(file.NamesPath()) << ": " << imported.NamesError
+            << Qt::endl;
     lock.Release();
-    QStringList notes;
-    for (const auto& note : imported.Notes)
-        notes << QString::fromStdString(note);
-    PrintImport(out, static_cast<int>(imported.Tasks.size()), notes);
+    PrintImport(out, imported.Added, imported.Notes);
     return 0;
 }
 
@@ -314,9 +297,10 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
     options.allowUnencrypted = sync.allowUnencrypted;
     CalDavClient client(options);
     const SyncOutcome outcome = RunSyncRound(client, collection.toString(), local, state, now);
-    const SyncBookChanges changes = ApplySyncOutcome(outcome, book, state);
+    SyncBookChanges changes;
+    TaskCommands commands(book, clock);
     int status = 0;
-    if (changes.bookChanged && !book.Save()) {
+    if (!commands.ApplySync(outcome, state, changes).Saved) {
         err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
             << file.errorString() << Qt::endl;
         status = 1;

@@ -7,6 +7,7 @@
 #include "storage/IniDocument.h"
 #include "storage/RealNumber.h"
 #include "storage/TaskFileFormat.h"
+#include "task/ActivationToConfirm.h"
 #include "task/CycleArithmetic.h"
 #include "task/NewTask.h"
 
@@ -497,8 +498,8 @@ TICalendarImport ImportICalendar(const QByteArray& text,
                                    parts + ")");
         }
         task->Activation = task->Start;
-        task->ComputeActivation(now);
-        task->Accepted = NewTaskConfirmMarker != -1.0 ? task->Activation : -1.0;
+        task->Accepted = NewTaskConfirmMarker;
+        ComputeActivationToConfirm(*task, now);
         if (kind == ICAL_VTODO_COMPONENT && icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED)
             task->Ended = true;
         result.Tasks.push_back(std::move(task));

@@ -50,6 +50,10 @@ QString TaskFile::FilePath() const {
     return FFolder + QStringLiteral("/tasks.dat");
 }
 
+QString TaskFile::NamesPath() const {
+    return FFolder + QStringLiteral("/names.dat");
+}
+
 QString TaskFile::BackupPath() const {
     return FFolder + QStringLiteral("/tasks.dat.bak");
 }

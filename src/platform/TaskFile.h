@@ -21,6 +21,8 @@ public:
     explicit TaskFile(const QString& folder, const QString& fallbackFolder = UserDataFolder());
 
     QString FilePath() const;
+    // names.dat beside it: the names the editor's name box offers.
+    QString NamesPath() const;
     QString BackupPath() const;
     QString TempPath() const;
 

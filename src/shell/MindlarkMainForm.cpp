@@ -5,13 +5,13 @@
 #include "CoolBand.h"
 #include "ICalendarMapping.h"
 #include "KeptSettings.h"
+#include "ListCommands.h"
 #include "MainFormActions.h"
 #include "MainFormPanels.h"
 #include "MainWindowAppearance.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
-#include "TaskCommands.h"
 #include "TaskListModel.h"
 #include "TaskListPage.h"
 #include "TaskLists.h"
@@ -25,6 +25,7 @@
 #include "storage/ClipboardText.h"
 #include "sync/SyncService.h"
 #include "sync/SyncSettings.h"
+#include "task/TaskQueries.h"
 #include "update/AutomaticVersionCheck.h"
 
 #include <QApplication>
@@ -74,10 +75,10 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     setMinimumSize(510, 339);
     resize(510, 339);
     FLists = new TaskLists(FServices.Book, FServices.Locale, this);
-    FCommands = new TaskCommands(
-        {FServices.Book, FServices.Tick, FServices.Now, FServices.Kept, FServices.Dialogs, *FLists,
-         *this,
-         EditorContext{FServices.Settings, FServices.Now, DataFolder(), this, &FServices.Dialogs}},
+    FCommands = new ListCommands(
+        {FServices.Commands, FServices.Book, FServices.Kept, FServices.Dialogs, *FLists,
+         EditorContext{FServices.Settings, FServices.Now, FServices.Book.File().NamesPath(), this,
+                       &FServices.Dialogs}},
         this);
     CreateMainFormActions(this, FServices.UpdateCheck);
     ConnectActions();
@@ -98,6 +99,7 @@ TMindlarkMainForm::~TMindlarkMainForm() {
     }
     disconnect(FLists->Tabs(), nullptr, this, nullptr);
     disconnect(&FServices.Book, nullptr, this, nullptr);
+    disconnect(&FServices.Commands, nullptr, this, nullptr);
     disconnect(&FServices.Reminders, nullptr, this, nullptr);
     // The rows let go of their records while the views may still lay them out.
     FLists->Clear();
@@ -157,7 +159,7 @@ void TMindlarkMainForm::ActionImportICalExecute() {
             tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), input.errorString()));
         return;
     }
-    const TaskCommands::ImportOutcome imported = FCommands->ImportCalendar(input.readAll());
+    const TaskCommands::ImportOutcome imported = FServices.Commands.Import(input.readAll());
     if (!imported.Ok) {
         QMessageBox::critical(
             this, QString::fromUtf8(ApplicationTitle),
@@ -168,7 +170,7 @@ void TMindlarkMainForm::ActionImportICalExecute() {
     if (!imported.NamesError.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
                         tr("The task names could not be saved.\n%1\n%2")
-                            .arg(QDir::toNativeSeparators(QDir(DataFolder()).filePath("names.dat")),
+                            .arg(QDir::toNativeSeparators(FServices.Book.File().NamesPath()),
                                  imported.NamesError),
                         QMessageBox::Ok, this);
         box.setObjectName("NamesSavingError");
@@ -181,7 +183,7 @@ void TMindlarkMainForm::ActionImportICalExecute() {
 }
 
 void TMindlarkMainForm::ConnectActions() {
-    TaskCommands* commands = FCommands;
+    ListCommands* commands = FCommands;
     auto on = [this](const char* name, auto&& slot) {
         connect(Action(name), &QAction::triggered, this, slot);
     };
@@ -307,7 +309,7 @@ void TMindlarkMainForm::CreateListMenus() {
                     });
             if (page != FLists->PageAt(TaskLists::TrashPage))
                 connect(view, &QAbstractItemView::doubleClicked, FCommands,
-                        &TaskCommands::ActionChangeExecute);
+                        &ListCommands::ActionChangeExecute);
         }
     }
     // The commands offered follow every change of a selection or of a list's rows.
@@ -367,6 +369,8 @@ void TMindlarkMainForm::FormCreate() {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     FTrayIcon->SetHint(windowTitle());
     connect(&FServices.Book, &TaskBook::SaveFailed, this, &TMindlarkMainForm::ShowSaveError);
+    connect(&FServices.Commands, &TaskCommands::TaskChanged, this,
+            &TMindlarkMainForm::ShowTaskChange);
     connect(&FServices.Reminders, &ReminderWindowHost::Closed, this,
             &TMindlarkMainForm::ReminderClosed);
     connect(&FServices.Reminders, &ReminderWindowHost::Shown, this,
@@ -397,8 +401,6 @@ void TMindlarkMainForm::FormCreate() {
         ShowSavingAside(book.AsidePath());
     if (SyncService* sync = FServices.Sync) {
         connect(sync, &SyncService::StatusChanged, this, &TMindlarkMainForm::ShowSyncStatus);
-        connect(sync, &SyncService::TasksChanged, this,
-                [this] { RefreshTaskLists(ListScope::Both); });
     }
     FLists->ShowLoadedTrash();
     RefreshTaskLists(ListScope::Both);
@@ -545,14 +547,42 @@ void TMindlarkMainForm::EndWithoutQuestion() {
     close();
 }
 
+void TMindlarkMainForm::ShowTaskChange(TaskCommands::Change change, int32_t id) {
+    using Change = TaskCommands::Change;
+    const TTask* task = FServices.Book.Find(id);
+    switch (change) {
+    case Change::Added:
+    case Change::Restored:
+        RefreshTaskLists(ListScope::AllOnly);
+        if (task != nullptr && IsLiveTask(*task) && FServices.Book.IsTaskHot(*task))
+            RefreshTaskLists(ListScope::HotOnly);
+        if (change == Change::Restored)
+            UpdateTrayTooltip();
+        break;
+    case Change::Started:
+        if (task != nullptr && !task->Ended && FServices.Tick.IsNewlyHot(*task))
+            NewlyHot();
+        RefreshTaskLists(ListScope::Both);
+        break;
+    case Change::Edited:
+    case Change::Stopped:
+    case Change::Answered:
+    case Change::Synced:
+        RefreshTaskLists(ListScope::Both);
+        break;
+    case Change::Trashed:
+    case Change::Deleted:
+        // The lists follow the book's own notices of the Trash and of deletions.
+        UpdateTrayTooltip();
+        break;
+    }
+}
+
 void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/) {
     if (wParam != ReminderContext::NoTaskToEdit)
-        if (TTask* task = FServices.Book.Find(wParam))
-            FCommands->EditTask(*task);
-    FServices.Book.FindNextTask();
-    RefreshTaskLists(ListScope::Both);
+        FCommands->EditTask(wParam);
+    FServices.Commands.SettleAnsweredReminder();
     FServices.Tick.ReminderHandled();
-    FServices.Book.Save();
     if (FLists->HotModel()->rowCount() == 0)
         StopFlashing();
 }

@@ -2,6 +2,7 @@
 
 #include "AppTitle.h"
 #include "SchedulerView.h"
+#include "TaskCommands.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class Scheduler;
 class SessionAutostart;
 class SettingsStore;
 class TaskBook;
-class TaskCommands;
+class ListCommands;
 class TaskLists;
 struct KeptSettings;
 struct UpdateContext;
@@ -35,6 +36,8 @@ struct MainFormServices {
     SettingsStore& Settings;
     const Clock& Now;
     TaskBook& Book;
+    // Every change the window's commands make goes through here.
+    TaskCommands& Commands;
     Scheduler& Tick;
     ReminderWindowHost& Reminders;
     KeptSettings& Kept;
@@ -73,7 +76,7 @@ public:
     void ActionSettingsExecute();
     void ActionExportICalExecute();
     void ActionImportICalExecute();
-    TaskCommands& Commands() const { return *FCommands; }
+    ListCommands& Commands() const { return *FCommands; }
     TaskLists& Lists() const { return *FLists; }
 
     void RefreshTaskLists(ListScope scope);
@@ -137,7 +140,9 @@ private:
     // Keeps the side file that takes this run's tasks in the status bar and the tooltip.
     void ShowSavingAside(const QString& path);
     void ShowSyncStatus(const QString& text);
-    // The folder of tasks.dat, where names.dat lives too.
+    // The lists, the tooltip and the tray follow each change of a task.
+    void ShowTaskChange(TaskCommands::Change change, int32_t id);
+    // The folder of tasks.dat.
     QString DataFolder() const;
 
     MainFormServices FServices;
@@ -145,7 +150,7 @@ private:
     bool FMinimizeHandlingQueued = false;
 
     TaskLists* FLists = nullptr;
-    TaskCommands* FCommands = nullptr;
+    ListCommands* FCommands = nullptr;
     // "Task", "Clipboard", "Others", as laid out.
     std::array<CoolBand*, 3> FBands{};
     QMenu* FListMenu = nullptr;

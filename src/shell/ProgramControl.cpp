@@ -8,10 +8,10 @@
 #include "TrayProgram.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/ReminderWindowHost.h"
-#include "storage/NameHistory.h"
 #include "sync/SyncService.h"
 #include "task/CountAndUnit.h"
 #include "task/NewTask.h"
+#include "task/Task.h"
 
 #include <QDBusMessage>
 #include <QDir>
@@ -80,22 +80,14 @@ int ProgramControl::AddTask(const QString& name, const QString& at, const QStrin
     request.Start = *start;
     request.Repeat = repeat.toStdString();
     request.Hot = hot.toStdString();
-    TNewTask made = MakeNewTask(request, FNow.Now());
-    if (!made.Task) {
-        Refuse(ControlBus::InvalidArgument, QString::fromStdString(made.Error));
+    const TaskCommands::AddOutcome added = FProgram.Commands().AddNew(request);
+    if (added.Task == nullptr) {
+        Refuse(ControlBus::InvalidArgument, added.Error);
         return -1;
     }
-
-    // The editor's OK remembers the name, and a name that cannot be remembered still leaves
-    // the task stored.
-    const QString names =
-        QDir(QFileInfo(FProgram.Book().File().FilePath()).absolutePath()).filePath("names.dat");
-    if (std::string error; !RememberTaskName(names.toStdString(), request.Name, error))
-        qCWarning(lcControl) << "names.dat not updated:" << QString::fromStdString(error);
-
-    TTask& added =
-        FProgram.Window().Commands().AddTask(std::make_unique<TTask>(std::move(*made.Task)));
-    return added.ID;
+    if (!added.NamesError.isEmpty())
+        qCWarning(lcControl) << "names.dat not updated:" << added.NamesError;
+    return added.Task->ID;
 }
 
 int ProgramControl::Import(const QString& path, QStringList& notes) {
@@ -105,8 +97,7 @@ int ProgramControl::Import(const QString& path, QStringList& notes) {
                                        .arg(QDir::toNativeSeparators(path), input.errorString()));
         return 0;
     }
-    const TaskCommands::ImportOutcome imported =
-        FProgram.Window().Commands().ImportCalendar(input.readAll());
+    const TaskCommands::ImportOutcome imported = FProgram.Commands().Import(input.readAll());
     if (!imported.Ok) {
         Refuse(ControlBus::InvalidArgument,
                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), imported.Error));

@@ -4,6 +4,7 @@
 #include "MindlarkMainForm.h"
 #include "Scheduler.h"
 #include "TaskBook.h"
+#include "TaskCommands.h"
 #include "common/OpenDialogs.h"
 #include "reminders/ReminderNotifications.h"
 #include "reminders/ReminderWindowHost.h"
@@ -15,10 +16,17 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FKept->Read(services.Settings);
     FBook = std::make_unique<TaskBook>(services.Tasks, services.Now);
     FBook->Load();
-    FSync = std::make_unique<SyncService>(*FBook, services.Now, services.Secrets);
+    FCommands = std::make_unique<TaskCommands>(*FBook, services.Now, &services.Settings);
+    FSync = std::make_unique<SyncService>(*FCommands, services.Now, services.Secrets);
     QObject::connect(FBook.get(), &TaskBook::Saved, FSync.get(), &SyncService::BookChanged);
-    ReminderContext reminders{
-        services.Now, services.Locale, services.Settings, services.Mail, *FBook, nullptr, {}, {}};
+    ReminderContext reminders{services.Now,
+                              services.Locale,
+                              services.Settings,
+                              services.Mail,
+                              *FCommands,
+                              nullptr,
+                              {},
+                              {}};
     reminders.Secrets = services.Secrets;
     FReminders = std::make_unique<ReminderWindowHost>(std::move(reminders));
     if (services.Notifications != nullptr) {
@@ -29,9 +37,9 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FScheduler = std::make_unique<Scheduler>(
         Scheduler::Services{*FBook, services.Now, services.Settings, *FKept, *FReminders,
                             services.Sounds, services.Commands});
-    MainFormServices window{services.Settings, services.Now,    *FBook,
-                            *FScheduler,       *FReminders,     *FKept,
-                            *FDialogs,         services.Locale, services.TrayAvailable};
+    MainFormServices window{services.Settings, services.Now,          *FBook, *FCommands,
+                            *FScheduler,       *FReminders,           *FKept, *FDialogs,
+                            services.Locale,   services.TrayAvailable};
     window.Autostart = services.Autostart;
     window.Secrets = services.Secrets;
     window.WebHost = services.WebHost;
@@ -55,7 +63,7 @@ TrayProgram::~TrayProgram() {
     FSync->Configure(SyncSettings{}); // no round starts while the program ends
     // Nobody may be left to answer a message now (the session is ending): a failure goes to
     // the side file and the log.
-    FBook->SaveAtExit();
+    FCommands->SaveAtExit();
     // Reminder windows still open go with the main window, before the records they show.
     FWindow.reset();
     FReminders->CloseAll();

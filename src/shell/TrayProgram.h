@@ -22,6 +22,7 @@ class SettingsStore;
 class SoundPlayer;
 class TMindlarkMainForm;
 class TaskBook;
+class TaskCommands;
 class TaskCommandServices;
 class TaskFile;
 struct KeptSettings;
@@ -50,9 +51,9 @@ struct TrayProgramServices {
     bool UpdateCheck = UpdateCheckBuilt;
 };
 
-// The tray program put together: the task book (loaded), its sync with a calendar server, the
-// reminder windows, the scheduler and the main window, built in that order and torn down in the
-// reverse one. When it goes, the task file is saved once more.
+// The tray program put together: the task book (loaded), the commands that change it, its sync with
+// a calendar server, the reminder windows, the scheduler and the main window, built in that order
+// and torn down in the reverse one. When it goes, the task file is saved once more.
 class TrayProgram {
 public:
     explicit TrayProgram(TrayProgramServices services);
@@ -61,6 +62,8 @@ public:
     TrayProgram& operator=(const TrayProgram&) = delete;
 
     TaskBook& Book() const { return *FBook; }
+    // The one way to change a task.
+    TaskCommands& Commands() const { return *FCommands; }
     Scheduler& Tick() const { return *FScheduler; }
     ReminderWindowHost& Reminders() const { return *FReminders; }
     // Null without the desktop's notifications.
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<KeptSettings> FKept;
     std::unique_ptr<OpenDialogs> FDialogs;
     std::unique_ptr<TaskBook> FBook;
+    std::unique_ptr<TaskCommands> FCommands;
     std::unique_ptr<SyncService> FSync;
     std::unique_ptr<ReminderWindowHost> FReminders;
     std::unique_ptr<ReminderNotifications> FNotifications;

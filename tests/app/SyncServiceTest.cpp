@@ -11,6 +11,7 @@
 #include "SecretStore.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
+#include "TaskCommands.h"
 #include "TaskFile.h"
 #include "task/ReminderRules.h"
 
@@ -79,8 +80,9 @@ public:
     TaskFile File{Dir.path(), Dir.filePath("fallback")};
     FixedClock Clock{Now};
     TaskBook Book{File, Clock};
+    TaskCommands Commands{Book, Clock};
     MemorySecretStore Secrets;
-    SyncService Sync{Book, Clock, &Secrets};
+    SyncService Sync{Commands, Clock, &Secrets};
 };
 
 class TwoMachines : public testing::Test {
@@ -243,7 +245,8 @@ TEST_F(TwoMachines, ABookThatLostItsFileGetsTheTasksBackRatherThanDeletingThem) 
     ASSERT_TRUE(book.Load().ok);
     MemorySecretStore secrets;
     secrets.Write(SecretKeys::SyncPassword, Password, [](QString) {});
-    SyncService sync(book, A->Clock, &secrets);
+    TaskCommands commands(book, A->Clock);
+    SyncService sync(commands, A->Clock, &secrets);
     sync.Configure({true, Collection.toString(), User, false});
     QSignalSpy round(&sync, &SyncService::RoundFinished);
     ASSERT_TRUE(round.wait(RoundWaitMs));

@@ -69,7 +69,7 @@ protected:
     TMindlarkAddForm& Edit(TTask* task) {
         delete Editor;
         Editor = new TMindlarkAddForm(
-            EditorContext{*Settings, Clock, Dir.path(), Form, &Program->Dialogs()});
+            EditorContext{*Settings, Clock, Dir.filePath("names.dat"), Form, &Program->Dialogs()});
         Editor->LoadTask(task);
         Editor->show();
         return *Editor;
@@ -168,8 +168,8 @@ TEST_F(AddForm, RefusedShowInHotLeavesTheTaskUntilCorrected) {
     toHot->setEditText("2 d");
     PressOK();
     ASSERT_TRUE(Accepted());
-    EXPECT_EQ(task.Name, "Dentist at 10");
-    EXPECT_EQ(task.ToHotDesc, "2 days");
+    EXPECT_EQ(Editor->WorkTask()->Name, "Dentist at 10");
+    EXPECT_EQ(Editor->WorkTask()->ToHotDesc, "2 days");
 }
 
 TEST_F(AddForm, LoadsEveryFieldIntoItsControl) {
@@ -200,14 +200,16 @@ TEST_F(AddForm, LoadsEveryFieldIntoItsControl) {
     EXPECT_TRUE(Get<QAction>("MnuItmConfirm")->isChecked());
 }
 
-TEST_F(AddForm, OkWritesEveryFieldBack) {
+TEST_F(AddForm, OkTakesEveryFieldIntoTheWorkingCopy) {
     const TTask original = FullTask();
-    TTask task = original;
-    task.Snoozed = true;
-    task.Ended = true;
-    Edit(&task);
+    TTask loaded = original;
+    loaded.Snoozed = true;
+    loaded.Ended = true;
+    Edit(&loaded);
     PressOK();
     ASSERT_TRUE(Accepted());
+    ASSERT_NE(Editor->WorkTask(), nullptr);
+    const TTask& task = *Editor->WorkTask();
     const TTask expected = original;
     EXPECT_EQ(task.Name, expected.Name);
     EXPECT_EQ(task.Text, expected.Text);
@@ -315,7 +317,7 @@ TEST_F(AddForm, NamesThatCannotBeWrittenAreReportedAndTheTaskIsStored) {
     EXPECT_TRUE(answer.Seen);
     EXPECT_EQ(answer.Title, QString::fromUtf8(ApplicationTitle));
     ASSERT_TRUE(Accepted());
-    EXPECT_EQ(task.Name, "Dentist at 10");
+    EXPECT_EQ(Editor->WorkTask()->Name, "Dentist at 10");
 }
 
 TEST_F(AddForm, ShutdownRequestTextAndCode) {
@@ -344,7 +346,7 @@ TEST_F(AddForm, ShutdownRequestTextAndCode) {
     Trigger("MnuItmLogoff");
     PressOK();
     ASSERT_TRUE(Accepted());
-    EXPECT_EQ(task.Command, Marker + "8");
+    EXPECT_EQ(Editor->WorkTask()->Command, Marker + "8");
 }
 
 TEST_F(AddForm, CommandsThatAreNoRequestStayAsTyped) {
@@ -371,7 +373,7 @@ TEST_F(AddForm, CommandsThatAreNoRequestStayAsTyped) {
             EXPECT_EQ(Get<QLineEdit>("edCommand")->text(), QString::fromStdString(c.stored));
         PressOK();
         ASSERT_TRUE(Accepted());
-        EXPECT_EQ(task.Command, c.result);
+        EXPECT_EQ(Editor->WorkTask()->Command, c.result);
     }
 }
 
@@ -459,7 +461,8 @@ TEST_F(AddForm, DefaultPeriodGivesTheEnd) {
         EXPECT_EQ(Get<QTimeEdit>("dtEndTime")->time(), QTime(10, 20));
         PressOK();
         ASSERT_TRUE(Accepted());
-        EXPECT_EQ(task.Stop, EncodeDateTime(c.end.year(), c.end.month(), c.end.day(), 10, 20));
+        EXPECT_EQ(Editor->WorkTask()->Stop,
+                  EncodeDateTime(c.end.year(), c.end.month(), c.end.day(), 10, 20));
     }
 }
 
@@ -485,8 +488,8 @@ TEST_F(AddForm, EndFollowsStartAndNeedsARepeatRule) {
     EXPECT_FALSE(Get<QCheckBox>("chkEndDate")->isEnabled());
     PressOK();
     ASSERT_TRUE(Accepted());
-    EXPECT_EQ(task.Stop, 0.0);
-    EXPECT_EQ(task.Start, At(2025, 1, 10, 21, 0));
+    EXPECT_EQ(Editor->WorkTask()->Stop, 0.0);
+    EXPECT_EQ(Editor->WorkTask()->Start, At(2025, 1, 10, 21, 0));
 }
 
 // What each window's title bar offers, as the desktop is asked for it.

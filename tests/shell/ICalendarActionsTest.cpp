@@ -5,6 +5,8 @@
 #include "DateTimeConversion.h"
 #include "ICalendarMapping.h"
 #include "MindlarkMainForm.h"
+#include "ProgramControl.h"
+#include "ProgramHome.h"
 #include "TrayProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -284,3 +288,55 @@ TEST_F(ICalendarActions, CancellingEitherDialogDoesNothing) {
 }
 
 } // namespace
+
+// The import has one way into the book: from the window, through the bus interface and with
+// no program running (the command line), the same calendar leaves the same task file and the
+// same names. Its starts lie after every clock involved, so that the command line's own clock
+// gives the same activations as the test's.
+TEST_F(ICalendarActions, TheSameCalendarGivesTheSameTasksFromTheWindowTheBusAndTheCommandLine) {
+    const QString calendar = QStringLiteral(MINDLARK_TEST_DATA "/ical/three-ways.ics");
+    Write({});
+    Open();
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    {
+        FileDialogAnswerer dialog(Place("three-ways.ics"));
+        MessageBoxes boxes;
+        Click("ActionImportICal");
+        ASSERT_TRUE(dialog.Seen);
+        ASSERT_EQ(boxes.Seen.size(), 1u);
+        EXPECT_TRUE(boxes.Seen[0].Text.startsWith("Imported 4 task(s)."))
+            << boxes.Seen[0].Text.toStdString();
+    }
+
+    QTemporaryDir busFolder;
+    {
+        SettingsStore settings(busFolder.filePath("settings.ini"), QSettings::IniFormat);
+        TaskFile file(busFolder.path());
+        TrayProgram program({settings, Clock, file, Locale, [] { return true; }});
+        ::ProgramControl control(program, Clock);
+        QStringList notes;
+        EXPECT_EQ(control.Import(calendar, notes), 4);
+    }
+
+    ProgramHome home;
+    ASSERT_TRUE(home.MakeFolders());
+    QProcessEnvironment environment = home.Environment();
+    // No session bus: the command line finds no running program and writes the file itself.
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess cli;
+    cli.setProcessEnvironment(environment);
+    cli.start(MINDLARK_EXE, {"import", "--data-dir", home.filePath("data"), calendar});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    const QByteArray window = Bytes(File->FilePath());
+    ASSERT_TRUE(window.contains("UID=tax-return@test"));
+    EXPECT_EQ(Bytes(busFolder.filePath("tasks.dat")), window) << "over the bus";
+    EXPECT_EQ(Bytes(home.filePath("data/tasks.dat")), window) << "without a program";
+    const QByteArray names = Bytes(Dir.filePath("names.dat"));
+    EXPECT_EQ(Bytes(busFolder.filePath("names.dat")), names);
+    EXPECT_EQ(Bytes(home.filePath("data/names.dat")), names);
+}

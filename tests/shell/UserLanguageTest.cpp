@@ -57,7 +57,7 @@ protected:
     // The task editor, for a new task (nullptr) or a task of the book.
     std::unique_ptr<TMindlarkAddForm> Editor(TTask* task) {
         auto editor = std::make_unique<TMindlarkAddForm>(
-            EditorContext{*Settings, Clock, Dir.path(), Form, &Program->Dialogs()});
+            EditorContext{*Settings, Clock, Dir.filePath("names.dat"), Form, &Program->Dialogs()});
         editor->LoadTask(task);
         editor->show();
         return editor;

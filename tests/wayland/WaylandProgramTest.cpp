@@ -52,7 +52,8 @@ TEST_F(WaylandProgram, TheMainWindowOpensAndADueTaskRaisesItsReminderWindow) {
 TEST_F(WaylandProgram, TheEditorOpensAndSaysThatMinimizingOtherWindowsHasNoEffect) {
     Open();
     Tick().Stop();
-    TMindlarkAddForm editor(EditorContext{*Settings, Clock, Dir.path(), Form, &Program->Dialogs()});
+    TMindlarkAddForm editor(
+        EditorContext{*Settings, Clock, Dir.filePath("names.dat"), Form, &Program->Dialogs()});
     editor.LoadTask(nullptr);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "SecretStore.h"
 #include "TaskBook.h"
+#include "TaskCommands.h"
 #include "sync/SyncBookUpdate.h"
 #include "sync/SyncRound.h"
 
@@ -25,8 +26,10 @@ constexpr unsigned long ExitWaitMs = 2000;
 
 } // namespace
 
-SyncService::SyncService(TaskBook& book, const Clock& clock, SecretStore* secrets, QObject* parent)
-    : QObject(parent), FBook(book), FClock(clock), FSecrets(secrets) {
+SyncService::SyncService(TaskCommands& commands, const Clock& clock, SecretStore* secrets,
+                         QObject* parent)
+    : QObject(parent), FCommands(commands), FBook(commands.Book()), FClock(clock),
+      FSecrets(secrets) {
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &SyncService::StartRound);
 }
@@ -157,13 +160,11 @@ void SyncService::RunRound(const QString& password) {
 
 void SyncService::Finish(const SyncOutcome& outcome) {
     FLastRequests = outcome.requests;
-    const SyncBookChanges changes = ApplySyncOutcome(outcome, FBook, FState);
-    if (changes.bookChanged) {
-        FSaving = true;
-        FBook.Save();
-        FSaving = false;
-        emit TasksChanged();
-    }
+    SyncBookChanges changes;
+    // The book's save below is the round's own: it is no change that asks for another round.
+    FSaving = true;
+    FCommands.ApplySync(outcome, FState, changes);
+    FSaving = false;
     for (const int32_t id : changes.answeredElsewhere)
         emit AnsweredElsewhere(id);
     if (changes.stateChanged || !outcome.ok) {

@@ -16,6 +16,7 @@
 class Clock;
 class SecretStore;
 class TaskBook;
+class TaskCommands;
 struct SyncOutcome;
 
 // Keeps the book in step with a calendar collection: a round at start, a few seconds after
@@ -30,7 +31,8 @@ public:
     // `secrets` holds the password (SecretKeys::SyncPassword); MINDLARK_SYNC_PASSWORD in the
     // environment takes its place on a machine without a secret service.
     // Without `secrets` a user's password comes only from the environment.
-    SyncService(TaskBook& book, const Clock& clock, SecretStore* secrets,
+    // What a round brings in goes to the book through `commands`.
+    SyncService(TaskCommands& commands, const Clock& clock, SecretStore* secrets,
                 QObject* parent = nullptr);
     // Waits a moment for a round under way; a round still running after that is left to end
     // alone (what it wrote is found again by the next start's round).
@@ -60,8 +62,6 @@ public:
 
 signals:
     void StatusChanged(const QString& text);
-    // The book took changes from the server: the lists have to show it again.
-    void TasksChanged();
     // The reminder of this task was answered on another machine: its window goes here.
     void AnsweredElsewhere(int32_t id);
     void RoundFinished(bool ok);
@@ -73,6 +73,7 @@ private:
     void Finish(const SyncOutcome& outcome);
     void SetStatus(const QString& text);
 
+    TaskCommands& FCommands;
     TaskBook& FBook;
     const Clock& FClock;
     SecretStore* FSecrets;

@@ -1,5 +1,6 @@
 #include "NewTask.h"
 
+#include "ActivationToConfirm.h"
 #include "EditorRules.h"
 
 #include <algorithm>
@@ -175,8 +176,8 @@ TNewTask MakeNewTask(const TNewTaskRequest& request, TDateTime now) {
         task.Cycle_2 = cycle->Cycle2;
         task.NoWeekend = cycle->NoWeekend;
     }
-    task.ComputeActivation(now);
-    task.Accepted = NewTaskConfirmMarker != -1.0 ? task.Activation : -1.0;
+    task.Accepted = NewTaskConfirmMarker;
+    ComputeActivationToConfirm(task, now);
     result.Task = std::move(task);
     return result;
 }

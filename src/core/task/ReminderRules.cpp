@@ -1,5 +1,6 @@
 #include "task/ReminderRules.h"
 
+#include "task/ActivationToConfirm.h"
 #include "task/CountAndUnit.h"
 #include "task/Task.h"
 
@@ -8,9 +9,7 @@ bool AcceptOccurrence(TTask& task, TDateTime now) {
         task.Ended = true;
         return true;
     }
-    task.ComputeActivation(now);
-    if (task.Accepted != -1.0)
-        task.Accepted = task.Activation;
+    ComputeActivationToConfirm(task, now);
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "common/Icons.h"
 #include "common/OpenDialogs.h"
 #include "storage/NameHistory.h"
+#include "task/ActivationToConfirm.h"
 #include "task/CycleArithmetic.h"
 #include "task/EditorRules.h"
 #include "task/ShutdownRequest.h"
@@ -429,16 +430,15 @@ void TMindlarkAddForm::CreateMenus() {
 
 void TMindlarkAddForm::FormCreate() {
     setWindowTitle(tr("Mindlark - "));
-    const QString names = QDir(FContext.DataFolder).filePath("names.dat");
     TNameHistory history;
     // A file that cannot be read leaves the list empty, as a missing one does.
-    history.Load(names.toStdString());
+    history.Load(FContext.NamesPath.toStdString());
     nameBox->SetItems(history.Names());
     favouriteSoundItem->setVisible(
         !FContext.Settings.ReadRegString(Keys::FavouriteSound).isEmpty());
 }
 
-void TMindlarkAddForm::LoadTask(TTask* task) {
+void TMindlarkAddForm::LoadTask(const TTask* task) {
     FLoading = true;
     setWindowTitle(windowTitle() + (task == nullptr ? tr("New task") : tr("Edit task")));
     typeBox->setCurrentIndex(0);
@@ -452,7 +452,6 @@ void TMindlarkAddForm::LoadTask(TTask* task) {
         return;
     }
 
-    FEditedTask = task;
     *FWorkTask = *task;
     FCycleMode = task->CycleMode;
     FCycle1 = task->Cycle_1;
@@ -538,7 +537,7 @@ bool TMindlarkAddForm::ReadToHot() {
 void TMindlarkAddForm::okButtonClicked() {
     const QString name = nameBox->currentText();
     nameBox->AddTypedName();
-    const QString path = QDir(FContext.DataFolder).filePath("names.dat");
+    const QString& path = FContext.NamesPath;
     std::string error;
     if (!TNameHistory(nameBox->Items()).Save(path.toStdString(), error)) {
         QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
@@ -583,10 +582,8 @@ bool TMindlarkAddForm::StoreTask() {
     task.Ended = false;
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
     // an untouched new task keeps the empty record's rule.
-    task.ComputeActivation(FContext.Now.Now());
-    task.Accepted = FConfirmMarker != -1.0 ? task.Activation : -1.0;
-    if (FEditedTask != nullptr)
-        *FEditedTask = task;
+    task.Accepted = FConfirmMarker;
+    ComputeActivationToConfirm(task, FContext.Now.Now());
     return true;
 }
 

@@ -28,16 +28,15 @@ class GroupCaptionHighlight;
 class TComboBoxEx;
 
 // The modal task editor ("Mindlark - New task" / "Mindlark - Edit task"). It edits a private
-// working copy of a task; on OK the controls are written into that copy and, when a task
-// was handed to LoadTask, the whole copy is written back into it. What happens to the task
-// list, the lists on screen and the task file afterwards is the caller's business.
+// working copy of a task; on OK the controls are written into that copy, with the activation
+// computed from them. It never writes a task of the book: the caller hands the copy to the
+// task commands.
 //
 // Use: construct with the context of the window it belongs to, LoadTask(task or nullptr), exec().
-// After Accepted: for a new task take the values from WorkTask(); a handed-in task has
-// already been updated. After Rejected nothing has been written, neither a task nor
-// names.dat, and WorkTask() is null.
+// After Accepted: WorkTask() holds the new or changed task. After Rejected nothing has been
+// written, neither a task nor names.dat, and WorkTask() is null.
 //
-// The name history (names.dat in the context's data folder) is loaded when the editor
+// The name history (the context's names.dat) is loaded when the editor
 // is created and written on OK; a failure to write it is reported and the task is still
 // stored.
 class TMindlarkAddForm : public QDialog {
@@ -47,7 +46,7 @@ public:
     explicit TMindlarkAddForm(EditorContext context);
     ~TMindlarkAddForm() override;
 
-    void LoadTask(TTask* task);
+    void LoadTask(const TTask* task);
 
     // The working copy; null once Cancel has released it.
     const TTask* WorkTask() const { return FWorkTask.get(); }
@@ -92,7 +91,6 @@ private:
     EditorContext FContext;
     std::unique_ptr<GroupCaptionHighlight> FHighlight;
     std::unique_ptr<TTask> FWorkTask;
-    TTask* FEditedTask = nullptr;
     int32_t FShutdownFlags = 0;
     int32_t FCycleMode = 0;
     int32_t FCycle1 = 0;

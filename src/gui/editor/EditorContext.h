@@ -11,8 +11,8 @@ class SettingsStore;
 struct EditorContext {
     SettingsStore& Settings;
     const Clock& Now;
-    // The folder of tasks.dat, where names.dat lives too.
-    QString DataFolder;
+    // names.dat: the names the name box offers, and where OK adds the typed one.
+    QString NamesPath;
     // The window the editor belongs to, is placed by and animates from and to.
     QWidget* Owner = nullptr;
     // Where the editor's cycle settings dialog records itself while it is open; may be null.

@@ -10,7 +10,7 @@
 #include "SecretStore.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
-#include "TaskBook.h"
+#include "TaskCommands.h"
 #include "common/Icons.h"
 #include "storage/SmsText.h"
 #include "task/CycleArithmetic.h"
@@ -54,12 +54,6 @@ constexpr int ImmediateSmsMs = 50;
 const QStringList SnoozeItems = {"5 minutes", "10 minutes", "15 minutes", "30 minutes",
                                  "1 hour",    "2 hours",    "4 hours",    "8 hours",
                                  "12 hours",  "1 day",      "2 days",     "1 week"};
-
-// Moves a task its answer finished to the Trash, when the user wants finished tasks there.
-void MoveFinishedToTrash(const ReminderContext& context, TTask& task) {
-    if (context.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0)
-        context.Book.MoveToTrash(task);
-}
 
 QString FormatWithDay(TDateTime value, const QLocale& locale) {
     return FormatDateTime(value, locale) + " (" + ShortDayName(value, locale) + ")";
@@ -244,14 +238,13 @@ TDateTime TMsgFrm::Now() const {
 
 void TMsgFrm::FormCreate() {
     if (FTask.NoWindow) {
-        if (AcceptWithoutWindow(FTask, Now()))
-            MoveFinishedToTrash(FContext, FTask);
+        FContext.Commands.AcceptWithoutWindow(FTask);
         // With a wait of a minute or more such a task sends nothing: nobody would answer.
         if (FTask.SendSMS && FTask.WaitForSMS == 0) {
             smsWaitTimer->setInterval(0);
             SmsStep();
             // Nothing holds a window-less task: the SMS step marks it as held by its window.
-            FTask.InUse = false;
+            FContext.Commands.ReleaseReminder(FTask);
         }
         if (FContext.Closed)
             FContext.Closed(FEditRequest, 0);
@@ -265,7 +258,7 @@ void TMsgFrm::FormCreate() {
     textBox->setPlainText(text);
     if (FTask.CycleMode != 0)
         EndCycle->setEnabled(true);
-    FTask.InUse = true;
+    FContext.Commands.HoldForReminder(FTask);
     if (FTask.Snoozed && !FTask.SnoozeDesc.empty()) {
         Snooze->setEditText(QString::fromStdString(FTask.SnoozeDesc));
         rememberBox->setChecked(true);
@@ -292,12 +285,12 @@ void TMsgFrm::SnoozeChange(const QString& text) {
 
 // A postponement is kept only while it comes before the task's regular course.
 void TMsgFrm::SnoozeCheck() {
-    KeepEarlierPostponement(FTask, Now());
+    FContext.Commands.KeepEarlierPostponement(FTask);
 }
 
 bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusal, bool& badCount) {
     const TReminderAnswer answer =
-        AnswerReminder(FTask, postponement.toStdString(), remember, Now());
+        FContext.Commands.AnswerReminder(FTask, postponement.toStdString(), remember);
     switch (answer.Result) {
     case TReminderAnswer::Outcome::NotUnderstood:
         refusal = tr("I don't know when to remaind it again...");
@@ -308,9 +301,6 @@ bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusa
         badCount = true;
         return false;
     case TReminderAnswer::Outcome::Accepted:
-        if (answer.Finished)
-            MoveFinishedToTrash(FContext, FTask);
-        break;
     case TReminderAnswer::Outcome::Postponed:
         break;
     }
@@ -351,7 +341,7 @@ bool TMsgFrm::AnswerFromOutside(const QString& postponement, bool remember, QStr
 void TMsgFrm::WithdrawAnsweredElsewhere() {
     if (FClosing)
         return;
-    FTask.InUse = false;
+    FContext.Commands.ReleaseReminder(FTask);
     CloseWindow(ReminderContext::NoTaskToEdit);
 }
 
@@ -365,7 +355,7 @@ void TMsgFrm::EditTaskClick() {
 void TMsgFrm::EndCycleClick() {
     if (FClosing)
         return;
-    EndTaskCycle(FTask);
+    FContext.Commands.EndCycle(FTask);
     CloseWindow(ReminderContext::NoTaskToEdit);
 }
 
@@ -381,7 +371,7 @@ void TMsgFrm::SmsStep() {
     if (immediate) {
         // Sent as the window opened: the occurrence is closed now, while the window stays
         // open and keeps the task from firing again.
-        CloseOccurrenceForImmediateSms(FTask, Now());
+        FContext.Commands.CloseOccurrenceForImmediateSms(FTask);
     }
 
     MailTransport* transport = FContext.Mail;

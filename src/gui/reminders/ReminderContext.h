@@ -10,7 +10,7 @@ class MailTransport;
 class SecretStore;
 class QWidget;
 class SettingsStore;
-class TaskBook;
+class TaskCommands;
 
 // What a reminder window needs from the program, handed in by whoever raises it.
 struct ReminderContext {
@@ -19,7 +19,8 @@ struct ReminderContext {
     SettingsStore& Settings;
     // How the SMS mail goes out; without it no mail is sent.
     MailTransport* Mail = nullptr;
-    TaskBook& Book;
+    // How the reminder's answers change its task.
+    TaskCommands& Commands;
     // The window a reminder belongs to and stays above; may be null.
     QWidget* Parent = nullptr;
     // The reminder now holds its task: the tray tooltip changes.

@@ -4,6 +4,7 @@
 #include "ReminderNotifications.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "TaskCommands.h"
 #include "task/Task.h"
 
 #include <QWidget>
@@ -56,7 +57,8 @@ void ReminderWindowHost::Build(std::shared_ptr<TTask> task, QString smsAddress, 
     TTask& fired = *task;
     auto* window = new TMsgFrm(Context(), std::move(smsAddress), std::move(userID), port,
                                std::move(serverIP), useSMTP, std::move(task));
-    fired.InUse = !fired.NoWindow;
+    if (!fired.NoWindow)
+        FBase.Commands.HoldForReminder(fired);
     if (fired.NoWindow) {
         // A window-less task has been handled by the constructor already.
         window->deleteLater();

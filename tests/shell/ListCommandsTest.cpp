@@ -94,9 +94,9 @@ private:
     QTimer FTimer;
 };
 
-class TaskCommands : public TrayProgramFixture {
+class ListCommands : public TrayProgramFixture {
 protected:
-    TaskCommands() : TrayProgramFixture(Now) {}
+    ListCommands() : TrayProgramFixture(Now) {}
 
     // Three Hot tasks, one far off, one stopped, and two in the Trash (one of them due soon).
     void OpenFixture() {
@@ -167,7 +167,7 @@ protected:
     }
 };
 
-TEST_F(TaskCommands, DeleteAsksPerTaskAndMovesOnlyWhatWasConfirmed) {
+TEST_F(ListCommands, DeleteAsksPerTaskAndMovesOnlyWhatWasConfirmed) {
     struct Case {
         const char* what;
         Tab tab;
@@ -234,7 +234,7 @@ TEST_F(TaskCommands, DeleteAsksPerTaskAndMovesOnlyWhatWasConfirmed) {
     }
 }
 
-TEST_F(TaskCommands, DeleteWithoutConfirmationMovesEverySelectedRow) {
+TEST_F(ListCommands, DeleteWithoutConfirmationMovesEverySelectedRow) {
     OpenFixture();
     Select(All, {"A", "Far"});
     QTest::keyClick(View(All), Qt::Key_Delete);
@@ -244,7 +244,7 @@ TEST_F(TaskCommands, DeleteWithoutConfirmationMovesEverySelectedRow) {
     EXPECT_TRUE(Saved().at("Far"));
 }
 
-TEST_F(TaskCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
+TEST_F(ListCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
     OpenFixture();
     Program->Kept().ConfirmDelete = true;
     Select(Hot, {"B", "C"});
@@ -261,7 +261,7 @@ TEST_F(TaskCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
     EXPECT_EQ(Names(Trash), QStringList({"Soon binned", "Old binned", "B", "C"}));
 }
 
-TEST_F(TaskCommands, ShiftDelDeletesForGood) {
+TEST_F(ListCommands, ShiftDelDeletesForGood) {
     OpenFixture();
     Program->Kept().ConfirmDelete = true;
     Select(Hot, {"B"});
@@ -281,7 +281,7 @@ TEST_F(TaskCommands, ShiftDelDeletesForGood) {
     EXPECT_EQ(Saved().count("A"), 1u);
 }
 
-TEST_F(TaskCommands, UndeleteBringsTasksBackIntoAllAndHot) {
+TEST_F(ListCommands, UndeleteBringsTasksBackIntoAllAndHot) {
     OpenFixture();
     Select(Trash, {"Soon binned", "Old binned"});
     QTest::keyClick(View(Trash), Qt::Key_Backspace);
@@ -294,7 +294,7 @@ TEST_F(TaskCommands, UndeleteBringsTasksBackIntoAllAndHot) {
     EXPECT_FALSE(Saved().at("Old binned"));
 }
 
-TEST_F(TaskCommands, RemoveFromTrashAndEmptyTrash) {
+TEST_F(ListCommands, RemoveFromTrashAndEmptyTrash) {
     struct Case {
         const char* what;
         bool confirm;
@@ -337,7 +337,7 @@ TEST_F(TaskCommands, RemoveFromTrashAndEmptyTrash) {
     }
 }
 
-TEST_F(TaskCommands, EmptyingAnEmptyTrashAsksNothingAndSaves) {
+TEST_F(ListCommands, EmptyingAnEmptyTrashAsksNothingAndSaves) {
     OpenFixture();
     Program->Kept().ConfirmDelete = true;
     Select(Trash, {"Soon binned", "Old binned"});
@@ -353,7 +353,7 @@ TEST_F(TaskCommands, EmptyingAnEmptyTrashAsksNothingAndSaves) {
     EXPECT_EQ(Saved().size(), 5u);
 }
 
-TEST_F(TaskCommands, StopAndStart) {
+TEST_F(ListCommands, StopAndStart) {
     OpenFixture();
     Program->Kept().FlashingTrayIcon = true;
     Select(Hot, {"A"});
@@ -384,7 +384,7 @@ TEST_F(TaskCommands, StopAndStart) {
     EXPECT_FALSE(Names(Hot).contains("Overdue silent"));
 }
 
-TEST_F(TaskCommands, StopIsSavedAtOnce) {
+TEST_F(ListCommands, StopIsSavedAtOnce) {
     OpenFixture();
     Select(All, {"Far"});
     Form->Action("ActionStop")->trigger();
@@ -393,7 +393,7 @@ TEST_F(TaskCommands, StopIsSavedAtOnce) {
     EXPECT_TRUE(tasks[3]->Ended);
 }
 
-TEST_F(TaskCommands, CommandsAreOfferedByTabAndSelection) {
+TEST_F(ListCommands, CommandsAreOfferedByTabAndSelection) {
     struct Case {
         Tab tab;
         QStringList selected;
@@ -428,7 +428,7 @@ TEST_F(TaskCommands, CommandsAreOfferedByTabAndSelection) {
     EXPECT_FALSE(Form->Action("ActionStart")->isEnabled());
 }
 
-TEST_F(TaskCommands, SelectionKeysFollowTheFocusedList) {
+TEST_F(ListCommands, SelectionKeysFollowTheFocusedList) {
     OpenFixture();
     Select(All, {"A", "B"});
     QTest::keyClick(View(All), Qt::Key_F, Qt::ControlModifier);
@@ -447,7 +447,7 @@ TEST_F(TaskCommands, SelectionKeysFollowTheFocusedList) {
     EXPECT_FALSE(trash->isRowSelected(1));
 }
 
-TEST_F(TaskCommands, AddAppendsTheNewTaskWithTheNextIdAndSaves) {
+TEST_F(ListCommands, AddAppendsTheNewTaskWithTheNextIdAndSaves) {
     OpenFixture();
     // The ID of a task deleted for good is not handed out again.
     Select(All, {"Far"});

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "DateTime.h"
+
+struct TTask;
+
+// Computes the task's activation at `now` (as ComputeActivation does, from its current value)
+// and, when the task asks for each occurrence to be confirmed (Accepted is not -1), makes that
+// activation the occurrence to confirm. Every place that sets a task's course anew (the
+// editor, a new or added task, an import, an accepted occurrence) goes through here. Returns
+// the activation.
+TDateTime ComputeActivationToConfirm(TTask& task, TDateTime now);

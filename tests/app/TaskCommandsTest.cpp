@@ -1,0 +1,234 @@
+// The task commands, the one way to change a task: how each command settles the task, what it
+// saves and what it announces. No window is involved.
+#include "TaskCommands.h"
+
+#include "FixedClock.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TaskBook.h"
+#include "TaskFile.h"
+#include "task/Task.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const TDateTime Now = EncodeDateTime(2024, 5, 15, 12);
+const TDateTime Tomorrow = Now + 1;
+
+using Change = TaskCommands::Change;
+
+class TaskCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        TaskList list;
+        for (const char* name : {"a", "b", "c"})
+            list.push_back(std::make_unique<TTask>(name, "", Tomorrow));
+        ASSERT_TRUE(File.SaveTasks(list));
+        ASSERT_TRUE(Book.Load().ok);
+    }
+
+    TaskList Saved() {
+        TaskList saved;
+        EXPECT_TRUE(File.LoadTasks(saved, Now).ok);
+        return saved;
+    }
+
+    // What TaskChanged said since the spy began.
+    std::vector<std::pair<Change, int32_t>> Announced() const {
+        std::vector<std::pair<Change, int32_t>> said;
+        for (const QList<QVariant>& signal : Changes)
+            said.emplace_back(signal.at(0).value<Change>(), signal.at(1).toInt());
+        return said;
+    }
+
+    QTemporaryDir Dir;
+    TaskFile File{Dir.path(), Dir.filePath("fallback")};
+    FixedClock Clock{Now};
+    TaskBook Book{File, Clock};
+    SettingsStore Settings{Dir.filePath("settings.ini"), QSettings::IniFormat};
+    TaskCommands Commands{Book, Clock, &Settings};
+    QSignalSpy Changes{&Commands, &TaskCommands::TaskChanged};
+    QSignalSpy Saves{&Book, &TaskBook::Saved};
+};
+
+TEST_F(TaskCommandsTest, AnAddedTaskIsSettledSavedAndAnnounced) {
+    auto task = std::make_unique<TTask>("new", "", Tomorrow);
+    task->Activation = Tomorrow;
+    task->Accepted = 0.0; // confirm each cycle
+    task->InUse = true;   // as copied from a task a reminder held
+    task->Removed = true; // or from the Trash
+    TTask& added = Commands.Add(std::move(task));
+    EXPECT_EQ(added.ID, 3);
+    EXPECT_FALSE(added.InUse);
+    EXPECT_FALSE(added.Removed);
+    EXPECT_EQ(added.Accepted, added.Activation) << "the first occurrence is the one to confirm";
+    EXPECT_EQ(Book.NextTask(), Book.Find(0)) << "the coming task is found again";
+    EXPECT_EQ(Saved().size(), 4u);
+    EXPECT_EQ(Announced(), (std::vector<std::pair<Change, int32_t>>{{Change::Added, 3}}));
+}
+
+TEST_F(TaskCommandsTest, NewTaskValuesAreCheckedAndTheNameRemembered) {
+    TNewTaskRequest request;
+    request.Name = "Call Bob";
+    request.Start = Tomorrow;
+    request.Repeat = "1 day";
+    const TaskCommands::AddOutcome added = Commands.AddNew(request);
+    ASSERT_NE(added.Task, nullptr) << added.Error.toStdString();
+    EXPECT_TRUE(added.Saved);
+    EXPECT_EQ(added.Task->CycleMode, 1);
+    QFile names(File.NamesPath());
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    EXPECT_EQ(names.readAll(), "Call Bob\r\n");
+
+    request.Repeat = "every now and then";
+    const TaskCommands::AddOutcome refused = Commands.AddNew(request);
+    EXPECT_EQ(refused.Task, nullptr);
+    EXPECT_FALSE(refused.Error.isEmpty());
+    EXPECT_EQ(Book.Tasks().size(), 4u) << "a refused task is not added";
+}
+
+TEST_F(TaskCommandsTest, AnEditorHoldsTheTaskAndItsChangesKeepTheIdentity) {
+    std::optional<TTask> copy = Commands.BeginEdit(1);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(Book.Find(1)->InUse) << "no reminder fires while the editor is open";
+    EXPECT_FALSE(Commands.BeginEdit(1)) << "a held task opens in one editor only";
+
+    // Cancelled: let go, nothing written.
+    Commands.FinishEdit(1, nullptr);
+    EXPECT_FALSE(Book.Find(1)->InUse);
+    EXPECT_EQ(Saves.count(), 0);
+    EXPECT_TRUE(Announced().empty());
+
+    copy = Commands.BeginEdit(1);
+    ASSERT_TRUE(copy);
+    const std::string uid = Book.Find(1)->UID;
+    copy->Name = "b, changed";
+    copy->ID = 7;
+    copy->UID = "another";
+    Book.MoveToTrash(*Book.Find(1)); // the Trash took it while the editor was open
+    Commands.FinishEdit(1, &*copy);
+    const TTask* task = Book.Find(1);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->Name, "b, changed");
+    EXPECT_EQ(task->UID, uid);
+    EXPECT_TRUE(task->Removed);
+    EXPECT_FALSE(task->InUse);
+    EXPECT_EQ(Saved()[1]->Name, "b, changed");
+    EXPECT_EQ(Announced(), (std::vector<std::pair<Change, int32_t>>{{Change::Edited, 1}}));
+}
+
+TEST_F(TaskCommandsTest, EachListCommandSavesOnceAndAnnouncesEveryTask) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::pair<Change, int32_t>> announced;
+    };
+    const std::vector<Case> cases = {
+        {"stop", [&] { Commands.Stop(0); }, {{Change::Stopped, 0}}},
+        {"start", [&] { Commands.Start(0); }, {{Change::Started, 0}}},
+        {"trash",
+         [&] {
+             Commands.MoveToTrash({0, 2, 42});
+         },
+         {{Change::Trashed, 0}, {Change::Trashed, 2}}},
+        {"restore", [&] { Commands.Restore({2}); }, {{Change::Restored, 2}}},
+        {"delete",
+         [&] {
+             Commands.DeleteForGood({0, 1});
+         },
+         {{Change::Deleted, 0}, {Change::Deleted, 1}}},
+        {"nothing to delete", [&] { Commands.DeleteForGood({}); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Changes.clear();
+        Saves.clear();
+        c.run();
+        EXPECT_EQ(Saves.count(), 1);
+        EXPECT_EQ(Announced(), c.announced);
+    }
+    const TaskList saved = Saved();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]->Name, "c");
+    EXPECT_FALSE(saved[0]->Removed);
+}
+
+TEST_F(TaskCommandsTest, StartRecomputesTheActivationOfAStoppedTask) {
+    Commands.Stop(0);
+    EXPECT_TRUE(Saved()[0]->Ended);
+    Book.Find(0)->Activation = 0.0;
+    Commands.Start(0);
+    EXPECT_FALSE(Book.Find(0)->Ended);
+    EXPECT_EQ(Book.Find(0)->Activation, Tomorrow);
+    EXPECT_FALSE(Saved()[0]->Ended);
+}
+
+TEST_F(TaskCommandsTest, AFinishedTaskGoesToTheTrashOnlyWhenTheUserWantsIt) {
+    for (const bool wanted : {false, true}) {
+        SCOPED_TRACE(wanted);
+        Settings.WriteRegInteger(Keys::MoveFinishedToTrash, wanted ? 1 : 0);
+        TTask& task = Commands.Add(std::make_unique<TTask>("once", "", Now));
+        Commands.HoldForReminder(task);
+        EXPECT_TRUE(task.InUse);
+        Changes.clear();
+        const TReminderAnswer answer = Commands.AnswerReminder(task, "", false);
+        EXPECT_EQ(answer.Result, TReminderAnswer::Outcome::Accepted);
+        EXPECT_TRUE(answer.Finished);
+        EXPECT_TRUE(task.Ended);
+        EXPECT_FALSE(task.InUse);
+        EXPECT_EQ(task.Removed, wanted);
+        EXPECT_EQ(Announced().size(), wanted ? 1u : 0u);
+    }
+}
+
+TEST_F(TaskCommandsTest, AnsweringARemindersTaskSavesOnlyWhenTheReminderHasClosed) {
+    TTask& task = *Book.Find(0);
+    Commands.HoldForReminder(task);
+    EXPECT_EQ(Commands.AnswerReminder(task, "10 minutes", true).Result,
+              TReminderAnswer::Outcome::Postponed);
+    EXPECT_EQ(Commands.AnswerReminder(task, "10 fortnights", false).Result,
+              TReminderAnswer::Outcome::NotUnderstood);
+    EXPECT_EQ(Saves.count(), 0);
+    Commands.SettleAnsweredReminder();
+    EXPECT_EQ(Saves.count(), 1);
+    EXPECT_EQ(Announced(), (std::vector<std::pair<Change, int32_t>>{{Change::Answered, -1}}));
+}
+
+TEST_F(TaskCommandsTest, AnImportAddsWhatIsNewSkipsWhatIsThereAndRefusesABrokenFile) {
+    const auto read = [](const char* name) {
+        QFile file(QStringLiteral(MINDLARK_TEST_DATA "/ical/") + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const TaskCommands::ImportOutcome first = Commands.Import(read("three-ways.ics"));
+    ASSERT_TRUE(first.Ok) << first.Error.toStdString();
+    EXPECT_EQ(first.Added, 4);
+    EXPECT_EQ(Saves.count(), 1) << "saved once for the whole calendar";
+    EXPECT_EQ(Announced().size(), 4u);
+    EXPECT_EQ(Saved().size(), 7u);
+    for (const auto& task : Book.Tasks())
+        EXPECT_FALSE(task->Removed) << task->Name << ": an import adds live tasks, as the editor";
+
+    const TaskCommands::ImportOutcome again = Commands.Import(read("three-ways.ics"));
+    EXPECT_TRUE(again.Ok);
+    EXPECT_EQ(again.Added, 0);
+    EXPECT_EQ(again.Notes.size(), 4);
+
+    Saves.clear();
+    const TaskCommands::ImportOutcome broken = Commands.Import(read("broken-end.ics"));
+    EXPECT_FALSE(broken.Ok);
+    EXPECT_TRUE(broken.Error.startsWith("line ")) << broken.Error.toStdString();
+    EXPECT_EQ(Saves.count(), 0);
+    EXPECT_EQ(Book.Tasks().size(), 7u);
+}
+
+} // namespace
