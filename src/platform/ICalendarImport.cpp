@@ -497,7 +497,7 @@ TICalendarImport ImportICalendar(const QByteArray& text,
                                    parts + ")");
         }
         task->Activation = task->Start;
-        task->ComputeActivation(now);
+        ComputeActivation(*task, now);
         task->Accepted = NewTaskConfirmMarker != -1.0 ? task->Activation : -1.0;
         if (kind == ICAL_VTODO_COMPONENT && icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED)
             task->Ended = true;

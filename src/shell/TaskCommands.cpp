@@ -15,6 +15,7 @@
 #include "editor/AddForm.h"
 #include "storage/ClipboardText.h"
 #include "storage/NameHistory.h"
+#include "task/CycleArithmetic.h"
 #include "task/TaskQueries.h"
 
 #include <QClipboard>
@@ -96,7 +97,7 @@ TTask& TaskCommands::AddTask(std::unique_ptr<TTask> task) {
     task->InUse = false;
     task->Removed = false;
     return AppendNewTask(std::move(task), [this](TTask& added) {
-        const TDateTime activation = added.ComputeActivation(FServices.Now.Now());
+        const TDateTime activation = ComputeActivation(added, FServices.Now.Now());
         if (added.Accepted != -1.0)
             added.Accepted = activation;
         FServices.Book.FindNextTask();
@@ -274,7 +275,7 @@ void TaskCommands::ActionStartExecute() {
     if (task == nullptr || active == FServices.Lists.Trash())
         return;
     task->Ended = false;
-    task->ComputeActivation(FServices.Now.Now());
+    ComputeActivation(*task, FServices.Now.Now());
     FServices.Book.Save();
     if (!task->Ended && FServices.Tick.IsNewlyHot(*task))
         FServices.View.NewlyHot();

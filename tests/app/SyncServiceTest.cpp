@@ -12,6 +12,7 @@
 #include "SettingsStore.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
+#include "task/CycleArithmetic.h"
 #include "task/ReminderRules.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ public:
         task->CycleMode = 1;
         task->Cycle_1 = 2; // days
         task->Cycle_2 = 1; // every one
-        task->ComputeActivation(Clock.Now());
+        ComputeActivation(*task, Clock.Now());
         TTask& added = Book.Append(std::move(task));
         EXPECT_TRUE(Book.Save());
         return added;

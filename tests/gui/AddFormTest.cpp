@@ -13,6 +13,7 @@
 #include "common/ConfirmDel.h"
 #include "editor/ComboBoxEx.h"
 #include "reminders/MsgFrm.h"
+#include "task/CycleArithmetic.h"
 #include "task/ShutdownRequest.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ TEST_F(AddForm, LoadsEveryFieldIntoItsControl) {
     EXPECT_TRUE(Get<QTimeEdit>("dtEndTime")->isEnabled());
     EXPECT_TRUE(Get<QCheckBox>("chkDontRemind")->isChecked());
     EXPECT_EQ(Get<QLabel>("lblSound")->toolTip(), "/snd/bell.wav");
-    EXPECT_EQ(Get<QLabel>("lblCycle")->text(), QString::fromStdString(task.CycleDescription()));
+    EXPECT_EQ(Get<QLabel>("lblCycle")->text(), QString::fromStdString(CycleDescription(task)));
     EXPECT_EQ(Get<QComboBox>("cboxToHot")->currentText(), "2 hours");
     EXPECT_TRUE(Get<QAction>("MnuItmNoWeekend")->isChecked());
     EXPECT_TRUE(Get<QAction>("MnuItmConfirm")->isChecked());

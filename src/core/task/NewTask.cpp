@@ -1,5 +1,6 @@
 #include "NewTask.h"
 
+#include "CycleArithmetic.h"
 #include "EditorRules.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ TNewTask MakeNewTask(const TNewTaskRequest& request, TDateTime now) {
         task.Cycle_2 = cycle->Cycle2;
         task.NoWeekend = cycle->NoWeekend;
     }
-    task.ComputeActivation(now);
+    ComputeActivation(task, now);
     task.Accepted = NewTaskConfirmMarker != -1.0 ? task.Activation : -1.0;
     result.Task = std::move(task);
     return result;

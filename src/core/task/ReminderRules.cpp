@@ -1,6 +1,7 @@
 #include "task/ReminderRules.h"
 
 #include "task/CountAndUnit.h"
+#include "task/CycleArithmetic.h"
 #include "task/Task.h"
 
 bool AcceptOccurrence(TTask& task, TDateTime now) {
@@ -8,7 +9,7 @@ bool AcceptOccurrence(TTask& task, TDateTime now) {
         task.Ended = true;
         return true;
     }
-    task.ComputeActivation(now);
+    ComputeActivation(task, now);
     if (task.Accepted != -1.0)
         task.Accepted = task.Activation;
     return false;
@@ -16,11 +17,11 @@ bool AcceptOccurrence(TTask& task, TDateTime now) {
 
 void KeepEarlierPostponement(TTask& task, TDateTime now) {
     if (!task.Snoozed) {
-        task.ComputeActivation(now);
+        ComputeActivation(task, now);
         return;
     }
     const TDateTime postponed = task.Activation;
-    const TDateTime regular = task.ComputeActivation(now);
+    const TDateTime regular = ComputeActivation(task, now);
     if (task.CycleMode == 0) {
         if (postponed > regular)
             task.Activation = postponed;
@@ -70,7 +71,7 @@ void EndTaskCycle(TTask& task) {
 
 void CloseOccurrenceForImmediateSms(TTask& task, TDateTime now) {
     if (task.CycleMode != 0)
-        task.ComputeActivation(now);
+        ComputeActivation(task, now);
     else
         task.Ended = true;
     task.InUse = true;

@@ -583,7 +583,7 @@ bool TMindlarkAddForm::StoreTask() {
     task.Ended = false;
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
     // an untouched new task keeps the empty record's rule.
-    task.ComputeActivation(FContext.Now.Now());
+    ComputeActivation(task, FContext.Now.Now());
     task.Accepted = FConfirmMarker != -1.0 ? task.Activation : -1.0;
     if (FEditedTask != nullptr)
         *FEditedTask = task;
