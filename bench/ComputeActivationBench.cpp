@@ -1,5 +1,6 @@
 // ComputeActivation must cost the same for a task started yesterday and one started thirty
 // years ago: the catch-up jumps to the wanted period instead of walking to it.
+#include "task/CycleArithmetic.h"
 #include "task/Task.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,7 @@ void BM_ComputeActivation(benchmark::State& state) {
     TTask task("bench", "", EncodeDateTime(2026 - yearsBack, 1, 31, 9, 0), 0.0, false, "", 0,
                rule.mode, rule.cycle1, rule.cycle2, rule.noWeekend);
     for (auto _ : state)
-        benchmark::DoNotOptimize(task.ComputeActivation(Now));
+        benchmark::DoNotOptimize(ComputeActivation(task, Now));
     state.SetLabel(std::string(rule.name) + ", start " + std::to_string(yearsBack) + " years back");
 }
 

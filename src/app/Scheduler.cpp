@@ -8,6 +8,7 @@
 #include "SoundPlayer.h"
 #include "TaskBook.h"
 #include "task/ShutdownRequest.h"
+#include "task/TaskCommandRun.h"
 #include "task/TaskCommandServices.h"
 
 #include <QFileInfo>
@@ -137,9 +138,9 @@ void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {
 
     const bool moveToTrash = FServices.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0;
     // The task's state is on disk before its command, above all a shutdown, runs.
-    if (task.PrepareCommand(moveToTrash, now))
+    if (PrepareCommand(task, moveToTrash, now))
         FServices.Book.Save();
-    if (FServices.Commands != nullptr && !task.RunCommand(*FServices.Commands) &&
+    if (FServices.Commands != nullptr && !RunCommand(task, *FServices.Commands) &&
         IsShutdownRequest(task.Command) && !ShutdownCode(task.Command))
         ReportTaskFailure(task, QStringLiteral("its shutdown code is not a number"));
 }

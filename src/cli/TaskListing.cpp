@@ -2,6 +2,7 @@
 
 #include "DateTimeConversion.h"
 #include "JsonText.h"
+#include "task/CycleArithmetic.h"
 #include "task/TaskQueries.h"
 
 #include <QStringList>
@@ -39,7 +40,7 @@ QString FormatTaskTable(const TaskList& tasks, TDateTime now, const QLocale& loc
         rows.push_back(
             {QString::number(task->ID), name,
              task->Activation == 0.0 ? QString() : FormatDateTime(task->Activation, locale),
-             Utf8(task->CycleDescription()), TaskState(*task, now)});
+             Utf8(CycleDescription(*task)), TaskState(*task, now)});
     }
     std::array<qsizetype, 5> widths{};
     for (const Row& row : rows)
@@ -90,7 +91,7 @@ QJsonObject TaskToJson(const TTask& task, TDateTime now) {
     o["Accepted"] = task.Accepted;
     o["Removed"] = task.Removed;
     o["WeekendShifted"] = task.WeekendShifted;
-    o["Cycle"] = Utf8(task.CycleDescription());
+    o["Cycle"] = Utf8(CycleDescription(task));
     o["Hot"] = IsHotForRebuild(task, now);
     return o;
 }
@@ -106,7 +107,7 @@ void AppendTaskJson(std::string& out, const TTask& task, TDateTime now) {
     out += ",\n        \"Command\": "sv;
     AppendJsonString(out, task.Command);
     out += ",\n        \"Cycle\": "sv;
-    AppendJsonString(out, task.CycleDescription());
+    AppendJsonString(out, CycleDescription(task));
     out += ",\n        \"CycleMode\": "sv;
     AppendJsonInteger(out, task.CycleMode);
     out += ",\n        \"Cycle_1\": "sv;

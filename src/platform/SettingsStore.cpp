@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include "NativeSettingsFormat.h"
+
 #include <QStringList>
 #include <QVariant>
 
@@ -28,12 +30,9 @@ bool IsTextValue(const QVariant& value) {
 // Whether the store keeps a value's type apart from its text. An INI file does not: the
 // integer 5 and the text "5" are the same line.
 bool KeepsTypes(const QSettings& settings) {
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    if (settings.format() == QSettings::NativeFormat)
+        return NativeSettingsFormat::KeepsTypes();
     return settings.format() != QSettings::IniFormat;
-#else
-    return settings.format() != QSettings::IniFormat &&
-           settings.format() != QSettings::NativeFormat;
-#endif
 }
 
 // Writes one value, unless the store holds it already: every write rewrites the whole file

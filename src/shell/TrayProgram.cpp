@@ -30,8 +30,10 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     reminders.Secrets = services.Secrets;
     FReminders = std::make_unique<ReminderWindowHost>(std::move(reminders));
     if (services.Notifications != nullptr) {
-        FNotifications = std::make_unique<ReminderNotifications>(*services.Notifications,
-                                                                 *FReminders, services.Settings);
+        FNotifications = std::make_unique<ReminderNotifications>(
+            *services.Notifications,
+            [host = FReminders.get()](TMsgFrm* window) { host->ShowWindow(window); },
+            services.Settings);
         FReminders->SetNotifications(FNotifications.get());
     }
     FScheduler = std::make_unique<Scheduler>(

@@ -13,6 +13,7 @@
 #include "TaskBook.h"
 #include "TaskCommands.h"
 #include "TaskFile.h"
+#include "task/CycleArithmetic.h"
 #include "task/ReminderRules.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ public:
         task->CycleMode = 1;
         task->Cycle_1 = 2; // days
         task->Cycle_2 = 1; // every one
-        task->ComputeActivation(Clock.Now());
+        ComputeActivation(*task, Clock.Now());
         TTask& added = Book.Append(std::move(task));
         EXPECT_TRUE(Book.Save());
         return added;

@@ -1,6 +1,7 @@
 // The streamed `list --json` text against the document Qt builds from the same tasks.
 #include "TaskListing.h"
 #include "JsonText.h"
+#include "task/CycleArithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(TaskListJson, WritesTheBytesOfTheDocumentQtBuilds) {
         t.Cycle_1 = 2;
         t.Cycle_2 = 1;
         t.NoWeekend = 1;
-        t.ComputeActivation(Now);
+        ComputeActivation(t, Now);
         t.Accepted = t.Activation;
         t.ToHot = 1.0 / 24;
         t.ToHotDesc = "1 hour";

@@ -2,7 +2,6 @@
 #include "editor/AddForm.h"
 #include "AccessibilityAudit.h"
 #include "AppTitle.h"
-#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
@@ -13,6 +12,7 @@
 #include "common/ConfirmDel.h"
 #include "editor/ComboBoxEx.h"
 #include "reminders/MsgFrm.h"
+#include "task/CycleArithmetic.h"
 #include "task/ShutdownRequest.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +194,7 @@ TEST_F(AddForm, LoadsEveryFieldIntoItsControl) {
     EXPECT_TRUE(Get<QTimeEdit>("dtEndTime")->isEnabled());
     EXPECT_TRUE(Get<QCheckBox>("chkDontRemind")->isChecked());
     EXPECT_EQ(Get<QLabel>("lblSound")->toolTip(), "/snd/bell.wav");
-    EXPECT_EQ(Get<QLabel>("lblCycle")->text(), QString::fromStdString(task.CycleDescription()));
+    EXPECT_EQ(Get<QLabel>("lblCycle")->text(), QString::fromStdString(CycleDescription(task)));
     EXPECT_EQ(Get<QComboBox>("cboxToHot")->currentText(), "2 hours");
     EXPECT_TRUE(Get<QAction>("MnuItmNoWeekend")->isChecked());
     EXPECT_TRUE(Get<QAction>("MnuItmConfirm")->isChecked());
@@ -423,7 +423,7 @@ TEST_F(AddForm, SetCycleTakesTheCycleDialogsAnswer) {
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         Edit(nullptr);
-        DialogAnswerer answer("MindlarkCycleForm", [ok](QDialog* cycle) {
+        ModalAnswerer answer("MindlarkCycleForm", [ok](QDialog* cycle) {
             cycle->findChild<QAbstractButton*>(ok ? "btnOK" : "btnCancel")->click();
         });
         Trigger("MnuItmSetCycle");
@@ -670,7 +670,7 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
         SCOPED_TRACE(c.ok);
         const QByteArray before = FileHash();
         bool heldWhileOpen = false;
-        DialogAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
+        ModalAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
             heldWhileOpen = call.InUse && IsOpen(OpenDialogs::Kind::Editor);
             editor->findChild<QComboBox*>("cboxName")->setEditText("Call Bob");
             editor->findChild<QPushButton*>(c.ok ? "btnOK" : "btnCancel")->click();
@@ -690,11 +690,11 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
     // not opened.
     list->selectionModel()->select(list->model()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) { editor->reject(); });
+    ModalAnswerer answer("MindlarkAddForm", [](QDialog* editor) { editor->reject(); });
     emit list->doubleClicked(list->model()->index(0, 0));
     EXPECT_TRUE(answer.Seen);
     call.InUse = true;
-    DialogAnswerer none(
+    ModalAnswerer none(
         "MindlarkAddForm", [](QDialog* editor) { editor->reject(); }, 300);
     emit list->doubleClicked(list->model()->index(0, 0));
     EXPECT_FALSE(none.Seen);
@@ -706,7 +706,7 @@ TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
     auto* reminder =
         new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false, Book().Hold(call.ID));
     reminder->show();
-    DialogAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
+    ModalAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
         editor->findChild<QComboBox*>("cboxName")->setEditText("Call Ann");
         editor->findChild<QPushButton*>("btnOK")->click();
     });

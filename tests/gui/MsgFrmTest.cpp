@@ -2,7 +2,6 @@
 #include "reminders/MsgFrm.h"
 #include "AccessibilityAudit.h"
 #include "DateTimeConversion.h"
-#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
 #include "MemorySecretStore.h"
@@ -438,7 +437,7 @@ TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
     Raise(Single())->findChild<QAction*>("EditTask")->trigger();
     EXPECT_TRUE(Single().Ended);
     // The main window opens the editor for the task; it is cancelled.
-    DialogAnswerer editor("MindlarkAddForm", [](QDialog* dialog) { dialog->reject(); });
+    ModalAnswerer editor("MindlarkAddForm", [](QDialog* dialog) { dialog->reject(); });
     Settle();
     EXPECT_TRUE(editor.Seen);
     EXPECT_EQ(Messages.WParams, std::vector<int>{42});

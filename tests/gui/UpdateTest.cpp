@@ -3,7 +3,6 @@
 #include "AccessibilityAudit.h"
 #include "AppInfo.h"
 #include "AppTitle.h"
-#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "HttpGetter.h"
 #include "HttpServerProcess.h"
@@ -454,7 +453,7 @@ TEST_F(AutomaticCheck, YesOpensTheVersionWindowReadyToDownload) {
     QString line1;
     bool offered = false;
     bool flagsWhileOpen = false;
-    DialogAnswerer window("MindlarkDownloadForm", [&](QDialog* dialog) {
+    ModalAnswerer window("MindlarkDownloadForm", [&](QDialog* dialog) {
         line1 = dialog->findChild<QLabel*>("LMDLabel1")->text();
         offered = !dialog->findChild<QPushButton*>("btnDownload")->isHidden();
         flagsWhileOpen =
@@ -481,7 +480,7 @@ TEST_F(AutomaticCheck, NoDoesNothingMoreAndAMinimizedWindowComesBack) {
     Folders.Announce("1.1\r\nmindlark-1.1.tar.gz");
     Form->showMinimized();
     ModalAnswerer question(QMessageBox::No);
-    DialogAnswerer window("MindlarkDownloadForm", [](QDialog* dialog) { dialog->reject(); });
+    ModalAnswerer window("MindlarkDownloadForm", [](QDialog* dialog) { dialog->reject(); });
     Run();
     EXPECT_TRUE(question.Seen);
     EXPECT_FALSE(window.Seen);
@@ -507,7 +506,7 @@ TEST_F(AutomaticCheck, NothingNewerOrAFailureStaysSilent) {
 TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
     bool versionFlag = false;
     QString versionLine;
-    DialogAnswerer version("MindlarkDownloadForm", [&](QDialog* dialog) {
+    ModalAnswerer version("MindlarkDownloadForm", [&](QDialog* dialog) {
         versionFlag = IsOpen(OpenDialogs::Kind::VersionCheck);
         versionLine = dialog->findChild<QLabel*>("LMDLabel1")->text();
         dialog->findChild<QPushButton*>("btnCancel")->click();
@@ -519,7 +518,7 @@ TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
     EXPECT_FALSE(IsOpen(OpenDialogs::Kind::VersionCheck));
 
     bool aboutFlag = false;
-    DialogAnswerer about("MindlarkAboutForm", [&](QDialog* dialog) {
+    ModalAnswerer about("MindlarkAboutForm", [&](QDialog* dialog) {
         aboutFlag = IsOpen(OpenDialogs::Kind::About);
         dialog->findChild<QPushButton*>("btnOK")->click();
     });
@@ -569,7 +568,7 @@ protected:
     // closes it with OK.
     bool SettingsShowTheVersionBox() {
         bool shown = false;
-        DialogAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
+        ModalAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
             auto* startup = dialog->findChild<QWidget*>("FStartup");
             auto* box = startup->findChild<QCheckBox*>("LMDCheckBox4");
             shown = box != nullptr && !box->isHidden();

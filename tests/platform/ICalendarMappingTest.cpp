@@ -1,6 +1,7 @@
 #include "ICalendarMapping.h"
 
 #include "storage/TaskFileFormat.h"
+#include "task/CycleArithmetic.h"
 #include "task/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST(ICalendarMapping, ExportThenImportGivesEveryStoredFieldBack) {
         task->Sound = "<< Default >>";
         c.setUp(*task);
         if (!task->Snoozed)
-            task->ComputeActivation(Now);
+            ComputeActivation(*task, Now);
         tasks.push_back(task);
     }
     const QByteArray text = ExportICalendar(tasks, Now);
@@ -261,7 +262,7 @@ std::vector<std::string> OwnOccurrences(TTask task, TDateTime now, int count) {
     std::vector<std::string> out;
     task.Accepted = -1.0;
     for (int i = 0; i < count; ++i) {
-        const TDateTime next = task.ComputeActivation(now);
+        const TDateTime next = ComputeActivation(task, now);
         if (task.Ended || (task.Stop > 0.0 && next > task.Stop))
             break;
         const DateTimeParts p = DecodeDateTime(next);

@@ -5,6 +5,7 @@
 #include "FakeWindowMinimizer.h"
 #include "TARGShutdown.h"
 #include "task/Task.h"
+#include "task/TaskCommandRun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct TaskActionsTest : testing::Test {
     bool Run(const std::string& command) {
         TTask task;
         task.Command = command;
-        return task.RunCommand(actions);
+        return RunCommand(task, actions);
     }
 };
 

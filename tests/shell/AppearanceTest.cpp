@@ -1,9 +1,9 @@
 // The main window's appearance preferences: the popup menus change them at once, the close
 // writes them, the next start brings them back.
 #include "CoolBand.h"
-#include "DialogAnswerer.h"
 #include "MainWindowAppearance.h"
 #include "MindlarkMainForm.h"
+#include "ModalAnswerer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "StoredSetting.h"
@@ -111,7 +111,7 @@ TEST_F(Appearance, EveryPreferenceComesBackAfterARestart) {
     Item("MnuItmHotAllStyle0")->trigger();
     Item("MnuItmHotAllGridLines")->trigger();
     {
-        DialogAnswerer colour("ColorDialog", [](QDialog* dialog) {
+        ModalAnswerer colour("ColorDialog", [](QDialog* dialog) {
             static_cast<QColorDialog*>(dialog)->setCurrentColor(QColor("#336699"));
             dialog->accept();
         });
@@ -119,7 +119,7 @@ TEST_F(Appearance, EveryPreferenceComesBackAfterARestart) {
         EXPECT_TRUE(colour.Seen);
     }
     {
-        DialogAnswerer font("FontDialog", [&](QDialog* dialog) {
+        ModalAnswerer font("FontDialog", [&](QDialog* dialog) {
             static_cast<QFontDialog*>(dialog)->setCurrentFont(chosenFont);
             dialog->accept();
         });
@@ -138,7 +138,7 @@ TEST_F(Appearance, EveryPreferenceComesBackAfterARestart) {
     // Tabs on the right with a font of their own.
     Item("MnuItmTabsPos3")->trigger();
     {
-        DialogAnswerer font("FontDialog", [&](QDialog* dialog) {
+        ModalAnswerer font("FontDialog", [&](QDialog* dialog) {
             static_cast<QFontDialog*>(dialog)->setCurrentFont(chosenFont);
             dialog->accept();
         });
@@ -231,7 +231,7 @@ TEST_F(Appearance, TheTabFontLeavesTheListFontsAlone) {
     QList<QFont> before;
     for (const char* name : {"lvHot", "lvAll", "lvTrash"})
         before << List(name)->ListFont();
-    DialogAnswerer font("FontDialog", [](QDialog* dialog) {
+    ModalAnswerer font("FontDialog", [](QDialog* dialog) {
         QFont bold(QStringLiteral("DejaVu Serif"), 20);
         bold.setBold(true);
         static_cast<QFontDialog*>(dialog)->setCurrentFont(bold);

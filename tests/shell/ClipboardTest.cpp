@@ -1,6 +1,5 @@
 // Copying a task to the clipboard as text and pasting it back, through the real window and the
 // offscreen platform's clipboard.
-#include "DialogAnswerer.h"
 #include "ModalAnswerer.h"
 #include "TrayProgramFixture.h"
 #include "storage/ClipboardText.h"
@@ -118,7 +117,7 @@ TEST_F(Clipboard, SpecialPasteGoesThroughTheEditor) {
     Act("ActionCopy")->trigger();
     const QByteArray before = FileHash();
     {
-        DialogAnswerer cancel("MindlarkAddForm", [](QDialog* editor) {
+        ModalAnswerer cancel("MindlarkAddForm", [](QDialog* editor) {
             editor->findChild<QPushButton*>("btnCancel")->click();
         });
         Act("ActionSlowPaste")->trigger();
@@ -127,8 +126,8 @@ TEST_F(Clipboard, SpecialPasteGoesThroughTheEditor) {
         EXPECT_EQ(FileHash(), before);
         EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Editor));
     }
-    DialogAnswerer ok("MindlarkAddForm",
-                      [](QDialog* editor) { editor->findChild<QPushButton*>("btnOK")->click(); });
+    ModalAnswerer ok("MindlarkAddForm",
+                     [](QDialog* editor) { editor->findChild<QPushButton*>("btnOK")->click(); });
     Act("ActionSlowPaste")->trigger();
     EXPECT_TRUE(ok.Seen);
     ASSERT_EQ(Tasks().size(), 3u);

@@ -2,9 +2,9 @@
 // fixture task file and a fixed clock; the confirmation dialog is answered as a user would.
 #include "AnimatedTrayIcon.h"
 #include "DateTimeConversion.h"
-#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "MindlarkMainForm.h"
+#include "ModalAnswerer.h"
 #include "TaskFile.h"
 #include "TrayProgramFixture.h"
 #include "common/ConfirmDel.h"
@@ -461,7 +461,7 @@ TEST_F(ListCommands, AddAppendsTheNewTaskWithTheNextIdAndSaves) {
     for (const Case c : {Case{false, 6}, Case{true, 7}}) {
         SCOPED_TRACE(c.ok);
         bool openWhileShown = false;
-        DialogAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
+        ModalAnswerer answer("MindlarkAddForm", [&](QDialog* editor) {
             openWhileShown = IsOpen(OpenDialogs::Kind::Editor);
             editor->findChild<QComboBox*>("cboxName")->setEditText("Call Bob");
             editor->findChild<QPushButton*>(c.ok ? "btnOK" : "btnCancel")->click();

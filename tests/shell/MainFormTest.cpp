@@ -3,7 +3,6 @@
 #include "AccessibilityAudit.h"
 #include "AnimatedTrayIcon.h"
 #include "DateTimeConversion.h"
-#include "DialogAnswerer.h"
 #include "EventuallyTrue.h"
 #include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
@@ -212,7 +211,7 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
 
     // Applied, then cancelled: the applied values hold, and the window reads them again.
     bool openWhileShown = false;
-    DialogAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
+    ModalAnswerer settings("MindlarkSettingsForm", [&](QDialog* dialog) {
         openWhileShown = IsOpen(OpenDialogs::Kind::Settings);
         QWidget* tray = dialog->findChild<QWidget*>("FTray");
         tray->findChild<QCheckBox*>("LMDCheckBox1")->setChecked(true); // enhanced tooltip

@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "storage/RealNumber.h"
 #include "storage/TextEncoding.h"
+#include "task/CycleArithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -376,7 +377,7 @@ namespace {
 void PrepareLoaded(TTask& task, TDateTime now) {
     if (task.Removed || task.Snoozed)
         return;
-    task.ComputeActivation(now);
+    ComputeActivation(task, now);
     if (task.Accepted != -1.0 && task.Accepted < task.Activation)
         task.Activation = task.Accepted;
 }

@@ -16,8 +16,10 @@ struct TTask;
 // such a task is treated as one without repeat rule.
 bool HasValidCycle(const TTask& task);
 
-// A rule whose next occurrence would pass 9999-12-31 23:59:59.999 ends there: Ended is set
-// and Activation becomes NeverDateTime(), the moment that never comes.
+// Recomputes Activation from Start and the repeat rule, and returns it: the first occurrence
+// after `now` that is not before Start. May set Ended; sets or clears WeekendShifted. A rule
+// whose next occurrence would pass 9999-12-31 23:59:59.999 ends there: Ended is set and
+// Activation becomes NeverDateTime(), the moment that never comes.
 TDateTime ComputeActivation(TTask& task, TDateTime now);
 
 // The rule in words ("every 2 hours", "each 1st day of every 1 month", "on Mon, Fri every

@@ -2,6 +2,7 @@
 
 #include "task/ActivationToConfirm.h"
 #include "task/CountAndUnit.h"
+#include "task/CycleArithmetic.h"
 #include "task/Task.h"
 
 bool AcceptOccurrence(TTask& task, TDateTime now) {
@@ -15,11 +16,11 @@ bool AcceptOccurrence(TTask& task, TDateTime now) {
 
 void KeepEarlierPostponement(TTask& task, TDateTime now) {
     if (!task.Snoozed) {
-        task.ComputeActivation(now);
+        ComputeActivation(task, now);
         return;
     }
     const TDateTime postponed = task.Activation;
-    const TDateTime regular = task.ComputeActivation(now);
+    const TDateTime regular = ComputeActivation(task, now);
     if (task.CycleMode == 0) {
         if (postponed > regular)
             task.Activation = postponed;
@@ -69,7 +70,7 @@ void EndTaskCycle(TTask& task) {
 
 void CloseOccurrenceForImmediateSms(TTask& task, TDateTime now) {
     if (task.CycleMode != 0)
-        task.ComputeActivation(now);
+        ComputeActivation(task, now);
     else
         task.Ended = true;
     task.InUse = true;

@@ -1,10 +1,5 @@
 #include "Task.h"
 
-#include "CycleArithmetic.h"
-#include "ReminderRules.h"
-#include "ShutdownRequest.h"
-#include "TaskCommandServices.h"
-
 #include <utility>
 
 TTask::TTask(std::string Name, std::string Text, TDateTime Start, TDateTime Stop,
@@ -40,32 +35,4 @@ void TTask::DecodeText(std::string_view coded) {
         coded.remove_prefix(p + 2);
     }
     Text.append(coded);
-}
-
-TDateTime TTask::ComputeActivation(TDateTime now) {
-    return ::ComputeActivation(*this, now);
-}
-
-std::string TTask::CycleDescription() const {
-    return ::CycleDescription(*this);
-}
-
-bool TTask::PrepareCommand(bool moveToTrash, TDateTime now) {
-    if (Command.empty())
-        return false;
-    if (IsShutdownRequest(Command) && AcceptOccurrence(*this, now))
-        Removed = moveToTrash;
-    return true;
-}
-
-bool TTask::RunCommand(TaskCommandServices& services) const {
-    if (Command.empty())
-        return true;
-    if (IsShutdownRequest(Command)) {
-        const std::optional<int32_t> code = ShutdownCode(Command);
-        if (!code)
-            return false;
-        return services.Shutdown(ShutdownFlags::FromCode(*code));
-    }
-    return services.StartCommandThread(*this);
 }

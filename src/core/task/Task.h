@@ -2,8 +2,6 @@
 
 #include "DateTime.h"
 
-class TaskCommandServices;
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,20 +54,4 @@ struct TTask {
     std::string EncodeText() const;
     // Sets Text from its one-line form: every "#0" becomes CR LF.
     void DecodeText(std::string_view coded);
-
-    // Recomputes Activation from Start and the repeat rule: the first occurrence after
-    // `now` that is not before Start. May set Ended; sets or clears WeekendShifted.
-    TDateTime ComputeActivation(TDateTime now);
-    // The repeat rule in words, e.g. "every 2 hours (no weekend)".
-    std::string CycleDescription() const;
-
-    // Settles the occurrence before the command runs: false when there is no command. A
-    // shutdown request leaves no time to answer the reminder, so its occurrence counts as
-    // accepted: a single task ends (and goes to the Trash when `moveToTrash`), a repeating
-    // one moves on to its next occurrence. `now` is the current time.
-    bool PrepareCommand(bool moveToTrash, TDateTime now);
-    // Performs the command: true for none; for a shutdown request, whether the system
-    // accepted it (false for a code that is not a decimal number); otherwise whether the
-    // worker that opens or starts the command could be started.
-    bool RunCommand(TaskCommandServices& services) const;
 };

@@ -3,7 +3,6 @@
 #include "AppTitle.h"
 #include "MsgFrm.h"
 #include "ReminderViewSetting.h"
-#include "ReminderWindowHost.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "common/Icons.h"
@@ -32,11 +31,11 @@ constexpr uchar CriticalUrgency = 2;
 } // namespace
 
 ReminderNotifications::ReminderNotifications(DesktopNotifications& notifications,
-                                             ReminderWindowHost& host,
+                                             std::function<void(TMsgFrm*)> showWindow,
                                              const SettingsStore& settings, QString iconFolder,
                                              QObject* parent)
-    : QObject(parent), FNotifications(notifications), FHost(host), FSettings(settings),
-      FIconFolder(std::move(iconFolder)) {
+    : QObject(parent), FNotifications(notifications), FShowWindow(std::move(showWindow)),
+      FSettings(settings), FIconFolder(std::move(iconFolder)) {
     if (FIconFolder.isEmpty()) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty())
@@ -81,7 +80,7 @@ bool ReminderNotifications::Present(TMsgFrm& window) {
                 qCDebug(lcReminderNotifications) << "no notification server: the window shows";
                 Forget(target.data());
                 if (!windowShown)
-                    ShowWindow(target.data());
+                    FShowWindow(target.data());
                 return;
             }
             Notify(*target, *capabilities, windowShown);
@@ -93,7 +92,7 @@ void ReminderNotifications::Notify(TMsgFrm& window, const QStringList& capabilit
                                    bool windowShown) {
     // A notification without buttons cannot answer: the window is needed beside it.
     if (!windowShown && !capabilities.contains(QStringLiteral("actions"))) {
-        ShowWindow(&window);
+        FShowWindow(&window);
         windowShown = true;
     }
     QPointer<TMsgFrm> target(&window);
@@ -111,7 +110,7 @@ void ReminderNotifications::Notify(TMsgFrm& window, const QStringList& capabilit
                                       << "the notification was not shown: the window shows";
                                   Forget(target.data());
                                   if (!windowShown)
-                                      ShowWindow(target.data());
+                                      FShowWindow(target.data());
                                   return;
                               }
                               shown->Id = id;
@@ -161,7 +160,7 @@ void ReminderNotifications::ActionInvoked(uint32_t id, const QString& key) {
     else if (key == PostponeKey)
         Answer(*window, shown->Postponement, shown->Remember);
     else if (key == OpenKey || key == DefaultKey)
-        ShowWindow(window);
+        FShowWindow(window);
 }
 
 void ReminderNotifications::Answer(TMsgFrm& window, const QString& postponement, bool remember) {
@@ -171,7 +170,7 @@ void ReminderNotifications::Answer(TMsgFrm& window, const QString& postponement,
     // A postponement the rules refuse (a bad text in the settings): the user answers in the
     // window instead.
     qCDebug(lcReminderNotifications) << "postponement refused:" << refusal;
-    ShowWindow(&window);
+    FShowWindow(&window);
 }
 
 void ReminderNotifications::NotificationClosed(uint32_t id) {
@@ -182,7 +181,7 @@ void ReminderNotifications::NotificationClosed(uint32_t id) {
     std::erase_if(FShown, [id](const Shown& s) { return s.Id == id; });
     // Gone without an answer: the task is still due, so its window takes over.
     if (window && !window->isVisible())
-        ShowWindow(window.data());
+        FShowWindow(window.data());
 }
 
 void ReminderNotifications::Forget(const TMsgFrm* window) {
@@ -206,10 +205,6 @@ uint32_t ReminderNotifications::NotificationOf(const TMsgFrm* window) const {
         if (shown.Key == window)
             return shown.Id;
     return 0;
-}
-
-void ReminderNotifications::ShowWindow(TMsgFrm* window) {
-    FHost.ShowWindow(window);
 }
 
 QString ReminderNotifications::TypeIcon(int type) {

@@ -9,9 +9,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class ReminderWindowHost;
 class SettingsStore;
 class TMsgFrm;
 
@@ -28,11 +28,13 @@ class ReminderNotifications : public QObject {
     Q_OBJECT
 
 public:
+    // `showWindow` puts a reminder window on the screen the way the host that raised it shows
+    // its windows (a call rather than the host itself: the host holds these notifications).
     // `iconFolder` is where the task types' pictures are written for the server to read; an
     // empty one is the user's runtime folder.
-    ReminderNotifications(DesktopNotifications& notifications, ReminderWindowHost& host,
-                          const SettingsStore& settings, QString iconFolder = {},
-                          QObject* parent = nullptr);
+    ReminderNotifications(DesktopNotifications& notifications,
+                          std::function<void(TMsgFrm*)> showWindow, const SettingsStore& settings,
+                          QString iconFolder = {}, QObject* parent = nullptr);
     ~ReminderNotifications() override;
 
     // A reminder window has been built: true when it is to be shown at once, as the host does
@@ -60,7 +62,6 @@ private:
     // The window was answered or released: its notification goes.
     void Forget(const TMsgFrm* window);
     void Answer(TMsgFrm& window, const QString& postponement, bool remember);
-    void ShowWindow(TMsgFrm* window);
     // A file:// address of the type's picture; empty when there is none.
     QString TypeIcon(int type);
 
@@ -68,7 +69,7 @@ private:
     Shown* Find(uint32_t id);
 
     DesktopNotifications& FNotifications;
-    ReminderWindowHost& FHost;
+    std::function<void(TMsgFrm*)> FShowWindow;
     const SettingsStore& FSettings;
     QString FIconFolder;
     QSet<int> FWrittenIcons;

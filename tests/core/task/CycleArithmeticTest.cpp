@@ -25,7 +25,7 @@ class CycleRules : public testing::TestWithParam<Case> {};
 
 TEST_P(CycleRules, FirstOccurrenceAfterNow) {
     Case c = GetParam();
-    const TDateTime result = c.task.ComputeActivation(c.now);
+    const TDateTime result = ComputeActivation(c.task, c.now);
     EXPECT_EQ(Show(result), Show(c.expected)) << c.what;
     EXPECT_EQ(result, c.task.Activation);
     EXPECT_EQ(c.task.WeekendShifted, c.weekendShifted) << c.what;
@@ -105,25 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CycleArithmetic, NoRuleFiresOnceAtStart) {
     TTask task = CycleTask(At(2024, 5, 1, 9), 0, -1, 0);
-    EXPECT_EQ(task.ComputeActivation(At(2024, 5, 15)), At(2024, 5, 1, 9));
+    EXPECT_EQ(ComputeActivation(task, At(2024, 5, 15)), At(2024, 5, 1, 9));
     EXPECT_FALSE(task.Ended);
 
     task.DontRemindWhenOvertime = true;
-    EXPECT_EQ(task.ComputeActivation(At(2024, 5, 15)), At(2024, 5, 1, 9));
+    EXPECT_EQ(ComputeActivation(task, At(2024, 5, 15)), At(2024, 5, 1, 9));
     EXPECT_TRUE(task.Ended);
 }
 
 TEST(CycleArithmetic, StopBeforeTheActivationEndsTheTask) {
     TTask task = CycleTask(At(2024, 5, 1, 9), 1, Day, 1);
     task.Stop = At(2024, 5, 10, 12);
-    EXPECT_EQ(task.ComputeActivation(At(2024, 5, 10, 10)), At(2024, 5, 11, 9));
+    EXPECT_EQ(ComputeActivation(task, At(2024, 5, 10, 10)), At(2024, 5, 11, 9));
     EXPECT_TRUE(task.Ended);
 }
 
 TEST(CycleArithmetic, NeverClearsEnded) {
     TTask task = CycleTask(At(2024, 5, 1, 9), 1, Day, 1);
     task.Ended = true;
-    task.ComputeActivation(At(2024, 5, 10));
+    ComputeActivation(task, At(2024, 5, 10));
     EXPECT_TRUE(task.Ended);
 }
 
@@ -131,21 +131,21 @@ TEST(CycleArithmetic, OverdueWithDontRemindEndsInsteadOfMovingOn) {
     // The shifted Friday has passed; with DontRemindWhenOvertime the task ends there.
     TTask task = CycleTask(At(2024, 5, 11, 9), 1, Week, 1, 1);
     task.DontRemindWhenOvertime = true;
-    EXPECT_EQ(task.ComputeActivation(At(2024, 5, 17, 10)), At(2024, 5, 17, 9));
+    EXPECT_EQ(ComputeActivation(task, At(2024, 5, 17, 10)), At(2024, 5, 17, 9));
     EXPECT_TRUE(task.Ended);
 }
 
 TEST(CycleArithmetic, ThirtyYearsOfDailyOccurrencesKeepTheTimeOfDay) {
     for (int unit : {Minute, Hour, Day, Week}) {
         TTask task = CycleTask(At(1994, 3, 7, 9, 0), 1, unit, 1);
-        const TDateTime result = task.ComputeActivation(At(2024, 5, 15, 8, 59) + 0.3 / 86400);
+        const TDateTime result = ComputeActivation(task, At(2024, 5, 15, 8, 59) + 0.3 / 86400);
         const DateTimeParts p = DecodeDateTime(result);
         EXPECT_EQ(p.second, 0) << Show(result);
         EXPECT_EQ(p.millisecond, 0) << Show(result);
         EXPECT_EQ(result, EncodeDateTime(p.year, p.month, p.day, p.hour, p.minute)) << unit;
     }
     TTask daily = CycleTask(At(1994, 3, 7, 9, 0), 1, Day, 1);
-    EXPECT_EQ(Show(daily.ComputeActivation(At(2024, 5, 15, 8, 59))), "2024-05-15 09:00:00.000");
+    EXPECT_EQ(Show(ComputeActivation(daily, At(2024, 5, 15, 8, 59))), "2024-05-15 09:00:00.000");
 }
 
 TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat) {
@@ -155,7 +155,7 @@ TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat) {
     for (Bad bad : {Bad{1, Day, 0}, Bad{1, Day, -3}, Bad{1, 6, 1}, Bad{1, -1, 1}, Bad{2, 33, 1},
                     Bad{2, -2, 1}, Bad{3, -5, 1}, Bad{3, Mon, 0}, Bad{7, 1, 1}}) {
         TTask task = CycleTask(At(2024, 5, 1, 9), bad.mode, bad.cycle1, bad.cycle2, 1);
-        EXPECT_EQ(task.ComputeActivation(At(2024, 5, 15)), At(2024, 5, 1, 9))
+        EXPECT_EQ(ComputeActivation(task, At(2024, 5, 15)), At(2024, 5, 1, 9))
             << bad.mode << " " << bad.cycle1 << " " << bad.cycle2;
         EXPECT_FALSE(task.WeekendShifted);
     }
@@ -164,16 +164,16 @@ TEST(CycleArithmetic, ValuesTheEditorNeverWritesMeanNoRepeat) {
 TEST(CycleArithmetic, HugeCountsAndDamagedStartsDoNotHang) {
     // The next occurrence lies past the end of the calendar: the rule ends there.
     TTask months = CycleTask(At(2024, 5, 1, 9), 1, Month, 2147483647);
-    EXPECT_EQ(months.ComputeActivation(At(2024, 5, 15)), NeverDateTime());
+    EXPECT_EQ(ComputeActivation(months, At(2024, 5, 15)), NeverDateTime());
     EXPECT_TRUE(months.Ended);
 
     TTask weeks = CycleTask(At(2024, 5, 1, 9), 3, 127, 2147483647);
-    weeks.ComputeActivation(At(2024, 5, 15));
+    ComputeActivation(weeks, At(2024, 5, 15));
     EXPECT_EQ(weeks.Activation, NeverDateTime());
     EXPECT_TRUE(weeks.Ended);
 
     TTask damaged = CycleTask(1e300, 1, Minute, 1);
-    EXPECT_EQ(damaged.ComputeActivation(At(2024, 5, 15)), 1e300);
+    EXPECT_EQ(ComputeActivation(damaged, At(2024, 5, 15)), 1e300);
 }
 
 TEST(CycleArithmetic, ARuleEndsWhereItsNextOccurrenceWouldPassTheCalendar) {
@@ -206,7 +206,7 @@ TEST(CycleArithmetic, ARuleEndsWhereItsNextOccurrenceWouldPassTheCalendar) {
         for (const Rule& rule : rules) {
             for (TDateTime start : starts) {
                 TTask task = CycleTask(start, rule.mode, rule.cycle1, rule.cycle2, rule.noWeekend);
-                EXPECT_EQ(task.ComputeActivation(now), NeverDateTime())
+                EXPECT_EQ(ComputeActivation(task, now), NeverDateTime())
                     << rule.what << " from " << Show(start) << " at " << Show(now);
                 EXPECT_TRUE(task.Ended) << rule.what << " from " << Show(start);
                 EXPECT_FALSE(task.WeekendShifted) << rule.what;
@@ -216,7 +216,7 @@ TEST(CycleArithmetic, ARuleEndsWhereItsNextOccurrenceWouldPassTheCalendar) {
 
     // An occurrence in the last minute still comes.
     TTask task = CycleTask(EncodeDateTime(9999, 12, 31, 23, 57, 30), 1, Minute, 1);
-    EXPECT_EQ(Show(task.ComputeActivation(lastMinute)), "9999-12-31 23:59:30.000");
+    EXPECT_EQ(Show(ComputeActivation(task, lastMinute)), "9999-12-31 23:59:30.000");
     EXPECT_FALSE(task.Ended);
 }
 

@@ -18,7 +18,7 @@ class CycleTexts : public testing::TestWithParam<Case> {};
 
 TEST_P(CycleTexts, Describe) {
     const Case c = GetParam();
-    EXPECT_EQ(CycleTask(0.0, c.mode, c.cycle1, c.cycle2, c.noWeekend).CycleDescription(),
+    EXPECT_EQ(CycleDescription(CycleTask(0.0, c.mode, c.cycle1, c.cycle2, c.noWeekend)),
               c.expected);
 }
 

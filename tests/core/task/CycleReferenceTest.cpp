@@ -2,6 +2,8 @@
 // literal period-by-period walk and checks that both give the same result.
 #include "CycleTestSupport.h"
 
+#include "task/CycleArithmetic.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +131,7 @@ TEST(CycleReference, DirectCatchUpMatchesThePeriodByPeriodWalk) {
             fast.Stop = MsToDateTime(now + int64_t{pick(-100, 100)} * MsPerDay);
         TTask slow = fast;
 
-        fast.ComputeActivation(MsToDateTime(now));
+        ComputeActivation(fast, MsToDateTime(now));
         ReferenceWalk{slow, now}.Compute();
 
         ASSERT_EQ(Show(fast.Activation), Show(slow.Activation))

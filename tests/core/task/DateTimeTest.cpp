@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 TEST(DateTime, KnownValues) {
@@ -73,8 +74,33 @@ TEST(DateTime, CalendarBoundsHoldAtEveryTimeOfDay) {
         EXPECT_EQ(IsCalendarDateTime(c.value), c.inside) << c.value;
 }
 
-TEST(DateTime, DamagedValuesDoNotCrash) {
-    // Must not overflow or crash.
-    (void)DecodeDateTime(1e300);
-    (void)DayOfWeek(-1e300);
+// A damaged value from a file still decodes to a real date on its side of the calendar
+// (never wrapped around to the other), and its weekday is that date's.
+TEST(DateTime, DamagedValuesDecodeToRealDatesOnTheirSideOfTheCalendar) {
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    enum Side { After9999, BeforeYear1, Anywhere };
+    const struct {
+        TDateTime value;
+        Side side;
+    } cases[] = {
+        {1e300, After9999},
+        {Infinity, After9999},
+        {-1e300, BeforeYear1},
+        {-Infinity, BeforeYear1},
+        {std::numeric_limits<double>::quiet_NaN(), Anywhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const DateTimeParts p = DecodeDateTime(c.value);
+        ASSERT_TRUE(p.month >= 1 && p.month <= 12) << p.month;
+        EXPECT_TRUE(p.day >= 1 && p.day <= DaysInMonth(p.year, p.month)) << p.day;
+        EXPECT_TRUE(p.hour >= 0 && p.hour < 24 && p.minute >= 0 && p.minute < 60 && p.second >= 0 &&
+                    p.second < 60 && p.millisecond >= 0 && p.millisecond < 1000);
+        if (c.side == After9999) {
+            EXPECT_GT(p.year, 9999);
+        } else if (c.side == BeforeYear1) {
+            EXPECT_LT(p.year, 1);
+        }
+        EXPECT_EQ(DayOfWeek(c.value), DayOfWeekOfDays(DaysFromDate(p.year, p.month, p.day)));
+    }
 }

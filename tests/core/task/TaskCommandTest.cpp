@@ -1,6 +1,7 @@
 #include "CycleTestSupport.h"
 
 #include "task/ShutdownRequest.h"
+#include "task/TaskCommandRun.h"
 #include "task/TaskCommandServices.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST(PrepareCommand, SettlesTheOccurrenceOfAShutdownRequest) {
         TTask task = CycleTask(start, c.cycleMode, c.cycleMode ? 2 : -1, c.cycleMode ? 1 : 0);
         task.Command = c.command;
         task.Accepted = c.confirmEachCycle ? start : -1.0;
-        EXPECT_EQ(task.PrepareCommand(c.moveToTrash, Now), c.result) << c.what;
+        EXPECT_EQ(PrepareCommand(task, c.moveToTrash, Now), c.result) << c.what;
         EXPECT_EQ(task.Ended, c.ended) << c.what;
         EXPECT_EQ(task.Removed, c.removed) << c.what;
         EXPECT_EQ(Show(task.Activation), Show(c.activation)) << c.what;
@@ -114,26 +115,26 @@ public:
 TEST(RunCommand, HandsTheCommandToTheWorkerOrTheShutdown) {
     RecordingServices services;
     TTask task;
-    EXPECT_TRUE(task.RunCommand(services));
+    EXPECT_TRUE(RunCommand(task, services));
     EXPECT_TRUE(services.Started.empty() && services.Shutdowns.empty());
 
     task.Command = "notify-send hello";
     services.StartResult = false;
-    EXPECT_FALSE(task.RunCommand(services));
+    EXPECT_FALSE(RunCommand(task, services));
     EXPECT_EQ(services.Started, std::vector<std::string>{"notify-send hello"});
 
     task.Command = Marker + "24";
     services.ShutdownResult = false;
-    EXPECT_FALSE(task.RunCommand(services));
+    EXPECT_FALSE(RunCommand(task, services));
     services.ShutdownResult = true;
-    EXPECT_TRUE(task.RunCommand(services));
+    EXPECT_TRUE(RunCommand(task, services));
     ASSERT_EQ(services.Shutdowns.size(), 2u);
     EXPECT_TRUE(services.Shutdowns[0] ==
                 (ShutdownFlags{ShutdownFlag::sfLOGOFF, ShutdownFlag::sfFORCE}));
 
     // A code that is no number asks for nothing and fails.
     task.Command = Marker + "now";
-    EXPECT_FALSE(task.RunCommand(services));
+    EXPECT_FALSE(RunCommand(task, services));
     EXPECT_EQ(services.Shutdowns.size(), 2u);
     EXPECT_EQ(services.Started.size(), 1u);
 }
