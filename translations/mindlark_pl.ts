@@ -2,6 +2,105 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>AppearanceMenus</name>
+    <message>
+        <source>Appearance</source>
+        <translation>Wygląd</translation>
+    </message>
+    <message>
+        <source>Appeara&amp;nce</source>
+        <translation>W&amp;ygląd</translation>
+    </message>
+    <message>
+        <source>Show as</source>
+        <translation>Pokaż jako</translation>
+    </message>
+    <message>
+        <source>&amp;Show as</source>
+        <translation>&amp;Pokaż jako</translation>
+    </message>
+    <message>
+        <source>Icons</source>
+        <translation>Ikony</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Lista</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Szczegóły</translation>
+    </message>
+    <message>
+        <source>Small icons</source>
+        <translation>Małe ikony</translation>
+    </message>
+    <message>
+        <source>Set background color</source>
+        <translation>Ustaw kolor tła</translation>
+    </message>
+    <message>
+        <source>&amp;Background color</source>
+        <translation>Kolor &amp;tła</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Domyślnie</translation>
+    </message>
+    <message>
+        <source>Other...</source>
+        <translation>Wybierz...</translation>
+    </message>
+    <message>
+        <source>Font style</source>
+        <translation>Czcionka</translation>
+    </message>
+    <message>
+        <source>&amp;Font style</source>
+        <translation>&amp;Czcionka</translation>
+    </message>
+    <message>
+        <source>&amp;Default</source>
+        <translation>&amp;Domyślnie</translation>
+    </message>
+    <message>
+        <source>&amp;Other...</source>
+        <translation>&amp;Wybierz...</translation>
+    </message>
+    <message>
+        <source>Show grid lines</source>
+        <translation>Pokaż linie siatki</translation>
+    </message>
+    <message>
+        <source>&amp;Grid lines</source>
+        <translation>&amp;Linie siatki</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Położenie</translation>
+    </message>
+    <message>
+        <source>at the top</source>
+        <translation>u góry</translation>
+    </message>
+    <message>
+        <source>at the bottom</source>
+        <translation>u dołu</translation>
+    </message>
+    <message>
+        <source>on the left</source>
+        <translation>po lewej</translation>
+    </message>
+    <message>
+        <source>on the right</source>
+        <translation>po prawej</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Wybierz...</translation>
+    </message>
+</context>
+<context>
     <name>AutomaticVersionCheck</name>
     <message>
         <source>Mindlark - newer version</source>
@@ -12,6 +111,45 @@
 Do You want to download it now?</source>
         <translation>Jest nowsza wersja - Mindlark %1.
 Czy chcesz ją teraz pobrać?</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFiles</name>
+    <message>
+        <source>Export to iCalendar</source>
+        <translation>Eksport do iCalendar</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics)</source>
+        <translation>Pliki iCalendar (*.ics)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Nie można zapisać %1: %2</translation>
+    </message>
+    <message>
+        <source>Import from iCalendar</source>
+        <translation>Import z iCalendar</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics);;All files (*)</source>
+        <translation>Pliki iCalendar (*.ics);;Wszystkie pliki (*)</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Nie można odczytać %1: %2</translation>
+    </message>
+    <message>
+        <source>The task names could not be saved.
+%1
+%2</source>
+        <translation>Nie udało się zapisać nazw zadań.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Imported %1 task(s).</source>
+        <translation>Zaimportowane zadania: %1.</translation>
     </message>
 </context>
 <context>
@@ -203,105 +341,6 @@ Czy chcesz ją teraz pobrać?</translation>
     <message>
         <source>Are You sure You want to remove from Trash the following task:</source>
         <translation>Czy na pewno chcesz usunąć z Kosza następujące zadanie:</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindowAppearance</name>
-    <message>
-        <source>Appearance</source>
-        <translation>Wygląd</translation>
-    </message>
-    <message>
-        <source>Appeara&amp;nce</source>
-        <translation>W&amp;ygląd</translation>
-    </message>
-    <message>
-        <source>Show as</source>
-        <translation>Pokaż jako</translation>
-    </message>
-    <message>
-        <source>&amp;Show as</source>
-        <translation>&amp;Pokaż jako</translation>
-    </message>
-    <message>
-        <source>Icons</source>
-        <translation>Ikony</translation>
-    </message>
-    <message>
-        <source>List</source>
-        <translation>Lista</translation>
-    </message>
-    <message>
-        <source>Report</source>
-        <translation>Szczegóły</translation>
-    </message>
-    <message>
-        <source>Small icons</source>
-        <translation>Małe ikony</translation>
-    </message>
-    <message>
-        <source>Set background color</source>
-        <translation>Ustaw kolor tła</translation>
-    </message>
-    <message>
-        <source>&amp;Background color</source>
-        <translation>Kolor &amp;tła</translation>
-    </message>
-    <message>
-        <source>Default</source>
-        <translation>Domyślnie</translation>
-    </message>
-    <message>
-        <source>Other...</source>
-        <translation>Wybierz...</translation>
-    </message>
-    <message>
-        <source>Font style</source>
-        <translation>Czcionka</translation>
-    </message>
-    <message>
-        <source>&amp;Font style</source>
-        <translation>&amp;Czcionka</translation>
-    </message>
-    <message>
-        <source>&amp;Default</source>
-        <translation>&amp;Domyślnie</translation>
-    </message>
-    <message>
-        <source>&amp;Other...</source>
-        <translation>&amp;Wybierz...</translation>
-    </message>
-    <message>
-        <source>Show grid lines</source>
-        <translation>Pokaż linie siatki</translation>
-    </message>
-    <message>
-        <source>&amp;Grid lines</source>
-        <translation>&amp;Linie siatki</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Położenie</translation>
-    </message>
-    <message>
-        <source>at the top</source>
-        <translation>u góry</translation>
-    </message>
-    <message>
-        <source>at the bottom</source>
-        <translation>u dołu</translation>
-    </message>
-    <message>
-        <source>on the left</source>
-        <translation>po lewej</translation>
-    </message>
-    <message>
-        <source>on the right</source>
-        <translation>po prawej</translation>
-    </message>
-    <message>
-        <source>Choose...</source>
-        <translation>Wybierz...</translation>
     </message>
 </context>
 <context>
@@ -1262,42 +1301,6 @@ Czy chcesz ją teraz pobrać?</translation>
     <message>
         <source>by Quillon</source>
         <translation>autor: Quillon</translation>
-    </message>
-    <message>
-        <source>Export to iCalendar</source>
-        <translation>Eksport do iCalendar</translation>
-    </message>
-    <message>
-        <source>iCalendar files (*.ics)</source>
-        <translation>Pliki iCalendar (*.ics)</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: %2</source>
-        <translation>Nie można zapisać %1: %2</translation>
-    </message>
-    <message>
-        <source>Import from iCalendar</source>
-        <translation>Import z iCalendar</translation>
-    </message>
-    <message>
-        <source>iCalendar files (*.ics);;All files (*)</source>
-        <translation>Pliki iCalendar (*.ics);;Wszystkie pliki (*)</translation>
-    </message>
-    <message>
-        <source>Cannot read %1: %2</source>
-        <translation>Nie można odczytać %1: %2</translation>
-    </message>
-    <message>
-        <source>The task names could not be saved.
-%1
-%2</source>
-        <translation>Nie udało się zapisać nazw zadań.
-%1
-%2</translation>
-    </message>
-    <message>
-        <source>Imported %1 task(s).</source>
-        <translation>Zaimportowane zadania: %1.</translation>
     </message>
     <message>
         <source>&amp;Show</source>

@@ -2,14 +2,45 @@
 
 #include <initializer_list>
 
+class QAction;
 class QMenu;
 class QWidget;
+class TaskLists;
 
-// Creates the main window's commands as actions of `owner`, each named, captioned, hinted,
-// bound to its keys and enabled as the window starts; "Get newer version..." only with
-// `updateCheck`.
-void CreateMainFormActions(QWidget* owner, bool updateCheck = true);
+// The main window's commands, each an action of the window, named (the object name is the
+// design's control name), captioned, hinted, bound to its keys and enabled as the window
+// starts. The window and its menus reach them through these members, never by name.
+struct MainFormActions {
+    QAction* Exit = nullptr;
+    QAction* Add = nullptr;
+    QAction* Change = nullptr;
+    QAction* Delete = nullptr;
+    // Shift+Del: no bar or menu shows it.
+    QAction* DeleteWithShift = nullptr;
+    QAction* Undelete = nullptr;
+    QAction* Stop = nullptr;
+    QAction* Start = nullptr;
+    QAction* SelectAll = nullptr;
+    QAction* ReverseSelection = nullptr;
+    QAction* RemoveFromTrash = nullptr;
+    QAction* EmptyTrash = nullptr;
+    QAction* Settings = nullptr;
+    QAction* ExportICal = nullptr;
+    QAction* ImportICal = nullptr;
+    QAction* About = nullptr;
+    // "Get newer version...": null in a build without the version check.
+    QAction* NewVersion = nullptr;
+    QAction* Copy = nullptr;
+    QAction* Paste = nullptr;
+    QAction* SlowPaste = nullptr;
 
-// A popup menu of `owner`'s actions named in `names`, in order; "" is a separator.
+    // Creates every action as a child of `owner`.
+    static MainFormActions Create(QWidget* owner, bool updateCheck = true);
+
+    // Which commands are offered for the list on show, its selection and the clipboard.
+    void FollowSelection(const TaskLists& lists);
+};
+
+// A popup menu of `owner`'s actions, in order; a null action is a separator.
 QMenu* CreateActionMenu(QWidget* owner, const char* objectName,
-                        std::initializer_list<const char*> names);
+                        std::initializer_list<QAction*> actions);

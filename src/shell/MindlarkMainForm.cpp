@@ -1,14 +1,16 @@
 #include "MindlarkMainForm.h"
 
 #include "AnimatedTrayIcon.h"
+#include "AppearanceMenus.h"
+#include "CalendarFiles.h"
 #include "Clock.h"
 #include "CoolBand.h"
 #include "ICalendarMapping.h"
+#include "KeptAppearance.h"
 #include "KeptSettings.h"
 #include "ListCommands.h"
 #include "MainFormActions.h"
 #include "MainFormPanels.h"
-#include "MainWindowAppearance.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
@@ -80,14 +82,15 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
          EditorContext{FServices.Settings, FServices.Now, FServices.Book.File().NamesPath(), this,
                        &FServices.Dialogs}},
         this);
-    CreateMainFormActions(this, FServices.UpdateCheck);
+    FActions = MainFormActions::Create(this, FServices.UpdateCheck);
+    FCalendarFiles = new CalendarFiles(this, FServices.Book, FServices.Commands, FServices.Now);
     ConnectActions();
     CreateToolBars();
     CreateCentralWidget();
     CreateTray();
     statusBar();
     FormCreate();
-    FAppearance->RestorePlacement();
+    FKeptAppearance->RestorePlacement();
 }
 
 TMindlarkMainForm::~TMindlarkMainForm() {
@@ -105,10 +108,6 @@ TMindlarkMainForm::~TMindlarkMainForm() {
     FLists->Clear();
 }
 
-QString TMindlarkMainForm::DataFolder() const {
-    return QFileInfo(FServices.Book.File().FilePath()).absolutePath();
-}
-
 UpdateContext TMindlarkMainForm::UpdateDialogContext() {
     return UpdateContext{FServices.Settings, FServices.WebHost, this, FServices.Dialogs,
                          [this] { MnuItmShowClick(ShowOrigin::SecondCopy); }};
@@ -122,7 +121,8 @@ void TMindlarkMainForm::ActionSettingsExecute() {
         if (FServices.Sync != nullptr)
             FServices.Sync->Configure(ReadSyncSettings(FServices.Settings));
     });
-    QString appDir = DataFolder();
+    // The settings dialog takes the data folder with its separator.
+    QString appDir = QFileInfo(FServices.Book.File().FilePath()).absolutePath();
     if (!appDir.endsWith(QLatin1Char('/')))
         appDir += QLatin1Char('/');
     TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this,
@@ -132,89 +132,36 @@ void TMindlarkMainForm::ActionSettingsExecute() {
     dialog.exec();
 }
 
-void TMindlarkMainForm::ActionExportICalExecute() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export to iCalendar"), DataFolder(),
-                                                      tr("iCalendar files (*.ics)"));
-    if (path.isEmpty())
-        return;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(ExportICalendar(FServices.Book.Tasks(), FServices.Now.Now())) < 0 ||
-        !out.commit())
-        QMessageBox::critical(
-            this, QString::fromUtf8(ApplicationTitle),
-            tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
-}
-
-void TMindlarkMainForm::ActionImportICalExecute() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Import from iCalendar"), DataFolder(),
-                                     tr("iCalendar files (*.ics);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        QMessageBox::critical(
-            this, QString::fromUtf8(ApplicationTitle),
-            tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), input.errorString()));
-        return;
-    }
-    const TaskCommands::ImportOutcome imported = FServices.Commands.Import(input.readAll());
-    if (!imported.Ok) {
-        QMessageBox::critical(
-            this, QString::fromUtf8(ApplicationTitle),
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), imported.Error));
-        return;
-    }
-    // Reported as the editor's OK reports it; the tasks are stored all the same.
-    if (!imported.NamesError.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(ApplicationTitle),
-                        tr("The task names could not be saved.\n%1\n%2")
-                            .arg(QDir::toNativeSeparators(FServices.Book.File().NamesPath()),
-                                 imported.NamesError),
-                        QMessageBox::Ok, this);
-        box.setObjectName("NamesSavingError");
-        box.exec();
-    }
-    QString message = tr("Imported %1 task(s).").arg(imported.Added);
-    for (const QString& note : imported.Notes)
-        message += QLatin1Char('\n') + note;
-    QMessageBox::information(this, QString::fromUtf8(ApplicationTitle), message);
-}
-
 void TMindlarkMainForm::ConnectActions() {
     ListCommands* commands = FCommands;
-    auto on = [this](const char* name, auto&& slot) {
-        connect(Action(name), &QAction::triggered, this, slot);
+    auto on = [this](QAction* action, auto&& slot) {
+        connect(action, &QAction::triggered, this, slot);
     };
-    connect(Action("ActionExit"), &QAction::triggered, this, &QWidget::close);
-    on("ActionChange", [commands] { commands->ActionChangeExecute(); });
-    on("ActionAdd", [commands] { commands->ActionAddExecute(); });
-    on("ActionCopy", [commands] { commands->ActionCopyExecute(); });
-    on("ActionPaste", [commands] { commands->ActionPasteExecute(false); });
-    on("ActionSlowPaste", [commands] { commands->ActionPasteExecute(true); });
-    on("ActionDelete", [commands] { commands->ActionDeleteExecute(); });
-    on("ActionDeleteWithShift", [commands] { commands->ActionDeleteExecute(true); });
-    on("ActionUndelete", [commands] { commands->ActionUndeleteExecute(); });
-    on("ActionRemoveFromTrash", [commands] { commands->ActionRemoveFromTrashExecute(); });
-    on("ActionEmptyTrash", [commands] { commands->ActionEmptyTrashExecute(); });
-    on("ActionStop", [commands] { commands->ActionStopExecute(); });
-    on("ActionStart", [commands] { commands->ActionStartExecute(); });
-    on("ActionSelectAll", [commands] { commands->ActionSelectAllExecute(); });
-    on("ActionReverseSelection", [commands] { commands->ActionReverseSelectionExecute(); });
-    on("ActionSettings", [this] { ActionSettingsExecute(); });
-    on("ActionExportICal", [this] { ActionExportICalExecute(); });
-    on("ActionImportICal", [this] { ActionImportICalExecute(); });
-    if (FServices.UpdateCheck)
-        on("ActionNewVersion", [this] { ActionNewVersionExecute(UpdateDialogContext()); });
-    on("ActionAbout", [this] { ActionAboutExecute(UpdateDialogContext()); });
+    const MainFormActions& a = FActions;
+    connect(a.Exit, &QAction::triggered, this, &QWidget::close);
+    on(a.Change, [commands] { commands->ActionChangeExecute(); });
+    on(a.Add, [commands] { commands->ActionAddExecute(); });
+    on(a.Copy, [commands] { commands->ActionCopyExecute(); });
+    on(a.Paste, [commands] { commands->ActionPasteExecute(false); });
+    on(a.SlowPaste, [commands] { commands->ActionPasteExecute(true); });
+    on(a.Delete, [commands] { commands->ActionDeleteExecute(); });
+    on(a.DeleteWithShift, [commands] { commands->ActionDeleteExecute(true); });
+    on(a.Undelete, [commands] { commands->ActionUndeleteExecute(); });
+    on(a.RemoveFromTrash, [commands] { commands->ActionRemoveFromTrashExecute(); });
+    on(a.EmptyTrash, [commands] { commands->ActionEmptyTrashExecute(); });
+    on(a.Stop, [commands] { commands->ActionStopExecute(); });
+    on(a.Start, [commands] { commands->ActionStartExecute(); });
+    on(a.SelectAll, [commands] { commands->ActionSelectAllExecute(); });
+    on(a.ReverseSelection, [commands] { commands->ActionReverseSelectionExecute(); });
+    on(a.Settings, [this] { ActionSettingsExecute(); });
+    on(a.ExportICal, [this] { FCalendarFiles->Export(); });
+    on(a.ImportICal, [this] { FCalendarFiles->Import(); });
+    if (a.NewVersion != nullptr)
+        on(a.NewVersion, [this] { ActionNewVersionExecute(UpdateDialogContext()); });
+    on(a.About, [this] { ActionAboutExecute(UpdateDialogContext()); });
     // Whether a paste is possible follows the clipboard's own change notice.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMindlarkMainForm::UpdateActions);
-}
-
-QAction* TMindlarkMainForm::Action(const char* objectName) const {
-    return findChild<QAction*>(QString::fromLatin1(objectName), Qt::FindDirectChildrenOnly);
 }
 
 void TMindlarkMainForm::CreateToolBars() {
@@ -229,31 +176,31 @@ void TMindlarkMainForm::CreateToolBars() {
         return toolBar;
     };
     CoolBand* task = bar("tbTask", "Task");
-    task->addAction(Action("ActionAdd"));
-    task->addAction(Action("ActionChange"));
+    task->addAction(FActions.Add);
+    task->addAction(FActions.Change);
     // The third button deletes, or removes from the Trash on the Trash tab.
     FTaskThirdButton = new QToolButton(task);
     FTaskThirdButton->setObjectName("btnTaskThird");
-    FTaskThirdButton->setDefaultAction(Action("ActionDelete"));
+    FTaskThirdButton->setDefaultAction(FActions.Delete);
     FTaskThirdButton->setAutoRaise(true);
     task->addWidget(FTaskThirdButton);
 
     CoolBand* clipboard = bar("tbClipboard", "Clipboard");
-    clipboard->addAction(Action("ActionCopy"));
-    clipboard->addAction(Action("ActionPaste"));
-    clipboard->addAction(Action("ActionSlowPaste"));
+    clipboard->addAction(FActions.Copy);
+    clipboard->addAction(FActions.Paste);
+    clipboard->addAction(FActions.SlowPaste);
 
     CoolBand* others = bar("tbOthers", "Others");
-    others->addAction(Action("ActionSettings"));
+    others->addAction(FActions.Settings);
     others->addSeparator();
-    others->addAction(Action("ActionExportICal"));
-    others->addAction(Action("ActionImportICal"));
+    others->addAction(FActions.ExportICal);
+    others->addAction(FActions.ImportICal);
     others->addSeparator();
-    if (FServices.UpdateCheck) {
-        others->addAction(Action("ActionNewVersion"));
+    if (FActions.NewVersion != nullptr) {
+        others->addAction(FActions.NewVersion);
         others->addSeparator();
     }
-    others->addAction(Action("ActionAbout"));
+    others->addAction(FActions.About);
     FBands = {task, clipboard, others};
 }
 
@@ -283,20 +230,21 @@ void TMindlarkMainForm::CreateCentralWidget() {
     parts.Bands = FBands;
     parts.HotAndAllMenu = FListMenu;
     parts.TrashMenu = FTrashMenu;
-    FAppearance = new MainWindowAppearance(parts, FServices.Settings, this);
+    FAppearanceMenus = new AppearanceMenus(parts, this);
+    FKeptAppearance =
+        std::make_unique<KeptAppearance>(parts, FServices.Settings, *FAppearanceMenus);
 }
 
 void TMindlarkMainForm::CreateListMenus() {
     // The lists' popup menus.
+    const MainFormActions& a = FActions;
     QMenu* listMenu =
         CreateActionMenu(this, "ListPUMenu",
-                         {"ActionAdd", "ActionChange", "ActionDelete", "", "ActionCopy",
-                          "ActionPaste", "ActionSlowPaste", "", "ActionStop", "ActionStart", "",
-                          "ActionSelectAll", "ActionReverseSelection"});
-    QMenu* trashMenu =
-        CreateActionMenu(this, "TrashPUMenu",
-                         {"ActionUndelete", "ActionRemoveFromTrash", "", "ActionEmptyTrash", "",
-                          "ActionSelectAll", "ActionReverseSelection"});
+                         {a.Add, a.Change, a.Delete, nullptr, a.Copy, a.Paste, a.SlowPaste, nullptr,
+                          a.Stop, a.Start, nullptr, a.SelectAll, a.ReverseSelection});
+    QMenu* trashMenu = CreateActionMenu(this, "TrashPUMenu",
+                                        {a.Undelete, a.RemoveFromTrash, nullptr, a.EmptyTrash,
+                                         nullptr, a.SelectAll, a.ReverseSelection});
     FListMenu = listMenu;
     FTrashMenu = trashMenu;
     for (TaskListPage* page : FLists->Pages()) {
@@ -325,7 +273,7 @@ void TMindlarkMainForm::CreateListMenus() {
     }
     // Ctrl+F belongs to the Hot/All popup only: it works while one of those lists has the
     // focus, and nowhere else.
-    QAction* reverse = Action("ActionReverseSelection");
+    QAction* reverse = FActions.ReverseSelection;
     reverse->setShortcutContext(Qt::WidgetShortcut);
     removeAction(reverse);
     for (TaskListPage* page :
@@ -343,19 +291,18 @@ void TMindlarkMainForm::CreateTray() {
     FTrayMenu->setDefaultAction(MnuItmShow);
     FTrayMenu->addSeparator();
     // Items of their own, so that disabling them leaves the tool bar's buttons alone.
-    auto item = [this](const char* name, const char* actionName) {
-        QAction* action = Action(actionName);
+    auto item = [this](const char* name, QAction* action) {
         QAction* menuItem = FTrayMenu->addAction(action->icon(), action->text());
         menuItem->setObjectName(name);
         connect(menuItem, &QAction::triggered, action, &QAction::trigger);
         return menuItem;
     };
-    MnuItmSettings = item("MnuItmSettings", "ActionSettings");
-    if (FServices.UpdateCheck)
-        MnuItmCheckVersion = item("MnuItmCheckVersion", "ActionNewVersion");
-    MnuItmAbout = item("MnuItmAbout", "ActionAbout");
+    MnuItmSettings = item("MnuItmSettings", FActions.Settings);
+    if (FActions.NewVersion != nullptr)
+        MnuItmCheckVersion = item("MnuItmCheckVersion", FActions.NewVersion);
+    MnuItmAbout = item("MnuItmAbout", FActions.About);
     FTrayMenu->addSeparator();
-    MnuItmExit = item("MnuItmExit", "ActionExit");
+    MnuItmExit = item("MnuItmExit", FActions.Exit);
     connect(MnuItmShow, &QAction::triggered, this, [this] { MnuItmShowClick(); });
     connect(FTrayMenu, &QMenu::aboutToShow, this, &TMindlarkMainForm::TrayPUMenuPopup);
 
@@ -405,7 +352,7 @@ void TMindlarkMainForm::FormCreate() {
     FLists->ShowLoadedTrash();
     RefreshTaskLists(ListScope::Both);
 
-    FAppearance->Restore();
+    FKeptAppearance->Restore();
     ActivePageChanged(FLists->Tabs()->currentIndex());
 
     if (FServices.UpdateCheck && FServices.Settings.ReadRegInteger(Keys::CheckForNewerVersion) != 0)
@@ -598,8 +545,8 @@ bool TMindlarkMainForm::FormCloseQuery() {
 }
 
 void TMindlarkMainForm::FormClose() {
-    FAppearance->Save();
-    FAppearance->SavePlacement();
+    FKeptAppearance->Save();
+    FKeptAppearance->SavePlacement();
 }
 
 void TMindlarkMainForm::closeEvent(QCloseEvent* event) {
@@ -629,38 +576,12 @@ void TMindlarkMainForm::changeEvent(QEvent* event) {
 }
 
 void TMindlarkMainForm::UpdateActions() {
-    QTreeView* active = FLists->ActiveView();
-    QTreeView* trash = FLists->Trash();
-    const bool taskList = active == FLists->Hot() || active == FLists->All();
-    // Delete and Remove from Trash share the Del key; only one of them is ever enabled, so
-    // the key goes to the command of the list on show.
-    const qsizetype selected = taskList ? active->selectionModel()->selectedRows().size() : 0;
-    const qsizetype trashSelected = trash->selectionModel()->selectedRows().size();
-    Action("ActionChange")->setEnabled(selected == 1);
-    Action("ActionDelete")->setEnabled(selected >= 1);
-    Action("ActionUndelete")->setEnabled(trashSelected >= 1);
-    Action("ActionRemoveFromTrash")->setEnabled(active == trash && trashSelected >= 1);
-
-    const TTask* task = selected == 1 ? FLists->SelectedTask(active) : nullptr;
-    QAction* stop = Action("ActionStop");
-    const bool canStop = task != nullptr && !task->Ended;
-    stop->setEnabled(canStop);
-    stop->setIcon(canStop ? Icons::TaskState(2) : QIcon());
-    QAction* start = Action("ActionStart");
-    const bool canStart = active == FLists->All() && task != nullptr && task->Ended;
-    start->setEnabled(canStart);
-    start->setIcon(canStart ? Icons::TaskState(task->CycleMode == 0 ? 1 : 0) : QIcon());
-
-    Action("ActionCopy")->setEnabled(selected == 1);
-    const bool pasteable =
-        taskList && IsClipboardTask(QGuiApplication::clipboard()->text().toStdString());
-    Action("ActionPaste")->setEnabled(pasteable);
-    Action("ActionSlowPaste")->setEnabled(pasteable);
+    FActions.FollowSelection(*FLists);
 }
 
 void TMindlarkMainForm::ActivePageChanged(int index) {
-    FTaskThirdButton->setDefaultAction(
-        Action(index == TaskLists::TrashPage ? "ActionRemoveFromTrash" : "ActionDelete"));
+    FTaskThirdButton->setDefaultAction(index == TaskLists::TrashPage ? FActions.RemoveFromTrash
+                                                                     : FActions.Delete);
     if (index == TaskLists::HotPage)
         StopFlashing();
     if (index >= 0 && index < 3)

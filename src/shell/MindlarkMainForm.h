@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppTitle.h"
+#include "MainFormActions.h"
 #include "SchedulerView.h"
 #include "TaskCommands.h"
 
@@ -9,11 +10,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class AnimatedTrayIcon;
 class Clock;
 class CoolBand;
-class MainWindowAppearance;
+class AppearanceMenus;
+class CalendarFiles;
+class KeptAppearance;
 class OpenDialogs;
 class QAction;
 class QLabel;
@@ -74,8 +78,6 @@ public:
     // The settings dialog, modal; afterwards the kept values are read again and the tray
     // tooltip rebuilt.
     void ActionSettingsExecute();
-    void ActionExportICalExecute();
-    void ActionImportICalExecute();
     ListCommands& Commands() const { return *FCommands; }
     TaskLists& Lists() const { return *FLists; }
 
@@ -104,11 +106,12 @@ public:
     // the lists follow and the count of open reminders goes down.
     void ReminderClosed(int wParam, int lParam);
 
-    QAction* Action(const char* objectName) const;
     // What the version check and the about window get.
     UpdateContext UpdateDialogContext();
-    // The list preferences, their popup menus, and the window's own position and size.
-    MainWindowAppearance& Appearance() const { return *FAppearance; }
+    // The popup menus that shape the lists and the tabs, and what the settings keep of them
+    // (with the window's own position and size).
+    AppearanceMenus& Menus() const { return *FAppearanceMenus; }
+    KeptAppearance& Appearance() const { return *FKeptAppearance; }
 
     // What the scheduler changes.
     std::vector<int32_t> HotListIds() const override;
@@ -142,8 +145,6 @@ private:
     void ShowSyncStatus(const QString& text);
     // The lists, the tooltip and the tray follow each change of a task.
     void ShowTaskChange(TaskCommands::Change change, int32_t id);
-    // The folder of tasks.dat.
-    QString DataFolder() const;
 
     MainFormServices FServices;
     bool FEndWithoutQuestion = false;
@@ -155,7 +156,10 @@ private:
     std::array<CoolBand*, 3> FBands{};
     QMenu* FListMenu = nullptr;
     QMenu* FTrashMenu = nullptr;
-    MainWindowAppearance* FAppearance = nullptr;
+    MainFormActions FActions;
+    AppearanceMenus* FAppearanceMenus = nullptr;
+    std::unique_ptr<KeptAppearance> FKeptAppearance;
+    CalendarFiles* FCalendarFiles = nullptr;
     QToolButton* FTaskThirdButton = nullptr;
     QLabel* FSavingAsideNotice = nullptr;
     QLabel* FSyncNotice = nullptr;

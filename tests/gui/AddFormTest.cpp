@@ -675,7 +675,7 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
             editor->findChild<QComboBox*>("cboxName")->setEditText("Call Bob");
             editor->findChild<QPushButton*>(c.ok ? "btnOK" : "btnCancel")->click();
         });
-        Form->Action("ActionChange")->trigger();
+        Form->findChild<QAction*>("ActionChange")->trigger();
         EXPECT_TRUE(answer.Seen);
         EXPECT_EQ(answer.Title, "Mindlark - Edit task");
         EXPECT_TRUE(heldWhileOpen);

@@ -511,7 +511,7 @@ TEST_F(AutomaticCheck, ActionsOpenTheirWindowsAndHoldTheirFlags) {
         versionLine = dialog->findChild<QLabel*>("LMDLabel1")->text();
         dialog->findChild<QPushButton*>("btnCancel")->click();
     });
-    Form->Action("ActionNewVersion")->trigger();
+    Form->findChild<QAction*>("ActionNewVersion")->trigger();
     EXPECT_TRUE(version.Seen);
     EXPECT_TRUE(versionFlag);
     EXPECT_EQ(versionLine, "Press 'C<u>h</u>eck' button...");
@@ -574,7 +574,7 @@ protected:
             shown = box != nullptr && !box->isHidden();
             dialog->findChild<QPushButton*>("btnOK")->click();
         });
-        Form->Action("ActionSettings")->trigger();
+        Form->findChild<QAction*>("ActionSettings")->trigger();
         EXPECT_TRUE(settings.Seen);
         return shown;
     }
@@ -600,14 +600,14 @@ TEST_F(WithoutUpdateCheck, TheWindowHasNoVersionCommandAndChecksNothingAtStart) 
         QMenu* tray = Form->TrayMenu();
         const QStringList bar = Texts(Form->findChild<QToolBar*>("tbOthers")->actions());
         if (offered) {
-            EXPECT_NE(Form->Action("ActionNewVersion"), nullptr);
+            EXPECT_NE(Form->findChild<QAction*>("ActionNewVersion"), nullptr);
             EXPECT_NE(tray->findChild<QAction*>("MnuItmCheckVersion"), nullptr);
             EXPECT_TRUE(bar.contains("&Get newer version..."));
             EXPECT_EVENTUALLY(question.Seen);
             EXPECT_EVENTUALLY(!IsOpen(OpenDialogs::Kind::NewerVersion));
             continue;
         }
-        EXPECT_EQ(Form->Action("ActionNewVersion"), nullptr);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionNewVersion"), nullptr);
         EXPECT_EQ(tray->findChild<QAction*>("MnuItmCheckVersion"), nullptr);
         EXPECT_FALSE(bar.contains("&Get newer version..."));
         EXPECT_EQ(Texts(tray->actions()),

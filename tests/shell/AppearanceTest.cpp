@@ -1,7 +1,8 @@
 // The main window's appearance preferences: the popup menus change them at once, the close
 // writes them, the next start brings them back.
+#include "AppearanceMenus.h"
 #include "CoolBand.h"
-#include "MainWindowAppearance.h"
+#include "KeptAppearance.h"
 #include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
@@ -285,7 +286,7 @@ TEST_F(Appearance, EachPopupShowsTheMarksOfItsOwnList) {
 
     // The Hot/All popup follows the active All list, which kept every default.
     QMenu* listMenu = Form->findChild<QMenu*>("ListPUMenu");
-    Form->Appearance().mnuLVHotAndAllPopup(listMenu);
+    Form->Menus().mnuLVHotAndAllPopup(listMenu);
     EXPECT_TRUE(Item("MnuItmHotAllStyle2")->isChecked());
     EXPECT_TRUE(Item("MnuItmHotAllGridLines")->isChecked());
     EXPECT_TRUE(Item("MnuItmHotAllColorDefault")->isChecked());
@@ -294,7 +295,7 @@ TEST_F(Appearance, EachPopupShowsTheMarksOfItsOwnList) {
     // The Trash popup, with the Trash list active.
     Activate(2);
     QMenu* trashMenu = Form->findChild<QMenu*>("TrashPUMenu");
-    Form->Appearance().mnuLVHotAndAllPopup(trashMenu);
+    Form->Menus().mnuLVHotAndAllPopup(trashMenu);
     EXPECT_TRUE(Item("MnuItmTrashStyle1")->isChecked());
     EXPECT_FALSE(Item("MnuItmTrashGridLines")->isChecked());
     EXPECT_TRUE(Item("MnuItmTrashColorDefault")->isChecked());
@@ -303,7 +304,7 @@ TEST_F(Appearance, EachPopupShowsTheMarksOfItsOwnList) {
 
     // Back on Hot: its own style.
     Activate(0);
-    Form->Appearance().mnuLVHotAndAllPopup(listMenu);
+    Form->Menus().mnuLVHotAndAllPopup(listMenu);
     EXPECT_TRUE(Item("MnuItmHotAllStyle3")->isChecked());
 }
 
@@ -321,7 +322,7 @@ TEST_F(Appearance, PictureStylesKeepTheSelectionAndTheCommands) {
     pictures->selectionModel()->select(pictures->model()->index(1, 0),
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
-    EXPECT_TRUE(Form->Action("ActionDelete")->isEnabled());
+    EXPECT_TRUE(Form->findChild<QAction*>("ActionDelete")->isEnabled());
     EXPECT_EQ(all->Report()->selectionModel()->selectedRows().size(), 1);
 }
 

@@ -52,7 +52,7 @@ protected:
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    QAction* Act(const char* name) { return Form->Action(name); }
+    QAction* Act(const char* name) { return Form->findChild<QAction*>(name); }
 };
 
 TEST_F(Clipboard, CopyPutsTheTaskTextAndTwoPastesAddTwoCopies) {

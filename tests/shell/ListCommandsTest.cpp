@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -215,7 +216,7 @@ TEST_F(ListCommands, DeleteAsksPerTaskAndMovesOnlyWhatWasConfirmed) {
         Program->Kept().ConfirmDelete = true;
         Select(c.tab, {"A", "B", "C"});
         ConfirmAnswerer answerer(c.replies);
-        Form->Action("ActionDelete")->trigger();
+        Form->findChild<QAction*>("ActionDelete")->trigger();
 
         EXPECT_EQ(answerer.Questions.size(), static_cast<qsizetype>(c.replies.size()));
         EXPECT_EQ(answerer.Questions.value(0),
@@ -254,7 +255,7 @@ TEST_F(ListCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
         Task("A")->Ended = true;
         Form->RefreshTaskLists(ListScope::Both);
     });
-    Form->Action("ActionDelete")->trigger();
+    Form->findChild<QAction*>("ActionDelete")->trigger();
     EXPECT_EQ(answerer.Questions.size(), 2);
     EXPECT_EQ(Names(Hot), QStringList());
     EXPECT_EQ(Names(All), QStringList({"A", "Far", "Stopped"}));
@@ -319,7 +320,7 @@ TEST_F(ListCommands, RemoveFromTrashAndEmptyTrash) {
         Select(Trash, {"Soon binned"});
         ConfirmAnswerer answerer(c.replies);
         if (c.empty)
-            Form->Action("ActionEmptyTrash")->trigger();
+            Form->findChild<QAction*>("ActionEmptyTrash")->trigger();
         else
             QTest::keyClick(View(Trash), Qt::Key_Delete);
         EXPECT_EQ(answerer.Questions.size(), static_cast<qsizetype>(c.replies.size()));
@@ -343,11 +344,11 @@ TEST_F(ListCommands, EmptyingAnEmptyTrashAsksNothingAndSaves) {
     Select(Trash, {"Soon binned", "Old binned"});
     {
         ConfirmAnswerer answerer({Reply::YesToAll});
-        Form->Action("ActionRemoveFromTrash")->trigger();
+        Form->findChild<QAction*>("ActionRemoveFromTrash")->trigger();
     }
     QFile::remove(File->FilePath());
     ConfirmAnswerer answerer({});
-    Form->Action("ActionEmptyTrash")->trigger();
+    Form->findChild<QAction*>("ActionEmptyTrash")->trigger();
     EXPECT_TRUE(answerer.Questions.isEmpty());
     EXPECT_TRUE(QFile::exists(File->FilePath()));
     EXPECT_EQ(Saved().size(), 5u);
@@ -378,7 +379,7 @@ TEST_F(ListCommands, StopAndStart) {
     Write(tasks);
     Open();
     Select(All, {"Overdue silent"});
-    Form->Action("ActionStart")->trigger();
+    Form->findChild<QAction*>("ActionStart")->trigger();
     EXPECT_TRUE(Task("Overdue silent")->Ended);
     EXPECT_TRUE(Names(All).contains("Overdue silent"));
     EXPECT_FALSE(Names(Hot).contains("Overdue silent"));
@@ -387,7 +388,7 @@ TEST_F(ListCommands, StopAndStart) {
 TEST_F(ListCommands, StopIsSavedAtOnce) {
     OpenFixture();
     Select(All, {"Far"});
-    Form->Action("ActionStop")->trigger();
+    Form->findChild<QAction*>("ActionStop")->trigger();
     TaskList tasks;
     ASSERT_TRUE(TaskFile(Dir.path()).LoadTasks(tasks, Now).ok);
     EXPECT_TRUE(tasks[3]->Ended);
@@ -413,19 +414,19 @@ TEST_F(ListCommands, CommandsAreOfferedByTabAndSelection) {
         SCOPED_TRACE(c.tab);
         SCOPED_TRACE(c.selected.join(",").toStdString());
         Select(c.tab, c.selected);
-        EXPECT_EQ(Form->Action("ActionChange")->isEnabled(), c.change);
-        EXPECT_EQ(Form->Action("ActionDelete")->isEnabled(), c.del);
-        EXPECT_EQ(Form->Action("ActionUndelete")->isEnabled(), c.undelete);
-        EXPECT_EQ(Form->Action("ActionStop")->isEnabled(), c.stop);
-        EXPECT_EQ(Form->Action("ActionStop")->icon().isNull(), !c.stop);
-        EXPECT_EQ(Form->Action("ActionStart")->isEnabled(), c.start);
-        EXPECT_EQ(Form->Action("ActionStart")->icon().isNull(), !c.start);
-        EXPECT_EQ(Form->Action("ActionRemoveFromTrash")->isEnabled(), c.remove);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionChange")->isEnabled(), c.change);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionDelete")->isEnabled(), c.del);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionUndelete")->isEnabled(), c.undelete);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionStop")->isEnabled(), c.stop);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionStop")->icon().isNull(), !c.stop);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionStart")->isEnabled(), c.start);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionStart")->icon().isNull(), !c.start);
+        EXPECT_EQ(Form->findChild<QAction*>("ActionRemoveFromTrash")->isEnabled(), c.remove);
     }
     // A stopped one-time task is offered Start on the All tab only.
     Select(All, {"Stopped"});
     ShowTab(Hot);
-    EXPECT_FALSE(Form->Action("ActionStart")->isEnabled());
+    EXPECT_FALSE(Form->findChild<QAction*>("ActionStart")->isEnabled());
 }
 
 TEST_F(ListCommands, SelectionKeysFollowTheFocusedList) {
@@ -442,7 +443,7 @@ TEST_F(ListCommands, SelectionKeysFollowTheFocusedList) {
     QTest::keyClick(View(Trash), Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(trash->isRowSelected(0)); // Soon binned
     EXPECT_TRUE(trash->isRowSelected(1));  // Old binned
-    Form->Action("ActionReverseSelection")->trigger();
+    Form->findChild<QAction*>("ActionReverseSelection")->trigger();
     EXPECT_TRUE(trash->isRowSelected(0));
     EXPECT_FALSE(trash->isRowSelected(1));
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -134,8 +135,8 @@ TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash) {
 TEST_F(MainForm, SelectionEnablesChangeAndDeleteAndTheThirdButtonFollowsTheTab) {
     WriteFixture();
     Open();
-    QAction* change = Form->Action("ActionChange");
-    QAction* del = Form->Action("ActionDelete");
+    QAction* change = Form->findChild<QAction*>("ActionChange");
+    QAction* del = Form->findChild<QAction*>("ActionDelete");
     EXPECT_FALSE(change->isEnabled());
     QTreeView* all = View("lvAll");
     all->selectionModel()->select(all->model()->index(0, 0),
@@ -151,7 +152,7 @@ TEST_F(MainForm, SelectionEnablesChangeAndDeleteAndTheThirdButtonFollowsTheTab) 
     auto* pages = Form->findChild<QTabWidget*>("pcPagesCtrl");
     EXPECT_EQ(third->defaultAction(), del);
     pages->setCurrentIndex(2);
-    EXPECT_EQ(third->defaultAction(), Form->Action("ActionRemoveFromTrash"));
+    EXPECT_EQ(third->defaultAction(), Form->findChild<QAction*>("ActionRemoveFromTrash"));
     pages->setCurrentIndex(0);
     EXPECT_EQ(third->defaultAction(), del);
 }
@@ -180,7 +181,7 @@ TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates) {
         {"ActionExit", "&Exit", "Exit", "Exits from Mindlark", {}, true},
     };
     for (const Expected& e : actions) {
-        QAction* a = Form->Action(e.name);
+        QAction* a = Form->findChild<QAction*>(e.name);
         ASSERT_NE(a, nullptr) << e.name;
         EXPECT_EQ(a->text(), e.caption);
         EXPECT_EQ(a->toolTip(), e.hint);
@@ -315,7 +316,7 @@ TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
         EXPECT_TRUE(item("MnuItmShow")->isEnabled());
         EXPECT_TRUE(item("MnuItmExit")->isEnabled());
         // The tool bar's own buttons are not touched.
-        EXPECT_TRUE(Form->Action("ActionSettings")->isEnabled());
+        EXPECT_TRUE(Form->findChild<QAction*>("ActionSettings")->isEnabled());
     }
     SetOpenReminders(0);
     OpenDialogs::Hold editorOpen(Program->Dialogs(), OpenDialogs::Kind::Editor, nullptr);
@@ -361,7 +362,7 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
     QSignalSpy closed(Form, &TMindlarkMainForm::Closed);
 
     ModalAnswerer no(QMessageBox::No);
-    Form->Action("ActionExit")->trigger();
+    Form->findChild<QAction*>("ActionExit")->trigger();
     EXPECT_TRUE(no.Seen);
     EXPECT_EQ(no.Text, "Do You really want to exit now?");
     EXPECT_EQ(no.Title, "Mindlark 1.0 beta 1");
@@ -371,7 +372,7 @@ TEST_F(MainForm, ExitAsksWhenConfirmExitIsSet) {
     EXPECT_EQ(FileHash(), before);
 
     ModalAnswerer yes(QMessageBox::Yes);
-    Form->Action("ActionExit")->trigger();
+    Form->findChild<QAction*>("ActionExit")->trigger();
     EXPECT_TRUE(yes.Seen);
     EXPECT_EQ(closed.count(), 1);
 
