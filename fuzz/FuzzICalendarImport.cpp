@@ -1,6 +1,7 @@
 // An iCalendar text comes from files the user picks and from calendar servers we do not
 // control: whatever it holds, the import ends without a crash, refuses a file with a line
-// number, and gives only tasks with a name, a UID and a start on the calendar.
+// number, never takes a component whose UID the book has already, and gives only tasks whose
+// start lies on the calendar. (A component without a UID is taken: the book gives it one.)
 #include "ICalendarMapping.h"
 #include "task/DateTime.h"
 #include "task/Task.h"
@@ -36,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (imported.Modified.size() != imported.Tasks.size())
         Fail("a task without its modification time");
     for (const auto& task : imported.Tasks) {
-        if (task->UID.empty())
-            Fail("a task without a UID");
         if (task->UID == "known")
             Fail("a known UID was taken again");
         if (!IsCalendarDateTime(task->Start))
