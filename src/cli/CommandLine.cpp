@@ -107,6 +107,20 @@ bool LoadBook(TaskBook& book, QTextStream& err) {
     return true;
 }
 
+// tasks.dat could not take a change: the reason, and exit code 1.
+int ReportNotSaved(const TaskFile& file, QTextStream& err) {
+    err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
+        << file.errorString() << Qt::endl;
+    return 1;
+}
+
+// names.dat could not take the new names; the tasks are stored all the same.
+void ReportNamesNotSaved(const TaskFile& file, const QString& why, QTextStream& err) {
+    if (!why.isEmpty())
+        err << "mindlark: the task names could not be saved: "
+            << QDir::toNativeSeparators(file.NamesPath()) << ": " << why << Qt::endl;
+}
+
 // With no copy running: the task goes into tasks.dat as the program would add it, under the
 // program's lock, so that neither a starting copy nor another `add` writes in between.
 int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTextStream& out,
@@ -128,14 +142,9 @@ int AddWithoutProgram(const CommandArguments& values, SingleInstance& lock, QTex
         err << "mindlark: " << added.Error << Qt::endl;
         return 2;
     }
-    if (!added.Saved) {
-        err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
-            << file.errorString() << Qt::endl;
-        return 1;
-    }
-    if (!added.NamesError.isEmpty())
-        err << "mindlark: the task names could not be saved: "
-            << QDir::toNativeSeparators(file.NamesPath()) << ": " << added.NamesError << Qt::endl;
+    if (!added.Saved)
+        return ReportNotSaved(file, err);
+    ReportNamesNotSaved(file, added.NamesError, err);
     lock.Release();
     PrintId(out, added.Task->ID, values.json);
     return 0;
@@ -195,15 +204,9 @@ int ImportWithoutProgram(const CommandArguments& values, const QByteArray& calen
             << imported.Error << Qt::endl;
         return 2;
     }
-    if (!imported.Saved) {
-        err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
-            << file.errorString() << Qt::endl;
-        return 1;
-    }
-    if (!imported.NamesError.isEmpty())
-        err << "mindlark: the task names could not be saved: "
-            << QDir::toNativeSeparators(file.NamesPath()) << ": " << imported.NamesError
-            << Qt::endl;
+    if (!imported.Saved)
+        return ReportNotSaved(file, err);
+    ReportNamesNotSaved(file, imported.NamesError, err);
     lock.Release();
     PrintImport(out, imported.Added, imported.Notes);
     return 0;
@@ -300,11 +303,8 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
     SyncBookChanges changes;
     TaskCommands commands(book, clock);
     int status = 0;
-    if (!commands.ApplySync(outcome, state, changes).Saved) {
-        err << "mindlark: cannot save " << QDir::toNativeSeparators(file.FilePath()) << ": "
-            << file.errorString() << Qt::endl;
-        status = 1;
-    }
+    if (!commands.ApplySync(outcome, state, changes).Saved)
+        status = ReportNotSaved(file, err);
     if (!SaveSyncState(statePath, state, error)) {
         err << "mindlark: cannot save " << QDir::toNativeSeparators(statePath) << ": " << error
             << Qt::endl;
