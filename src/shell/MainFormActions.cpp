@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <vector>
+
 namespace {
 
 struct ActionSpec {
@@ -33,11 +35,10 @@ QString Translated(const char* text) {
     return QCoreApplication::translate("TMindlarkMainForm", text);
 }
 
-} // namespace
-
-MainFormActions MainFormActions::Create(QWidget* owner, bool updateCheck) {
-    MainFormActions made;
-    const ActionSpec specs[] = {
+// Every command of the window with its texts, keys and picture: one table for the window's
+// actions and the tray menu's items that mirror them.
+const std::vector<ActionSpec>& Specs() {
+    static const std::vector<ActionSpec> specs = {
         {&MainFormActions::Exit,
          "ActionExit",
          QT_TRANSLATE_NOOP("TMindlarkMainForm", "&Exit"),
@@ -162,7 +163,14 @@ MainFormActions MainFormActions::Create(QWidget* owner, bool updateCheck) {
          "slow-paste",
          false},
     };
-    for (const ActionSpec& spec : specs) {
+    return specs;
+}
+
+} // namespace
+
+MainFormActions MainFormActions::Create(QWidget* owner, bool updateCheck) {
+    MainFormActions made;
+    for (const ActionSpec& spec : Specs()) {
         if (!updateCheck && spec.member == &MainFormActions::NewVersion)
             continue;
         auto* action = new QAction(Icons::Action(spec.icon), Translated(spec.caption), owner);
@@ -228,4 +236,11 @@ void MainFormActions::FollowSelection(const TaskLists& lists) {
         taskList && IsClipboardTask(QGuiApplication::clipboard()->text().toStdString());
     Paste->setEnabled(pasteable);
     SlowPaste->setEnabled(pasteable);
+}
+
+MainFormActions::Look MainFormActions::LookOf(QAction* MainFormActions::*member) {
+    for (const ActionSpec& spec : Specs())
+        if (spec.member == member)
+            return {Icons::Action(spec.icon), Translated(spec.caption)};
+    return {};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QIcon>
+#include <QString>
+
 #include <initializer_list>
 
 class QAction;
@@ -33,6 +36,13 @@ struct MainFormActions {
     QAction* Copy = nullptr;
     QAction* Paste = nullptr;
     QAction* SlowPaste = nullptr;
+
+    // The picture and caption of one command, for an item elsewhere that does what it does.
+    struct Look {
+        QIcon Icon;
+        QString Caption;
+    };
+    static Look LookOf(QAction* MainFormActions::*member);
 
     // Creates every action as a child of `owner`.
     static MainFormActions Create(QWidget* owner, bool updateCheck = true);

@@ -11,6 +11,7 @@
 #include "ListCommands.h"
 #include "MainFormActions.h"
 #include "MainFormPanels.h"
+#include "ProgramTray.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
@@ -87,7 +88,7 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     ConnectActions();
     CreateToolBars();
     CreateCentralWidget();
-    CreateTray();
+    ConnectTray();
     statusBar();
     FormCreate();
     FKeptAppearance->RestorePlacement();
@@ -283,38 +284,19 @@ void TMindlarkMainForm::CreateListMenus() {
     }
 }
 
-void TMindlarkMainForm::CreateTray() {
-    FTrayMenu = new QMenu(this);
-    FTrayMenu->setObjectName("TrayPUMenu");
-    MnuItmShow = FTrayMenu->addAction(tr("&Show"));
-    MnuItmShow->setObjectName("MnuItmShow");
-    FTrayMenu->setDefaultAction(MnuItmShow);
-    FTrayMenu->addSeparator();
-    // Items of their own, so that disabling them leaves the tool bar's buttons alone.
-    auto item = [this](const char* name, QAction* action) {
-        QAction* menuItem = FTrayMenu->addAction(action->icon(), action->text());
-        menuItem->setObjectName(name);
-        connect(menuItem, &QAction::triggered, action, &QAction::trigger);
-        return menuItem;
-    };
-    MnuItmSettings = item("MnuItmSettings", FActions.Settings);
+void TMindlarkMainForm::ConnectTray() {
+    ProgramTray& tray = FServices.Tray;
+    connect(&tray, &ProgramTray::ShowRequested, this, [this] { MnuItmShowClick(); });
+    connect(&tray, &ProgramTray::SettingsRequested, FActions.Settings, &QAction::trigger);
     if (FActions.NewVersion != nullptr)
-        MnuItmCheckVersion = item("MnuItmCheckVersion", FActions.NewVersion);
-    MnuItmAbout = item("MnuItmAbout", FActions.About);
-    FTrayMenu->addSeparator();
-    MnuItmExit = item("MnuItmExit", FActions.Exit);
-    connect(MnuItmShow, &QAction::triggered, this, [this] { MnuItmShowClick(); });
-    connect(FTrayMenu, &QMenu::aboutToShow, this, &TMindlarkMainForm::TrayPUMenuPopup);
-
-    FTrayIcon = new AnimatedTrayIcon(Icons::Program(), Icons::TrayFlashFrames(), this);
-    FTrayIcon->SetMenu(FTrayMenu);
-    connect(FTrayIcon, &AnimatedTrayIcon::ShowRequested, this, [this] { MnuItmShowClick(); });
-    FTrayIcon->Show();
+        connect(&tray, &ProgramTray::VersionCheckRequested, FActions.NewVersion, &QAction::trigger);
+    connect(&tray, &ProgramTray::AboutRequested, FActions.About, &QAction::trigger);
+    connect(&tray, &ProgramTray::ExitRequested, FActions.Exit, &QAction::trigger);
 }
 
 void TMindlarkMainForm::FormCreate() {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
-    FTrayIcon->SetHint(windowTitle());
+    TrayIcon().SetHint(windowTitle());
     connect(&FServices.Book, &TaskBook::SaveFailed, this, &TMindlarkMainForm::ShowSaveError);
     connect(&FServices.Commands, &TaskCommands::TaskChanged, this,
             &TMindlarkMainForm::ShowTaskChange);
@@ -424,7 +406,7 @@ void TMindlarkMainForm::UpdateTrayTooltip() {
         hint += QLatin1Char('\n') + FSavingAsideNotice->text();
     if (FSyncNotice != nullptr && !FSyncNotice->text().isEmpty())
         hint += QLatin1Char('\n') + FSyncNotice->text();
-    FTrayIcon->SetHint(hint);
+    TrayIcon().SetHint(hint);
 }
 
 void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
@@ -460,14 +442,6 @@ void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
     }
 }
 
-void TMindlarkMainForm::TrayPUMenuPopup() {
-    const bool free = !FServices.Dialogs.Any() && FServices.Tick.OpenReminders() == 0;
-    MnuItmAbout->setEnabled(free);
-    if (MnuItmCheckVersion != nullptr)
-        MnuItmCheckVersion->setEnabled(free);
-    MnuItmSettings->setEnabled(free);
-}
-
 void TMindlarkMainForm::ApplicationEvents1Minimize() {
     if (FServices.Tick.OpenReminders() > 0) {
         // The main window cannot stay minimized while a reminder is open.
@@ -481,12 +455,20 @@ void TMindlarkMainForm::ApplicationEvents1Minimize() {
         hide();
 }
 
+AnimatedTrayIcon& TMindlarkMainForm::TrayIcon() const {
+    return FServices.Tray.Icon();
+}
+
+QMenu* TMindlarkMainForm::TrayMenu() const {
+    return FServices.Tray.Menu();
+}
+
 void TMindlarkMainForm::StartFlashing() {
-    FTrayIcon->StartFlashing();
+    TrayIcon().StartFlashing();
 }
 
 void TMindlarkMainForm::StopFlashing() {
-    FTrayIcon->StopFlashing();
+    TrayIcon().StopFlashing();
 }
 
 void TMindlarkMainForm::EndWithoutQuestion() {

@@ -19,6 +19,7 @@ class AppearanceMenus;
 class CalendarFiles;
 class KeptAppearance;
 class OpenDialogs;
+class ProgramTray;
 class QAction;
 class QLabel;
 class QMenu;
@@ -46,6 +47,9 @@ struct MainFormServices {
     ReminderWindowHost& Reminders;
     KeptSettings& Kept;
     OpenDialogs& Dialogs;
+    // The program's tray icon and menu: the window shows its tooltip and flashing there and
+    // answers its requests.
+    ProgramTray& Tray;
     QLocale Locale = QLocale::system();
     // Whether the desktop offers a tray; asked at the moment it matters, since a tray host
     // may come and go while the program runs.
@@ -90,13 +94,12 @@ public:
     // always brings the window back; the tray's command minimizes a visible window.
     enum class ShowOrigin { Tray, SecondCopy };
     void MnuItmShowClick(ShowOrigin origin = ShowOrigin::Tray);
-    void TrayPUMenuPopup();
     void ApplicationEvents1Minimize();
 
     void StartFlashing();
     void StopFlashing();
-    AnimatedTrayIcon& TrayIcon() { return *FTrayIcon; }
-    QMenu* TrayMenu() const { return FTrayMenu; }
+    AnimatedTrayIcon& TrayIcon() const;
+    QMenu* TrayMenu() const;
 
     // Ends the program the way Exit does, without the exit question: the desktop session
     // is ending or the process was told to terminate.
@@ -134,7 +137,8 @@ private:
     void CreateToolBars();
     void CreateCentralWidget();
     void CreateListMenus();
-    void CreateTray();
+    // The tray's requests go to the window's commands.
+    void ConnectTray();
     void FormCreate();
     bool FormCloseQuery();
     void FormClose();
@@ -163,12 +167,4 @@ private:
     QToolButton* FTaskThirdButton = nullptr;
     QLabel* FSavingAsideNotice = nullptr;
     QLabel* FSyncNotice = nullptr;
-
-    AnimatedTrayIcon* FTrayIcon = nullptr;
-    QMenu* FTrayMenu = nullptr;
-    QAction* MnuItmShow = nullptr;
-    QAction* MnuItmSettings = nullptr;
-    QAction* MnuItmCheckVersion = nullptr;
-    QAction* MnuItmAbout = nullptr;
-    QAction* MnuItmExit = nullptr;
 };

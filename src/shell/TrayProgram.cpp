@@ -2,6 +2,7 @@
 
 #include "KeptSettings.h"
 #include "MindlarkMainForm.h"
+#include "ProgramTray.h"
 #include "Scheduler.h"
 #include "TaskBook.h"
 #include "TaskCommands.h"
@@ -39,9 +40,11 @@ TrayProgram::TrayProgram(TrayProgramServices services)
     FScheduler = std::make_unique<Scheduler>(
         Scheduler::Services{*FBook, services.Now, services.Settings, *FKept, *FReminders,
                             services.Sounds, services.Commands});
-    MainFormServices window{services.Settings, services.Now,          *FBook, *FCommands,
-                            *FScheduler,       *FReminders,           *FKept, *FDialogs,
-                            services.Locale,   services.TrayAvailable};
+    FTray = std::make_unique<ProgramTray>(*FDialogs, *FScheduler, services.UpdateCheck);
+    MainFormServices window{
+        services.Settings,     services.Now, *FBook,    *FCommands, *FScheduler,
+        *FReminders,           *FKept,       *FDialogs, *FTray,     services.Locale,
+        services.TrayAvailable};
     window.Autostart = services.Autostart;
     window.Secrets = services.Secrets;
     window.WebHost = services.WebHost;

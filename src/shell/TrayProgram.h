@@ -13,6 +13,7 @@ class DesktopNotifications;
 class MailTransport;
 class SecretStore;
 class OpenDialogs;
+class ProgramTray;
 class ReminderNotifications;
 class ReminderWindowHost;
 class Scheduler;
@@ -82,5 +83,6 @@ private:
     std::unique_ptr<ReminderWindowHost> FReminders;
     std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;
+    std::unique_ptr<ProgramTray> FTray;
     std::unique_ptr<TMindlarkMainForm> FWindow;
 };
