@@ -18,7 +18,9 @@ targets=(fuzz_task_file fuzz_clipboard_text fuzz_names_dat fuzz_sms_dat fuzz_ver
          fuzz_now_argument fuzz_dav_multistatus fuzz_ical_import)
 
 bash scripts/install-deps.sh
+# Line tables are all a finding's stack needs.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DMINDLARK_FUZZ=ON -DMINDLARK_BUILD_TESTS=OFF -DMINDLARK_BUILD_BENCH=OFF
 cmake --build build-fuzz -j2 --target "${targets[@]}"
 
