@@ -24,6 +24,9 @@ inline constexpr const char* Sync = "Sync";         // () answers when a sync ro
 inline constexpr const char* Show = "Show";
 inline constexpr const char* Quit = "Quit";
 
+// The signal of each change of a task: (i id, s change).
+inline constexpr const char* TaskChanged = "TaskChanged";
+
 // The errors it answers with.
 inline constexpr const char* InvalidArgument = "InvalidArgument";
 inline constexpr const char* NoReminder = "NoReminder";

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QMetaObject>
 
 #include <memory>
@@ -25,7 +26,14 @@
 Q_LOGGING_CATEGORY(lcControl, "mindlark.control", QtCriticalMsg)
 
 ProgramControl::ProgramControl(TrayProgram& program, const Clock& now, QObject* parent)
-    : QObject(parent), FProgram(program), FNow(now), FBus(QString()) {}
+    : QObject(parent), FProgram(program), FNow(now), FBus(QString()) {
+    connect(&program.Commands(), &TaskCommands::TaskChanged, this,
+            [this](TaskCommands::Change change, int32_t id) {
+                const char* name = QMetaEnum::fromType<TaskCommands::Change>().valueToKey(
+                    static_cast<int>(change));
+                AnnounceChange(id, QString::fromLatin1(name).toLower());
+            });
+}
 
 ProgramControl::~ProgramControl() {
     Withdraw();
@@ -59,6 +67,15 @@ bool ProgramControl::Register(QDBusConnection bus, QString* why) {
     FBus = bus;
     FRegistered = true;
     return true;
+}
+
+void ProgramControl::AnnounceChange(int id, const QString& change) {
+    if (!FRegistered)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        ControlBus::ObjectPath(), ControlBus::InterfaceName(), ControlBus::TaskChanged);
+    signal << id << change;
+    FBus.send(signal);
 }
 
 void ProgramControl::Refuse(const char* error, const QString& message) {

@@ -9,10 +9,10 @@ class Clock;
 class TrayProgram;
 
 // The running program's commands on the session bus (ControlBus names them): add a task,
-// answer an open reminder, show the main window, end. Every argument is checked before
-// anything happens, and a refusal goes back as a D-Bus error with a one-line message. The
-// work itself is done by what the window's own commands use: the task rules and the list
-// commands, the reminder window's answer and the window's Exit.
+// answer an open reminder, show the main window, end; and a signal for each change of a task. Every
+// argument is checked before anything happens, and a refusal goes back as a D-Bus error with a
+// one-line message. The work itself is done by what the window's own commands use: the task rules
+// and the list commands, the reminder window's answer and the window's Exit.
 class ProgramControl : public QObject, protected QDBusContext {
     Q_OBJECT
 
@@ -49,6 +49,12 @@ public slots:
     void Quit();
 
 private:
+    // Every change of a task, as the task commands announce it, goes out on the bus as the
+    // signal TaskChanged(i id, s change), for scripts that follow the tasks: the task's ID (-1
+    // for a change of several: an answered reminder, a sync round) and what happened
+    // ("added", "edited", "stopped", "started", "trashed", "restored", "deleted", "answered",
+    // "synced"). Sent by hand, so that it carries the interface of the commands.
+    void AnnounceChange(int id, const QString& change);
     void Answer(int id, const QString& postponement);
     void Refuse(const char* error, const QString& message);
 

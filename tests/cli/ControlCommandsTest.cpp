@@ -1,6 +1,7 @@
 // The command line against the real program on a private session bus, and against the task
 // file when no copy runs.
 #include "AppTitle.h"
+#include "ControlBus.h"
 #include "DateTimeConversion.h"
 #include "PrivateBus.h"
 #include "ProgramHome.h"
@@ -30,6 +31,19 @@ struct Outcome {
     int exitCode = -1;
     QString out;
     QString err;
+};
+
+// What the program said on the bus with its TaskChanged signal, in order.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList Seen;
+
+public slots:
+    void Record(int id, const QString& change) {
+        Seen << QStringLiteral("%1 %2").arg(change).arg(id);
+    }
 };
 
 // A moment as --at takes it, `seconds` from now.
@@ -510,3 +524,22 @@ TEST_F(ProgramControl, HelpVersionAndUnknownSubcommands) {
 }
 
 } // namespace
+
+// Scripts follow the tasks on the bus: each change the program makes, whoever asked for it,
+// goes out once as TaskChanged.
+TEST_F(ProgramControl, EveryChangeOfATaskIsSignalledOnTheBus) {
+    QProcess& program = StartProgram();
+    ChangeRecorder changes;
+    ASSERT_TRUE(Bus.Connection().connect(ControlBus::ServiceName(), ControlBus::ObjectPath(),
+                                         ControlBus::InterfaceName(), ControlBus::TaskChanged,
+                                         &changes, SLOT(Record(int, QString))));
+    ASSERT_EQ(Cli({"add", "Call Anna", "--at", "2030-01-02T09:30"}).exitCode, 0);
+    ASSERT_EQ(Cli({"import", QStringLiteral(MINDLARK_TEST_DATA "/ical/three-ways.ics")}).exitCode,
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes.Seen.size() >= 5; }, 15000));
+    EXPECT_EQ(changes.Seen, QStringList({"added 0", "added 1", "added 2", "added 3", "added 4"}));
+    ASSERT_EQ(Cli({"quit"}).exitCode, 0);
+    ASSERT_TRUE(program.waitForFinished(15000));
+}
+
+#include "ControlCommandsTest.moc"
