@@ -344,6 +344,17 @@ Czy chcesz ją teraz pobrać?</translation>
     </message>
 </context>
 <context>
+    <name>Reminder</name>
+    <message>
+        <source>I don&apos;t know when to remaind it again...</source>
+        <translation>Nie wiem, kiedy przypomnieć ponownie...</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1” nie jest prawidłową liczbą całkowitą</translation>
+    </message>
+</context>
+<context>
     <name>ReminderNotifications</name>
     <message>
         <source>Open</source>
@@ -374,6 +385,13 @@ Czy chcesz ją teraz pobrać?</translation>
     <message>
         <source>The password cannot be read: %1</source>
         <translation>Nie można odczytać hasła: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SmsSender</name>
+    <message>
+        <source>The SMTP password cannot be read: %1</source>
+        <translation>Nie można odczytać hasła SMTP: %1</translation>
     </message>
 </context>
 <context>
