@@ -5,6 +5,7 @@
 #include "FixedClock.h"
 #include "FreedesktopNotifications.h"
 #include "PrivateBus.h"
+#include "ReminderSet.h"
 #include "Scheduler.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -12,7 +13,6 @@
 #include "TaskFile.h"
 #include "TrayProgram.h"
 #include "reminders/ReminderViewSetting.h"
-#include "reminders/ReminderWindowHost.h"
 #include "task/Task.h"
 
 #include <QDBusConnection>

@@ -7,6 +7,7 @@
 // The cost of one open window is (with N - without) / N.
 #include "FixedClock.h"
 #include "MindlarkMainForm.h"
+#include "ReminderSet.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
@@ -58,11 +59,8 @@ void IdleWithReminders(benchmark::State& state, int reminders) {
         TrayProgramServices{settings, clock, file, Locale, [] { return true; }});
     program->Tick().Stop();
     program->Window().show();
-    for (const auto& task : program->Book().Tasks()) {
-        auto* window = new TMsgFrm(program->Reminders().Context(), "", "", 0, "", false,
-                                   program->Book().Hold(task->ID));
-        window->show();
-    }
+    for (const auto& task : program->Book().Tasks())
+        program->Reminders().Open(program->Book().Hold(task->ID)); // its window shows
     QTest::qWait(1000); // shown and laid out before measuring
 
     double cpu = 0, wall = 0;
@@ -118,9 +116,9 @@ void BM_NameBlink(benchmark::State& state) {
     }
     TrayProgram program(TrayProgramServices{settings, clock, file, Locale, [] { return true; }});
     program.Tick().Stop();
-    auto* window = new TMsgFrm(program.Reminders().Context(), "", "", 0, "", false,
-                               program.Book().Hold(program.Book().Tasks().front()->ID));
-    window->show();
+    Reminder* reminder =
+        program.Reminders().Open(program.Book().Hold(program.Book().Tasks().front()->ID));
+    TMsgFrm* window = program.ReminderWindows().WindowOf(*reminder);
     QTest::qWait(200);
     auto* name = window->findChild<BlinkingNameLabel*>("lblFading");
     bool shown = true;

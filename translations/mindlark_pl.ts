@@ -1567,18 +1567,6 @@ był taki sam czas odroczenia.</translation>
         <translation>Zamyka to okno.</translation>
     </message>
     <message>
-        <source>I don&apos;t know when to remaind it again...</source>
-        <translation>Nie wiem, kiedy przypomnieć ponownie...</translation>
-    </message>
-    <message>
-        <source>&apos;%1&apos; is not a valid integer value</source>
-        <translation>„%1” nie jest prawidłową liczbą całkowitą</translation>
-    </message>
-    <message>
-        <source>The SMTP password cannot be read: %1</source>
-        <translation>Nie można odczytać hasła SMTP: %1</translation>
-    </message>
-    <message>
         <source>Postponement</source>
         <translation>Odroczenie</translation>
     </message>

@@ -4,7 +4,7 @@
 
 struct TTask;
 
-// Raises the reminder of a task that fell due: the reminder window today.
+// Raises the reminder of a task that fell due: the program's ReminderSet.
 class ReminderHost {
 public:
     virtual ~ReminderHost() = default;

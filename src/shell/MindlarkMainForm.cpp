@@ -12,8 +12,11 @@
 #include "MainFormActions.h"
 #include "MainFormPanels.h"
 #include "ProgramTray.h"
+#include "Reminder.h"
+#include "ReminderSet.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
+#include "SmsSettings.h"
 #include "TaskBook.h"
 #include "TaskListModel.h"
 #include "TaskListPage.h"
@@ -119,6 +122,7 @@ void TMindlarkMainForm::ActionSettingsExecute() {
     auto done = qScopeGuard([this] {
         FServices.Kept.Read(FServices.Settings);
         UpdateTrayTooltip();
+        FServices.Reminders.Configure(ReadSmsSettings(FServices.Settings));
         if (FServices.Sync != nullptr)
             FServices.Sync->Configure(ReadSyncSettings(FServices.Settings));
     });
@@ -300,11 +304,9 @@ void TMindlarkMainForm::FormCreate() {
     connect(&FServices.Book, &TaskBook::SaveFailed, this, &TMindlarkMainForm::ShowSaveError);
     connect(&FServices.Commands, &TaskCommands::TaskChanged, this,
             &TMindlarkMainForm::ShowTaskChange);
-    connect(&FServices.Reminders, &ReminderWindowHost::Closed, this,
-            &TMindlarkMainForm::ReminderClosed);
-    connect(&FServices.Reminders, &ReminderWindowHost::Shown, this,
-            &TMindlarkMainForm::UpdateTrayTooltip);
-    FServices.Reminders.SetMainWindow(this);
+    connect(&FServices.Reminders, &ReminderSet::Closed, this, &TMindlarkMainForm::ReminderClosed);
+    connect(&FServices.Reminders, &ReminderSet::Held, this, &TMindlarkMainForm::UpdateTrayTooltip);
+    FServices.ReminderWindows.SetMainWindow(this);
     FServices.Tick.Attach(*this);
 
     const TaskBook& book = FServices.Book;
@@ -431,7 +433,7 @@ void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
     if (!isVisible()) {
         restore();
     } else if (FServices.Tick.OpenReminders() > 0) {
-        for (QWidget* reminder : FServices.Reminders.Windows())
+        for (QWidget* reminder : FServices.ReminderWindows.Windows())
             if (BringForward(reminder))
                 break;
     } else if (origin == ShowOrigin::Tray && !isMinimized()) {
@@ -508,7 +510,7 @@ void TMindlarkMainForm::ShowTaskChange(TaskCommands::Change change, int32_t id) 
 }
 
 void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/) {
-    if (wParam != ReminderContext::NoTaskToEdit)
+    if (wParam != Reminder::NoTaskToEdit)
         FCommands->EditTask(wParam);
     FServices.Commands.SettleAnsweredReminder();
     FServices.Tick.ReminderHandled();

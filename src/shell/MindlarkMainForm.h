@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
+class ReminderSet;
 class ReminderWindowHost;
 class SecretStore;
 class SyncService;
@@ -44,7 +45,8 @@ struct MainFormServices {
     // Every change the window's commands make goes through here.
     TaskCommands& Commands;
     Scheduler& Tick;
-    ReminderWindowHost& Reminders;
+    ReminderSet& Reminders;
+    ReminderWindowHost& ReminderWindows;
     KeptSettings& Kept;
     OpenDialogs& Dialogs;
     // The program's tray icon and menu: the window shows its tooltip and flashing there and

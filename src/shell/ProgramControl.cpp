@@ -3,11 +3,11 @@
 #include "Clock.h"
 #include "ControlBus.h"
 #include "MindlarkMainForm.h"
+#include "Reminder.h"
+#include "ReminderSet.h"
 #include "TaskBook.h"
 #include "TaskCommands.h"
 #include "TrayProgram.h"
-#include "reminders/MsgFrm.h"
-#include "reminders/ReminderWindowHost.h"
 #include "sync/SyncService.h"
 #include "task/CountAndUnit.h"
 #include "task/NewTask.h"
@@ -144,16 +144,17 @@ void ProgramControl::Answer(int id, const QString& postponement) {
         Refuse(ControlBus::InvalidArgument, QStringLiteral("bad task ID %1").arg(id));
         return;
     }
-    TMsgFrm* window = FProgram.Reminders().WindowOf(id);
-    if (window == nullptr) {
+    Reminder* reminder = FProgram.Reminders().Find(id);
+    if (reminder == nullptr) {
         Refuse(ControlBus::NoReminder, QStringLiteral("no reminder of task %1 is open").arg(id));
         return;
     }
-    QString refusal;
-    if (!window->AnswerFromOutside(postponement, false, &refusal))
+    const Reminder::Outcome answered = reminder->Answer(postponement, false);
+    if (!answered.Taken)
         Refuse(ControlBus::Refused,
-               refusal.isEmpty() ? QStringLiteral("the reminder of task %1 is closing").arg(id)
-                                 : refusal);
+               answered.Refusal.isEmpty()
+                   ? QStringLiteral("the reminder of task %1 is closing").arg(id)
+                   : answered.Refusal);
 }
 
 void ProgramControl::Accept(int id) {

@@ -12,7 +12,7 @@ class TrayProgram;
 // answer an open reminder, show the main window, end; and a signal for each change of a task. Every
 // argument is checked before anything happens, and a refusal goes back as a D-Bus error with a
 // one-line message. The work itself is done by what the window's own commands use: the task rules
-// and the list commands, the reminder window's answer and the window's Exit.
+// and the list commands, the reminder's answer and the window's Exit.
 class ProgramControl : public QObject, protected QDBusContext {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public slots:
     // count added, and in `notes` what was skipped or became a one-time task. A file that
     // cannot be read or has a fault is refused and nothing is added.
     int Import(const QString& path, QStringList& notes);
-    // Answers the open reminder of the task as its OK does: "" accepts.
+    // Answers the open reminder of the task as its window's OK does: "" accepts.
     void Accept(int id);
     void Postpone(int id, const QString& postponement);
     // Syncs with the calendar server now; the answer goes when the round is done, an error

@@ -15,6 +15,7 @@ class SecretStore;
 class OpenDialogs;
 class ProgramTray;
 class ReminderNotifications;
+class ReminderSet;
 class ReminderWindowHost;
 class Scheduler;
 class SyncService;
@@ -53,8 +54,9 @@ struct TrayProgramServices {
 };
 
 // The tray program put together: the task book (loaded), the commands that change it, its sync with
-// a calendar server, the reminder windows, the scheduler and the main window, built in that order
-// and torn down in the reverse one. When it goes, the task file is saved once more.
+// a calendar server, the reminders with their windows and notifications, the scheduler and the
+// main window, built in that order and torn down in the reverse one. When it goes, the task file
+// is saved once more.
 class TrayProgram {
 public:
     explicit TrayProgram(TrayProgramServices services);
@@ -66,7 +68,9 @@ public:
     // The one way to change a task.
     TaskCommands& Commands() const { return *FCommands; }
     Scheduler& Tick() const { return *FScheduler; }
-    ReminderWindowHost& Reminders() const { return *FReminders; }
+    // The reminders waiting for an answer.
+    ReminderSet& Reminders() const { return *FReminders; }
+    ReminderWindowHost& ReminderWindows() const { return *FReminderWindows; }
     // Null without the desktop's notifications.
     ReminderNotifications* Notifications() const { return FNotifications.get(); }
     SyncService& Sync() const { return *FSync; }
@@ -80,7 +84,8 @@ private:
     std::unique_ptr<TaskBook> FBook;
     std::unique_ptr<TaskCommands> FCommands;
     std::unique_ptr<SyncService> FSync;
-    std::unique_ptr<ReminderWindowHost> FReminders;
+    std::unique_ptr<ReminderSet> FReminders;
+    std::unique_ptr<ReminderWindowHost> FReminderWindows;
     std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;
     std::unique_ptr<ProgramTray> FTray;

@@ -241,7 +241,7 @@ TEST_F(ProgramControl, AddsStartedTogetherWithoutProgramAllLandWithDistinctIds) 
                       nullptr);
 }
 
-// The answers go through the reminder window's own rules (AnswerFromOutside).
+// The answers go through the reminder's own rules.
 TEST_F(ProgramControl, ExportAndImportWithoutProgramCarryTasksAndSkipWhatIsThere) {
     ASSERT_EQ(Add({"Weekly review", "--at", "2030-05-03T16:00", "--repeat", "1 week"}).exitCode, 0);
     ASSERT_EQ(Add({"Dentist", "--at", "2030-06-10T09:15", "--text", "bring card"}).exitCode, 0);

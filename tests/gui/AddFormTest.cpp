@@ -495,9 +495,7 @@ TEST_F(AddForm, EndFollowsStartAndNeedsARepeatRule) {
 // What each window's title bar offers, as the desktop is asked for it.
 TEST_F(AddForm, TitleBarButtonsOfTheDialogs) {
     Edit(nullptr);
-    auto* reminder = new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false,
-                                 Book().Hold(Tasks()[0]->ID));
-    reminder->show();
+    TMsgFrm* reminder = OpenReminderWindow(Tasks()[0]->ID);
     TFrmConfirmDel confirm(Form);
     confirm.show();
     using F = Qt::WindowType;
@@ -703,9 +701,7 @@ TEST_F(AddForm, ChangeOpensTheSelectedTaskAndSavesAfterOk) {
 TEST_F(AddForm, ReminderEditTaskOpensTheEditor) {
     TTask& call = *Tasks()[0];
     Tick().ReminderRaised();
-    auto* reminder =
-        new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false, Book().Hold(call.ID));
-    reminder->show();
+    TMsgFrm* reminder = OpenReminderWindow(call.ID);
     ModalAnswerer answer("MindlarkAddForm", [](QDialog* editor) {
         editor->findChild<QComboBox*>("cboxName")->setEditText("Call Ann");
         editor->findChild<QPushButton*>("btnOK")->click();

@@ -1,23 +1,20 @@
-// The reminder window over a real main window, on the offscreen platform, with a fixed clock.
+// The reminder window as a view of its reminder, on the offscreen platform, with a fixed
+// clock. What a reminder does without a window is tested in tests/app/ReminderTest.cpp.
 #include "reminders/MsgFrm.h"
 #include "AccessibilityAudit.h"
 #include "DateTimeConversion.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
-#include "MemorySecretStore.h"
-#include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
+#include "Reminder.h"
+#include "ReminderWindowFixture.h"
 #include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TaskFile.h"
-#include "TrayProgramFixture.h"
+#include "SmsSender.h"
 #include "reminders/BlinkingNameLabel.h"
-#include "reminders/ReminderWindowHost.h"
 #include "reminders/TextContrast.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -28,19 +25,15 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPalette>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,86 +50,30 @@ TDateTime PlusMs(TDateTime value, int64_t ms) {
 constexpr int64_t Minute = 60'000;
 constexpr int64_t Hour = 60 * Minute;
 constexpr int64_t Day = 24 * Hour;
-constexpr int NoEdit = ReminderContext::NoTaskToEdit;
+constexpr int NoEdit = Reminder::NoTaskToEdit;
 
 // Wednesday 15 May 2024, noon.
 const TDateTime Now = At(2024, 5, 15, 12);
 
-// Records the first value of every answer a reminder window reports, as the main window
-// receives them.
-class ClosedMessages : public QObject {
-public:
-    std::vector<int> WParams;
-    // Keeps the answers from the main window, which would save the task file for each.
-    bool Swallow = false;
-};
-
-class MsgFrm : public TrayProgramFixture {
+class MsgFrm : public ReminderWindowFixture {
 protected:
-    MsgFrm() : TrayProgramFixture(Now) { Mail = &FakeMail; }
+    MsgFrm() : ReminderWindowFixture(Now) { Mail = &FakeMail; }
 
     // 0 "Call": a single task due now; 1 "Standup": every hour from 09:30.
     void SetUp() override {
-        TrayProgramFixture::SetUp();
+        ReminderWindowFixture::SetUp();
         Write({TTask("Call", "Ring Bob\r\nabout the car", Now),
                TTask("Standup", "", At(2024, 5, 15, 9, 30), 0.0, false, "", 1, 1, 1, 1)});
         Open();
-        // The scheduler stays out of the way: the tests raise the windows themselves.
-        Tick().Stop();
-        QObject::connect(&Program->Reminders(), &ReminderWindowHost::Closed, &Messages,
-                         [this](int editRequest, int) { Messages.WParams.push_back(editRequest); });
     }
-
-    void TearDown() override { TrayProgramFixture::TearDown(); }
 
     TTask& Single() { return *Tasks()[0]; }
     TTask& Hourly() { return *Tasks()[1]; }
-
-    // Raises the reminder of a fired task, as the reminder thread does.
-    TMsgFrm* Raise(TTask& task, bool show = true) {
-        Tick().ReminderRaised();
-        auto* window = new TMsgFrm(Context(), "", "", 0, "", false, Book().Hold(task.ID));
-        if (show && !task.NoWindow)
-            window->show();
-        return window;
-    }
-
-    // Delivers the posted messages and releases the closed windows.
-    void Settle() {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The context the reminder host gives; a swallowed answer reaches only the record.
-    ReminderContext Context() {
-        ReminderContext context = Program->Reminders().Context();
-        auto forward = context.Closed;
-        context.Closed = [this, forward](int editRequest, int lParam) {
-            if (!Messages.Swallow)
-                forward(editRequest, lParam);
-            else
-                QMetaObject::invokeMethod(
-                    &Messages, [this, editRequest] { Messages.WParams.push_back(editRequest); },
-                    Qt::QueuedConnection);
-        };
-        return context;
-    }
-
-    qsizetype LiveWindows() { return Form->findChildren<TMsgFrm*>().size(); }
 
     static QComboBox* Snooze(TMsgFrm* w) { return w->findChild<QComboBox*>("Snooze"); }
     static QCheckBox* Remember(TMsgFrm* w) { return w->findChild<QCheckBox*>("CheckBox1"); }
     static QAction* EndCycle(TMsgFrm* w) { return w->findChild<QAction*>("EndCycle"); }
 
-    QStringList TrashNames() {
-        QStringList names;
-        QAbstractItemModel* model = Form->findChild<QTreeView*>("lvTrash")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            names << model->index(row, 0).data().toString();
-        return names;
-    }
-
-    ClosedMessages Messages;
     FakeMailTransport FakeMail;
 };
 
@@ -202,7 +139,7 @@ TEST_F(MsgFrm, WindowClosesOnlyThroughItsButtons) {
     QTest::keyClick(w, Qt::Key_Escape);
     Settle();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Messages.WParams.empty());
+    EXPECT_TRUE(ClosedRequests.empty());
     EXPECT_EQ(LiveWindows(), 1);
 }
 
@@ -213,7 +150,7 @@ TEST_F(MsgFrm, ReturnInTheSnoozeBoxPostpones) {
         SCOPED_TRACE(key);
         Single() = TTask("Call", "Ring Bob", Now);
         Single().ID = 0;
-        Messages.WParams.clear();
+        ClosedRequests.clear();
         TMsgFrm* w = Raise(Single());
         QTest::keyClick(w->findChild<QTextEdit*>("Tekst"), key);
         QTest::keyClick(w->findChild<QToolButton*>("BitBtn1"), key);
@@ -221,7 +158,7 @@ TEST_F(MsgFrm, ReturnInTheSnoozeBoxPostpones) {
         Settle();
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(Single().Ended);
-        EXPECT_TRUE(Messages.WParams.empty());
+        EXPECT_TRUE(ClosedRequests.empty());
 
         QComboBox* snooze = Snooze(w);
         snooze->setFocus();
@@ -231,7 +168,7 @@ TEST_F(MsgFrm, ReturnInTheSnoozeBoxPostpones) {
         EXPECT_TRUE(Single().Snoozed);
         EXPECT_FALSE(Single().Ended);
         EXPECT_EQ(Single().Activation, PlusMs(Now, Minute));
-        EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+        EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
         EXPECT_EQ(LiveWindows(), 0);
     }
 }
@@ -266,21 +203,23 @@ TEST_F(MsgFrm, TheNameBlinks) {
 }
 
 TEST_F(MsgFrm, AcceptingASingleTaskEndsItAndMayMoveItToTheTrash) {
+    // What the Trash list follows.
+    QSignalSpy trashed(Book.get(), &TaskBook::MovedToTrash);
     for (const bool moveToTrash : {false, true}) {
         SCOPED_TRACE(moveToTrash);
         Settings->WriteRegInteger(Keys::MoveFinishedToTrash, moveToTrash ? 1 : 0);
         Single() = TTask("Call", "", Now);
         Single().ID = 0;
-        Messages.WParams.clear();
+        ClosedRequests.clear();
+        trashed.clear();
 
         Raise(Single())->findChild<QToolButton*>("BitBtn1")->click();
         EXPECT_TRUE(Single().Ended);
         EXPECT_FALSE(Single().InUse);
         EXPECT_EQ(Single().Removed, moveToTrash);
         Settle();
-        EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
-        EXPECT_EQ(Tick().OpenReminders(), 0);
-        EXPECT_EQ(TrashNames().contains("Call"), moveToTrash);
+        EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
+        EXPECT_EQ(trashed.count(), moveToTrash ? 1 : 0);
         EXPECT_EQ(LiveWindows(), 0);
     }
 }
@@ -333,7 +272,7 @@ TEST_F(MsgFrm, PostponementTexts) {
         Single().ID = 0;
         Single().Snoozed = true;
         Single().SnoozeDesc = "old";
-        Messages.WParams.clear();
+        ClosedRequests.clear();
         TMsgFrm* w = Raise(Single());
         Snooze(w)->setEditText(c.text);
         Remember(w)->setChecked(c.remember);
@@ -347,7 +286,7 @@ TEST_F(MsgFrm, PostponementTexts) {
             EXPECT_TRUE(Single().Snoozed);
             EXPECT_FALSE(Single().Ended);
             EXPECT_EQ(Single().Activation, PlusMs(Now, *c.delayMs));
-            EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+            EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
             EXPECT_EQ(LiveWindows(), 0);
         } else {
             EXPECT_TRUE(answer.Seen);
@@ -357,7 +296,7 @@ TEST_F(MsgFrm, PostponementTexts) {
             EXPECT_TRUE(Single().InUse);
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(w->focusWidget(), Snooze(w));
-            EXPECT_TRUE(Messages.WParams.empty());
+            EXPECT_TRUE(ClosedRequests.empty());
             delete w;
         }
     }
@@ -430,18 +369,15 @@ TEST_F(MsgFrm, EditTaskAnswersAndAsksForTheEditor) {
     Snooze(w)->setEditText("");
     w->okButtonClicked();
     Settle();
-    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
 
-    Messages.WParams.clear();
+    ClosedRequests.clear();
     Single().Ended = false;
     Raise(Single())->findChild<QAction*>("EditTask")->trigger();
     EXPECT_TRUE(Single().Ended);
-    // The main window opens the editor for the task; it is cancelled.
-    ModalAnswerer editor("MindlarkAddForm", [](QDialog* dialog) { dialog->reject(); });
+    // The main window opens the editor for the task it is asked to (tests/gui/AddFormTest.cpp).
     Settle();
-    EXPECT_TRUE(editor.Seen);
-    EXPECT_EQ(Messages.WParams, std::vector<int>{42});
-    EXPECT_EQ(Tick().OpenReminders(), 0);
+    EXPECT_EQ(ClosedRequests, std::vector<int>{42});
 }
 
 TEST_F(MsgFrm, EndThisTaskEndsItAndStopsTheSmsWait) {
@@ -450,158 +386,53 @@ TEST_F(MsgFrm, EndThisTaskEndsItAndStopsTheSmsWait) {
     Hourly().Snoozed = true;
     Hourly().Activation = At(2024, 5, 15, 12, 15);
     TMsgFrm* w = Raise(Hourly());
-    auto* timer = w->findChild<QTimer*>("Timer1");
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), 3 * 60000);
+    const QTimer& timer = w->Subject().SmsWait();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 3 * 60000);
 
     EndCycle(w)->trigger();
-    EXPECT_FALSE(timer->isActive());
+    EXPECT_FALSE(timer.isActive());
     EXPECT_TRUE(Hourly().Ended);
     EXPECT_FALSE(Hourly().Snoozed);
     EXPECT_FALSE(Hourly().InUse);
     Settle();
-    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
     EXPECT_EQ(LiveWindows(), 0);
     EXPECT_EQ(FakeMail.Count(), 0u);
 }
 
-TEST_F(MsgFrm, TaskWithoutWindowIsHandledAtOnce) {
-    struct Case {
-        bool sendSms;
-        int waitForSms;
-        int sent;
-    };
-    // A wait of a minute or more sends nothing for a task nobody sees.
-    const Case cases[] = {{false, 0, 0}, {true, 0, 1}, {true, 1, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.sendSms << " " << c.waitForSms);
-        FakeMail.Clear();
-        Messages.WParams.clear();
-        for (TTask* task : {&Single(), &Hourly()}) {
-            task->Ended = false;
-            task->NoWindow = true;
-            task->SendSMS = c.sendSms;
-            task->WaitForSMS = c.waitForSms;
-            task->Snoozed = true;
-            task->SnoozeDesc = "5 minutes";
-            task->Activation = PlusMs(Now, 5 * Minute);
-            std::unique_ptr<TMsgFrm> w(Raise(*task));
-            EXPECT_FALSE(w->isVisible());
-            EXPECT_FALSE(task->InUse);
-            EXPECT_FALSE(task->Snoozed);
-            EXPECT_EQ(task->SnoozeDesc, "");
-        }
-        EXPECT_TRUE(Single().Ended);
-        EXPECT_FALSE(Hourly().Ended);
-        EXPECT_EQ(Hourly().Activation, At(2024, 5, 15, 12, 30));
-        Settle();
-        EXPECT_EVENTUALLY(FakeMail.Count() == 2u * c.sent);
-        EXPECT_EQ(Messages.WParams, std::vector<int>({NoEdit, NoEdit}));
-    }
-}
-
-TEST_F(MsgFrm, ImmediateSmsClosesTheOccurrenceAndKeepsTheWindowOpen) {
-    Settings->WriteRegString(Keys::SenderAddress, "me@example.invalid");
-    Single().SendSMS = true;
-    Tick().ReminderRaised();
-    auto* w = new TMsgFrm(Context(), "48600100200@sms.example.invalid", "mindlark.example.invalid",
-                          2525, "127.0.0.1", true, Book().Hold(Single().ID));
-    w->show();
-    EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
-    const FakeMailTransport::Sent mail = FakeMail.Mails().at(0);
-    EXPECT_TRUE(mail.UseSmtp);
-    EXPECT_EQ(mail.Server.Host, "127.0.0.1");
-    EXPECT_EQ(mail.Server.Port, "2525");
-    EXPECT_EQ(mail.Server.UserID, "mindlark.example.invalid");
-    EXPECT_EQ(mail.Message.To, "48600100200@sms.example.invalid");
-    EXPECT_EQ(mail.Message.Subject, "Call");
-    EXPECT_EQ(mail.Message.Body, "Ring Bob+about the car");
-    EXPECT_EQ(mail.Message.SenderName, "Nudgelet");
-    EXPECT_EQ(mail.Message.SenderAddress, "me@example.invalid");
-    // Dated by the program's clock, as every other moment of the reminder.
-    EXPECT_EQ(mail.Message.Date, ToQDateTime(Now));
-    EXPECT_TRUE(Single().Ended);
-    EXPECT_TRUE(Single().InUse);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Messages.WParams.empty());
-}
-
-// The SMTP login: the user from the settings, the password from the secret store at send
-// time; no user (or no SMTP) sends without one, as before.
-TEST_F(MsgFrm, SmsLoginComesFromTheSettingsAndTheSecretStore) {
-    struct Case {
-        QString user;
-        bool useSmtp;
-        QString sentUser, sentPassword;
-    };
-    const Case cases[] = {
-        {"", true, "", ""},
-        {" desk@mail.example ", true, "desk@mail.example", "s3cret"},
-        {"desk@mail.example", false, "", ""},
-    };
-    MemorySecretStore secrets;
-    bool stored = false;
-    secrets.Write(SecretKeys::SmtpPassword, "s3cret", [&](const QString&) { stored = true; });
-    EXPECT_EVENTUALLY(stored);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.user.toStdString());
-        FakeMail.Clear();
-        Settings->WriteRegString(Keys::SmtpUser, c.user);
-        Single().SendSMS = true;
-        Tick().ReminderRaised();
-        ReminderContext context = Context();
-        context.Secrets = &secrets;
-        auto* w = new TMsgFrm(context, "48600100200@sms.example.invalid", "desk", 2525, "127.0.0.1",
-                              c.useSmtp, Book().Hold(Single().ID));
-        w->show();
-        EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
-        const FakeMailTransport::Sent mail = FakeMail.Mails().at(0);
-        EXPECT_EQ(mail.UseSmtp, c.useSmtp);
-        EXPECT_EQ(mail.Server.User, c.sentUser);
-        EXPECT_EQ(mail.Server.Password, c.sentPassword);
-        w->close();
-        Settle();
-    }
-}
-
-// The mail goes out on a worker the application owns and waits for as it ends
-// (QCoreApplication waits for its global thread pool), not on a thread left to itself.
-TEST_F(MsgFrm, TheApplicationsEndWaitsForAMailInFlight) {
-    class SlowTransport : public MailTransport {
-    public:
-        std::unique_ptr<MailSender> CreateSender(bool, const SmtpServer&) override {
-            return std::make_unique<Sender>(*this);
-        }
-        std::atomic<bool> Started = false;
-        std::atomic<bool> Returned = false;
-
-    private:
-        class Sender : public MailSender {
-        public:
-            explicit Sender(SlowTransport& owner) : FOwner(owner) {}
-            QString Send(const MailMessage&) override {
-                FOwner.Started = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                FOwner.Returned = true;
-                return {};
-            }
-            void Cancel() override {}
-
-        private:
-            SlowTransport& FOwner;
-        };
-    } slow;
-    ReminderContext context = Context();
-    context.Mail = &slow;
-    Single().SendSMS = true;
-    Tick().ReminderRaised();
-    auto* w = new TMsgFrm(context, "48600100200@sms.example.invalid", "", 25, "127.0.0.1", true,
-                          Book().Hold(Single().ID));
-    w->show();
-    EXPECT_EVENTUALLY(slow.Started);
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-    EXPECT_TRUE(slow.Returned);
+// Answered on another machine: the window goes, and the task stays as that machine left it.
+TEST_F(MsgFrm, AReminderAnsweredElsewhereTakesItsWindowAway) {
+    TMsgFrm* w = Raise(Single());
+    QSignalSpy closed(w, &TMsgFrm::Closed);
+    Reminders->Withdraw(Single().ID);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(w->isVisible());
     Settle();
+    EXPECT_EQ(LiveWindows(), 0);
+    EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
+    EXPECT_FALSE(Single().Ended);
+    EXPECT_FALSE(Single().InUse);
+}
+
+// A task without window is handled whole by its reminder: nothing is built to show it.
+TEST_F(MsgFrm, ATaskWithoutWindowGetsNoWindow) {
+    Single().NoWindow = true;
+    EXPECT_EQ(Raise(Single()), nullptr);
+    EXPECT_TRUE(Single().Ended);
+    Settle();
+    EXPECT_EQ(LiveWindows(), 0);
+    EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
+}
+
+// An SMS without a wait goes out as the window opens; the window stays for the answer.
+TEST_F(MsgFrm, ImmediateSmsKeepsTheWindowOpen) {
+    Single().SendSMS = true;
+    TMsgFrm* w = Raise(Single());
+    EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
+    Settle();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(ClosedRequests.empty());
 }
 
 TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
@@ -609,21 +440,19 @@ TEST_F(MsgFrm, UnansweredWaitSendsAndAnswersForTheUser) {
     Single().WaitForSMS = 2;
     TMsgFrm* w = Raise(Single());
     Snooze(w)->setEditText("15 minutes");
-    w->smsWaitTimeout(); // the two minutes have run out
+    w->Subject().SmsWaitRanOut(); // the two minutes have run out
     EXPECT_EVENTUALLY(Single().Snoozed);
     EXPECT_EQ(FakeMail.Count(), 1u);
-    // No sender address of the user's own: the transport names the sender.
-    EXPECT_EQ(FakeMail.Mails().at(0).Message.SenderAddress, "");
     EXPECT_FALSE(Single().InUse);
     EXPECT_EQ(Single().Activation, PlusMs(Now, 15 * Minute));
     Settle();
-    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
     EXPECT_EQ(LiveWindows(), 0);
 
     // With an empty postponement box the occurrence is accepted: the single task ends.
     Single().Snoozed = false;
     TMsgFrm* again = Raise(Single());
-    again->smsWaitTimeout();
+    again->Subject().SmsWaitRanOut();
     EXPECT_EVENTUALLY(Single().Ended);
     EXPECT_EQ(FakeMail.Count(), 2u);
     Settle();
@@ -642,11 +471,11 @@ TEST_F(MsgFrm, FailedImmediateSmsIsShownAndTheWindowStaysForTheUser) {
     EXPECT_TRUE(Single().InUse);
     EXPECT_TRUE(w->isVisible());
     Settle();
-    EXPECT_TRUE(Messages.WParams.empty());
+    EXPECT_TRUE(ClosedRequests.empty());
     w->okButtonClicked();
     EXPECT_FALSE(Single().InUse);
     Settle();
-    EXPECT_EQ(Messages.WParams, std::vector<int>{NoEdit});
+    EXPECT_EQ(ClosedRequests, std::vector<int>{NoEdit});
     EXPECT_EQ(LiveWindows(), 0);
 }
 
@@ -661,10 +490,9 @@ TEST_F(MsgFrm, AnsweredWithinTheWaitSendsNothing) {
 }
 
 TEST_F(MsgFrm, ClosedWindowsAreReleased) {
-    Messages.Swallow = true;
     int closed = 0;
     for (int i = 0; i < 1000; ++i) {
-        TMsgFrm* w = Raise(Hourly(), false);
+        TMsgFrm* w = Raise(Hourly());
         QObject::connect(w, &TMsgFrm::Closed, [&] { ++closed; });
         if (i % 2 == 0)
             w->okButtonClicked();
@@ -674,7 +502,7 @@ TEST_F(MsgFrm, ClosedWindowsAreReleased) {
     }
     Settle();
     EXPECT_EQ(closed, 1000);
-    EXPECT_EQ(Messages.WParams, std::vector<int>(1000, NoEdit));
+    EXPECT_EQ(ClosedRequests, std::vector<int>(1000, NoEdit));
     EXPECT_EQ(LiveWindows(), 0);
 }
 
@@ -703,20 +531,26 @@ TEST_F(MsgFrm, AReminderAnnouncesItselfAsAnAlert) {
     // The offscreen platform has no accessibility bridge, so QAccessible delivers nothing
     // there, not even to an update handler: the test records what the window hands over.
     std::vector<std::pair<QObject*, QAccessible::Event>> events;
-    ReminderContext context = Context();
+    ReminderContext context;
+    context.Locale = Locale;
     context.Announce = [&events](QAccessibleEvent* event) {
         events.emplace_back(event->object(), event->type());
     };
-    Tick().ReminderRaised();
-    auto* w = new TMsgFrm(context, "", "", 0, "", false, Book().Hold(Single().ID));
+    // A reminder of its own, so that its window is built here and shown later.
+    SmsSender noSms(nullptr, nullptr);
+    Reminder reminder(ReminderServices{*Commands, Clock, noSms}, SmsSettings{},
+                      Book->Hold(Single().ID));
+    reminder.Open();
+    auto w = std::make_unique<TMsgFrm>(context, reminder);
     EXPECT_TRUE(events.empty()) << "announced before it is shown";
     w->show();
-    const bool alerted = std::any_of(events.begin(), events.end(), [w](const auto& event) {
-        return event.first == w && event.second == QAccessible::Alert;
-    });
+    const bool alerted =
+        std::any_of(events.begin(), events.end(), [window = w.get()](const auto& event) {
+            return event.first == window && event.second == QAccessible::Alert;
+        });
     EXPECT_TRUE(alerted) << "no Alert event for the reminder among " << events.size();
 
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w.get());
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::AlertMessage);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Do You remember...");

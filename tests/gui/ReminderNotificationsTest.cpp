@@ -1,5 +1,6 @@
-// Reminders shown as desktop notifications: the tray program with a fixed clock, talking to
-// python3-dbusmock's notification server on a private session bus.
+// Reminders shown as desktop notifications: the reminders of a task book with their views
+// and a fixed clock, talking to python3-dbusmock's notification server on a private session
+// bus.
 #include "reminders/ReminderNotifications.h"
 #include "AppTitle.h"
 #include "DateTimeConversion.h"
@@ -7,11 +8,11 @@
 #include "FakeMailTransport.h"
 #include "FreedesktopNotifications.h"
 #include "NotificationServerMock.h"
+#include "Reminder.h"
+#include "ReminderWindowFixture.h"
 #include "SettingsKeys.h"
-#include "TrayProgramFixture.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/ReminderViewSetting.h"
-#include "reminders/ReminderWindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,16 @@ constexpr int CallId = 0;
 constexpr int ClientTimeoutMs = 1000;
 const QString AllCapabilities = "body body-markup actions persistence";
 
-class ReminderNotificationsTest : public TrayProgramFixture {
+class ReminderNotificationsTest : public ReminderWindowFixture {
 protected:
-    ReminderNotificationsTest() : TrayProgramFixture(Now) { Mail = &FakeMail; }
+    ReminderNotificationsTest() : ReminderWindowFixture(Now) {
+        Mail = &FakeMail;
+        SettleAnswers = true;
+    }
 
     // 0 "Call", a phone call due now, its text with characters that are markup.
     void SetUp() override {
-        TrayProgramFixture::SetUp();
+        ReminderWindowFixture::SetUp();
         // The task types' pictures go to the runtime folder: a private one.
         ASSERT_TRUE(Runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
@@ -67,7 +71,7 @@ protected:
     }
 
     void TearDown() override {
-        TrayProgramFixture::TearDown();
+        ReminderWindowFixture::TearDown();
         Client.reset();
         qunsetenv("XDG_RUNTIME_DIR");
     }
@@ -79,16 +83,15 @@ protected:
 
     void SetView(ReminderView view) { Settings->WriteRegInteger(Keys::ShowRemindersAs, int(view)); }
 
-    // Writes the tasks, starts the program, lets `prepare` change what the program holds and
-    // the tick find "Call" due.
+    // Writes the tasks, opens the book and its reminders, lets `prepare` change what the book
+    // holds and raises "Call" as the tick does when it finds it due.
     void Fire(const std::function<void()>& prepare = {}) {
         Write(Tasks0);
         Open();
-        Tick().Stop();
         if (prepare)
             prepare();
-        Tick().TimerTimer();
-        EXPECT_EVENTUALLY(Window() != nullptr);
+        Reminders->Raise(Book->Hold(CallId));
+        EXPECT_EVENTUALLY(CallReminder() != nullptr);
     }
 
     // Fire(), then waits for the Notify call the reminder makes and for its id to reach the
@@ -98,8 +101,8 @@ protected:
         Fire(prepare);
         if (!QTest::qWaitFor(
                 [&] {
-                    return Window() != nullptr &&
-                           Program->Notifications()->NotificationOf(Window()) != 0;
+                    return CallReminder() != nullptr &&
+                           NotificationView->NotificationOf(CallReminder()) != 0;
                 },
                 5000)) {
             ADD_FAILURE() << "no notification was shown";
@@ -107,11 +110,14 @@ protected:
         }
         EXPECT_EQ(Server.Notifies().size(), before + 1);
         Last = Server.Notifies().back();
-        return Program->Notifications()->NotificationOf(Window());
+        return NotificationView->NotificationOf(CallReminder());
     }
 
-    TMsgFrm* Window() const { return Program->Reminders().WindowOf(CallId); }
-    TTask& Call() const { return *Tasks()[0]; }
+    Reminder* CallReminder() const { return Reminders->Find(CallId); }
+    // Null while the reminder has no window.
+    TMsgFrm* Window() const { return Windows->WindowOf(CallId); }
+    bool WindowShown() const { return Window() != nullptr && Window()->isVisible(); }
+    TTask& Call() const { return *Tasks()[CallId]; }
 
     // tasks.dat as the next start will read it.
     std::shared_ptr<TTask> Saved() {
@@ -143,12 +149,14 @@ TEST(ReminderViewSetting, WaylandShowsBothElsewhereTheWindow) {
 TEST_F(ReminderNotificationsTest, NotificationCarriesTheReminder) {
     StartServer();
     ASSERT_NE(FireAndNotify(), 0u);
-    TMsgFrm* window = Window();
-    ASSERT_NE(window, nullptr);
+    Reminder* reminder = CallReminder();
+    ASSERT_NE(reminder, nullptr);
     const Notification& shown = Last;
     EXPECT_EQ(shown.AppName, "Mindlark");
     EXPECT_EQ(shown.Summary, "Call");
-    EXPECT_EQ(shown.Body, (window->Heading() + "\nRing Bob\nabout <the> car & co").toHtmlEscaped());
+    EXPECT_EQ(shown.Body,
+              (TMsgFrm::HeadingOf(*reminder, Locale) + "\nRing Bob\nabout <the> car & co")
+                  .toHtmlEscaped());
     EXPECT_EQ(shown.Actions, QStringList({"default", "Open", "accept", "Accept", "postpone",
                                           "Postpone 10 minutes", "open", "Open"}));
     EXPECT_EQ(shown.Hints.value("urgency").metaType(), QMetaType::fromType<uchar>());
@@ -164,10 +172,11 @@ TEST_F(ReminderNotificationsTest, NotificationCarriesTheReminder) {
     EXPECT_EQ(QImage(icon.toLocalFile()).size(), QSize(64, 64));
     EXPECT_EQ(shown.AppIcon, icon.toString());
 
-    // Built, holding its task, waiting: but not on screen.
-    EXPECT_FALSE(window->isVisible());
+    // Holding its task, waiting: but not on screen, and without a window until it needs one.
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(Window(), nullptr);
     EXPECT_TRUE(Call().InUse);
-    EXPECT_EQ(Tick().OpenReminders(), 1);
+    EXPECT_EQ(Reminders->Waiting().size(), 1u);
 }
 
 // What the server lists decides the markup, the buttons and whether the bubble stays; a
@@ -191,7 +200,7 @@ TEST_F(ReminderNotificationsTest, ServerCapabilitiesShapeTheNotification) {
         EXPECT_EQ(Last.Body.contains("<the>"), !c.markup);
         EXPECT_EQ(Last.Actions.isEmpty(), !c.actions);
         EXPECT_EQ(Last.Hints.contains("resident"), c.resident);
-        EXPECT_EQ(Window()->isVisible(), !c.actions);
+        EXPECT_EQ(WindowShown(), !c.actions);
         Close();
         Server.StopServer();
     }
@@ -218,12 +227,12 @@ TEST_F(ReminderNotificationsTest, TheSettingChoosesWindowNotificationOrBoth) {
             FireAndNotify();
         } else {
             Fire();
-            EXPECT_EVENTUALLY(Window()->isVisible());
+            EXPECT_EVENTUALLY(WindowShown());
             // The server is not even asked.
             QTest::qWait(100);
             EXPECT_TRUE(Server.Server().Calls(NotificationServerMock::Path).empty());
         }
-        EXPECT_EQ(Window()->isVisible(), c.windowShown);
+        EXPECT_EQ(WindowShown(), c.windowShown);
         Close();
     }
 }
@@ -234,11 +243,11 @@ TEST_F(ReminderNotificationsTest, AcceptAnswersAsTheWindowsOkAndIsSaved) {
     Server.InvokeAction(id, "accept");
     EXPECT_EVENTUALLY(Call().Ended);
     EXPECT_FALSE(Call().InUse);
-    EXPECT_EVENTUALLY(Window() == nullptr);
-    EXPECT_EVENTUALLY(Tick().OpenReminders() == 0);
+    EXPECT_EVENTUALLY(CallReminder() == nullptr);
+    EXPECT_EVENTUALLY(ClosedRequests == std::vector<int>{Reminder::NoTaskToEdit});
     // The answer took the notification off the screen.
     EXPECT_EVENTUALLY(Server.Closes() == std::vector<uint>{id});
-    // The main window saved the answer, as after OK.
+    // Saved once the reminder has closed, as after OK.
     EXPECT_EVENTUALLY(Saved() != nullptr && Saved()->Ended);
 }
 
@@ -268,14 +277,14 @@ TEST_F(ReminderNotificationsTest, PostponeTakesTheRememberedOrTheUsualPostponeme
         EXPECT_EQ(Last.Actions.value(5), c.label);
         Server.InvokeAction(id, "postpone");
         if (c.minutes > 0) {
-            EXPECT_EVENTUALLY(Window() == nullptr);
+            EXPECT_EVENTUALLY(CallReminder() == nullptr);
             EXPECT_TRUE(Call().Snoozed);
             EXPECT_EQ(Call().Activation, PlusMinutes(Now, c.minutes));
             EXPECT_EQ(Call().SnoozeDesc, c.remembered);
             EXPECT_FALSE(Call().InUse);
             EXPECT_EVENTUALLY(Saved() != nullptr && Saved()->Snoozed);
         } else {
-            EXPECT_EVENTUALLY(Window()->isVisible());
+            EXPECT_EVENTUALLY(WindowShown());
             EXPECT_TRUE(Call().InUse);
             EXPECT_FALSE(Call().Ended);
         }
@@ -288,9 +297,9 @@ TEST_F(ReminderNotificationsTest, OpenAndAClickOnTheBubbleShowTheWindow) {
     for (const char* key : {"open", "default"}) {
         SCOPED_TRACE(key);
         const uint id = FireAndNotify();
-        ASSERT_FALSE(Window()->isVisible());
+        ASSERT_FALSE(WindowShown());
         Server.InvokeAction(id, key);
-        EXPECT_EVENTUALLY(Window()->isVisible());
+        EXPECT_EVENTUALLY(WindowShown());
         // Still unanswered; the notification stays until the window is answered.
         EXPECT_TRUE(Call().InUse);
         EXPECT_TRUE(Server.Closes().empty());
@@ -309,19 +318,19 @@ TEST_F(ReminderNotificationsTest, NotificationClosedUnansweredShowsTheWindowAndT
     Tasks0[0].WaitForSMS = 2;
     StartServer();
     const uint id = FireAndNotify();
-    TMsgFrm* window = Window();
-    auto* smsWait = window->findChild<QTimer*>("Timer1");
-    EXPECT_TRUE(smsWait->isActive());
-    EXPECT_EQ(smsWait->interval(), 2 * 60000);
+    Reminder* reminder = CallReminder();
+    const QTimer& smsWait = reminder->SmsWait();
+    EXPECT_TRUE(smsWait.isActive());
+    EXPECT_EQ(smsWait.interval(), 2 * 60000);
 
     Server.EmitClosed(id, 2);
-    EXPECT_EVENTUALLY(window->isVisible());
+    EXPECT_EVENTUALLY(WindowShown());
     EXPECT_TRUE(Call().InUse);
     EXPECT_FALSE(Call().Ended);
-    EXPECT_TRUE(smsWait->isActive());
-    EXPECT_EQ(Program->Notifications()->NotificationOf(window), 0u);
+    EXPECT_TRUE(smsWait.isActive());
+    EXPECT_EQ(NotificationView->NotificationOf(reminder), 0u);
 
-    window->smsWaitTimeout(); // the two minutes have run out
+    reminder->SmsWaitRanOut(); // the two minutes have run out
     EXPECT_EVENTUALLY(FakeMail.Count() == 1u);
     EXPECT_EQ(FakeMail.Mails().at(0).Message.Subject, "Call");
     EXPECT_EVENTUALLY(Call().Ended);
@@ -355,7 +364,7 @@ TEST_F(ReminderNotificationsTest, WithoutAWorkingServerTheWindowShows) {
         StartServer();
         c.breakServer(Server);
         Fire();
-        EXPECT_EVENTUALLY(Window()->isVisible());
+        EXPECT_EVENTUALLY(WindowShown());
         EXPECT_TRUE(Call().InUse);
         Window()->findChild<QToolButton*>("BitBtn1")->click();
         EXPECT_EVENTUALLY(Call().Ended);

@@ -6,6 +6,7 @@
 #include "EventuallyTrue.h"
 #include "MindlarkMainForm.h"
 #include "ModalAnswerer.h"
+#include "Reminder.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
@@ -270,8 +271,8 @@ TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
     Open();
     Form->show();
     Tick().TimerTimer();
-    EXPECT_EVENTUALLY(Program->Reminders().Windows().size() == 1u);
-    TMsgFrm* reminder = Program->Reminders().Windows().front();
+    EXPECT_EVENTUALLY(Program->ReminderWindows().Windows().size() == 1u);
+    TMsgFrm* reminder = Program->ReminderWindows().Windows().front();
     Window("Somebody else");
     Form->MnuItmShowClick();
     EXPECT_EVENTUALLY(QApplication::activeWindow() == reminder);
@@ -411,7 +412,7 @@ TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
     // The task moved meanwhile; the lists follow, and the file is written.
     Tasks()[0]->Activation = At(2024, 5, 15, 18);
     Tasks()[0]->Snoozed = true;
-    Form->ReminderClosed(ReminderContext::NoTaskToEdit, 0);
+    Form->ReminderClosed(Reminder::NoTaskToEdit, 0);
     EXPECT_EQ(Tick().OpenReminders(), 0);
     EXPECT_EQ(Column("lvHot", 0), QStringList({"Later"}));
     EXPECT_NE(FileHash(), before);
@@ -419,8 +420,10 @@ TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
 
     Tick().ReminderRaised();
     Tasks()[0]->Ended = true;
-    // As a reminder window sends it: through the event loop.
-    Program->Reminders().Context().Closed(4711, 0);
+    // As the reminders send it: through the event loop.
+    ReminderSet& reminders = Program->Reminders();
+    QMetaObject::invokeMethod(
+        &reminders, [&reminders] { emit reminders.Closed(4711, 0); }, Qt::QueuedConnection);
     EXPECT_EVENTUALLY(Tick().OpenReminders() == 0);
     EXPECT_TRUE(Column("lvHot", 0).isEmpty());
     EXPECT_FALSE(Form->TrayIcon().IsFlashing());

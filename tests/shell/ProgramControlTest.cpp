@@ -94,14 +94,15 @@ TEST_F(ProgramControlInProgram, AnImportAddsAsTheWindowsImportDoes) {
 TEST_F(ProgramControlInProgram, AnswersGoToTheOpenReminderWindow) {
     Tick().ReminderRaised();
     Program->Reminders().Raise(Book().Hold(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Program->Reminders().WindowOf(0) != nullptr; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Program->ReminderWindows().WindowOf(0) != nullptr; }, 5000));
 
     // A postponement the rules refuse leaves the window open.
     Control->Postpone(0, "soon");
-    EXPECT_NE(Program->Reminders().WindowOf(0), nullptr);
+    EXPECT_NE(Program->ReminderWindows().WindowOf(0), nullptr);
 
     Control->Accept(0);
-    EXPECT_EVENTUALLY(Program->Reminders().WindowOf(0) == nullptr);
+    EXPECT_EVENTUALLY(Program->ReminderWindows().WindowOf(0) == nullptr);
     EXPECT_TRUE(Tasks()[0]->Ended);
 }
 

@@ -40,7 +40,7 @@ TEST_F(TickInTheWindow, RemindersAppearOnceTheTickIsOverAndHoldTheirTasks) {
 
     EXPECT_EVENTUALLY(Tasks()[0]->InUse && Tasks()[1]->InUse);
     EXPECT_EQ(Form->findChildren<TMsgFrm*>().size(), 2);
-    EXPECT_EQ(Program->Reminders().Windows().size(), 2u);
+    EXPECT_EQ(Program->ReminderWindows().Windows().size(), 2u);
     Tick().TimerTimer();
     EXPECT_EQ(Tick().OpenReminders(), 2);
 }

@@ -83,9 +83,7 @@ TEST_F(WindowsInTheUserLanguage, CaptionsOfTheMainWindow) {
 
 TEST_F(WindowsInTheUserLanguage, ReminderHeadingNamesTheDayInTheUsersLanguage) {
     Tick().ReminderRaised();
-    auto* window = new TMsgFrm(Program->Reminders().Context(), "", "", 0, "", false,
-                               Book().Hold(Tasks()[0]->ID));
-    window->show();
+    TMsgFrm* window = OpenReminderWindow(Tasks()[0]->ID);
     EXPECT_EQ(window->windowTitle(), Expected("Do You remember...", "Czy pamiętasz..."));
     const QString day = Expected("(Wed)", "(śr.)");
     const QString at = FormatDateTime(Now, Locale) + " " + day;

@@ -3,12 +3,14 @@
 #include "FixedClock.h"
 #include "KeptSettings.h"
 #include "MindlarkMainForm.h"
+#include "ReminderSet.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
 #include "TaskBook.h"
 #include "TaskFile.h"
 #include "TrayProgram.h"
 #include "common/OpenDialogs.h"
+#include "reminders/MsgFrm.h"
 #include "reminders/ReminderWindowHost.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,13 @@ protected:
             Tick().ReminderRaised();
         while (Tick().OpenReminders() > count)
             Tick().ReminderHandled();
+    }
+
+    // Opens the reminder of the task with this ID now, as the reminders do once the tick that
+    // fired it is over, and gives its window (shown).
+    TMsgFrm* OpenReminderWindow(int32_t id) {
+        Reminder* reminder = Program->Reminders().Open(Book().Hold(id));
+        return reminder != nullptr ? Program->ReminderWindows().WindowOf(*reminder) : nullptr;
     }
 
     QByteArray FileHash() const {

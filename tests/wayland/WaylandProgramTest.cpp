@@ -1,5 +1,6 @@
 // The tray program as a native Wayland client of a headless weston: its windows open, a due
 // task raises its reminder window, and what Wayland does not allow is said, not pretended.
+#include "Reminder.h"
 #include "TrayProgramFixture.h"
 #include "common/DesktopSession.h"
 #include "editor/AddForm.h"
@@ -36,16 +37,18 @@ TEST_F(WaylandProgram, TheMainWindowOpensAndADueTaskRaisesItsReminderWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
 
     Tick().TimerTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Program->Reminders().Windows().empty(); }, 10000));
-    TMsgFrm* reminder = Program->Reminders().Windows().front();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !Program->ReminderWindows().Windows().empty(); }, 10000));
+    TMsgFrm* reminder = Program->ReminderWindows().Windows().front();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(reminder));
     EXPECT_EQ(reminder->Task().Name, "Call Ann");
     ASSERT_NE(reminder->windowHandle(), nullptr);
     EXPECT_TRUE(reminder->windowHandle()->handle() != nullptr); // a real Wayland surface
 
     // Answered as on X11.
-    ASSERT_TRUE(reminder->AnswerFromOutside(QString(), false, nullptr));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Program->Reminders().Windows().empty(); }, 10000));
+    ASSERT_TRUE(reminder->Subject().Answer(QString(), false).Taken);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Program->ReminderWindows().Windows().empty(); }, 10000));
     EXPECT_TRUE(Tasks().front()->Ended);
 }
 

@@ -2,19 +2,11 @@
 
 #include "AppTitle.h"
 #include "BlinkingNameLabel.h"
-#include "Clock.h"
 #include "CoreTexts.h"
 #include "DateTimeConversion.h"
-#include "MailMessage.h"
-#include "MailTransport.h"
-#include "SecretStore.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TaskCommands.h"
+#include "Reminder.h"
 #include "common/Icons.h"
-#include "storage/SmsText.h"
 #include "task/CycleArithmetic.h"
-#include "task/ReminderRules.h"
 #include "task/Task.h"
 
 #include <QAccessible>
@@ -23,8 +15,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,24 +22,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <climits>
-#include <memory>
 
 namespace {
 
 constexpr int ClientWidth = 486;
 constexpr int ClientHeight = 192;
 constexpr int BlinkMs = 500;
-constexpr int ImmediateSmsMs = 50;
 
 const QStringList SnoozeItems = {"5 minutes", "10 minutes", "15 minutes", "30 minutes",
                                  "1 hour",    "2 hours",    "4 hours",    "8 hours",
@@ -75,15 +58,12 @@ QAccessibleInterface* ReminderAccessibleFactory(const QString& className, QObjec
 
 } // namespace
 
-TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port,
-                 QString serverIP, bool useSMTP, std::shared_ptr<TTask> task)
+TMsgFrm::TMsgFrm(ReminderContext context, Reminder& reminder)
     // A dialog border with its caption and no title-bar buttons at all: only the window's own
     // buttons answer it.
     : QDialog(context.Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowStaysOnTopHint),
-      FContext(std::move(context)), FUseSMTP(useSMTP), FServerIP(std::move(serverIP)), FPort(port),
-      FUserID(std::move(userID)), FSMSAddress(std::move(smsAddress)),
-      FEditRequest(ReminderContext::NoTaskToEdit), FHeldTask(std::move(task)), FTask(*FHeldTask) {
+      FContext(std::move(context)), FReminder(reminder) {
     static const bool accessibleAsAlert = [] {
         QAccessible::installFactory(ReminderAccessibleFactory);
         return true;
@@ -92,27 +72,36 @@ TMsgFrm::TMsgFrm(ReminderContext context, QString smsAddress, QString userID, in
     setModal(false);
     setWindowTitle(tr("Do You remember..."));
     CreateControls();
-
-    // The occurrence that fired, before anything is recomputed.
-    const QLocale& locale = FContext.Locale;
-    FHeading = tr("%1 (start: %2) %3")
-                   .arg(FormatWithDay(FTask.Activation, locale), FormatWithDay(FTask.Start, locale),
-                        QString::fromStdString(CycleDescription(FTask, CoreTexts::Translated)));
+    FHeading = HeadingOf(FReminder, FContext.Locale);
 
     resize(ClientWidth, ClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    connect(&FReminder, &Reminder::Answered, this, &TMsgFrm::CloseWindow);
+    connect(&FReminder, &Reminder::Withdrawn, this, &TMsgFrm::CloseWindow);
+    connect(&FReminder, &Reminder::DraftRefused, this, &TMsgFrm::ShowRefusal);
     FormCreate();
 }
 
 TMsgFrm::~TMsgFrm() = default;
 
+QString TMsgFrm::HeadingOf(const Reminder& reminder, const QLocale& locale) {
+    const TTask& task = reminder.Task();
+    return tr("%1 (start: %2) %3")
+        .arg(FormatWithDay(reminder.Fired(), locale), FormatWithDay(task.Start, locale),
+             QString::fromStdString(CycleDescription(task, CoreTexts::Translated)));
+}
+
+TTask& TMsgFrm::Task() const {
+    return FReminder.Task();
+}
+
 void TMsgFrm::CreateControls() {
     taskTypeImage = new QLabel(this);
     taskTypeImage->setObjectName("Image1");
     taskTypeImage->setFixedSize(32, 32);
-    taskTypeImage->setPixmap(Icons::TaskType(FTask.Type).pixmap(32, 32));
+    taskTypeImage->setPixmap(Icons::TaskType(Task().Type).pixmap(32, 32));
     programImage = new QLabel(this);
     programImage->setObjectName("Image2");
     programImage->setFixedSize(32, 32);
@@ -180,6 +169,8 @@ void TMsgFrm::CreateControls() {
                                "okna z przypomieniem tego zadania automatycznie wpisany\n"
                                "był taki sam czas odroczenia."));
     connect(Snooze, &QComboBox::editTextChanged, this, &TMsgFrm::SnoozeChange);
+    connect(Snooze, &QComboBox::editTextChanged, this, &TMsgFrm::KeepDraft);
+    connect(rememberBox, &QCheckBox::toggled, this, &TMsgFrm::KeepDraft);
     // Return answers with the postponement typed here; anywhere else in the window it does
     // nothing, so keys meant for another window never answer a reminder that just appeared.
     connect(Snooze->lineEdit(), &QLineEdit::returnPressed, this, &TMsgFrm::okButtonClicked);
@@ -203,10 +194,6 @@ void TMsgFrm::CreateControls() {
     okButton->setMenu(answerMenu);
     okButton->setMinimumWidth(80);
     connect(okButton, &QToolButton::clicked, this, &TMsgFrm::okButtonClicked);
-
-    smsWaitTimer = new QTimer(this);
-    smsWaitTimer->setObjectName("Timer1");
-    connect(smsWaitTimer, &QTimer::timeout, this, &TMsgFrm::smsWaitTimeout);
 
     FBlinkTimer = new QTimer(this);
     FBlinkTimer->setObjectName("blinkTimer");
@@ -232,46 +219,21 @@ void TMsgFrm::CreateControls() {
     layout->addLayout(bottom);
 }
 
-TDateTime TMsgFrm::Now() const {
-    return FContext.Now.Now();
-}
-
 void TMsgFrm::FormCreate() {
-    if (FTask.NoWindow) {
-        FContext.Commands.AcceptWithoutWindow(FTask);
-        // With a wait of a minute or more such a task sends nothing: nobody would answer.
-        if (FTask.SendSMS && FTask.WaitForSMS == 0) {
-            smsWaitTimer->setInterval(0);
-            SmsStep();
-            // Nothing holds a window-less task: the SMS step marks it as held by its window.
-            FContext.Commands.ReleaseReminder(FTask);
-        }
-        if (FContext.Closed)
-            FContext.Closed(FEditRequest, 0);
-        return;
-    }
-
+    const TTask& task = Task();
     ShowName();
     headingLabel->setText(FHeading);
-    QString text = QString::fromStdString(FTask.Text);
+    QString text = QString::fromStdString(task.Text);
     text.replace("\r\n", "\n");
     textBox->setPlainText(text);
-    if (FTask.CycleMode != 0)
+    if (task.CycleMode != 0)
         EndCycle->setEnabled(true);
-    FContext.Commands.HoldForReminder(FTask);
-    if (FTask.Snoozed && !FTask.SnoozeDesc.empty()) {
-        Snooze->setEditText(QString::fromStdString(FTask.SnoozeDesc));
-        rememberBox->setChecked(true);
+    // What the reminder offers (the postponement its task remembers) is in the box.
+    const Reminder::Postponement draft = FReminder.Draft();
+    if (!draft.Text.isEmpty()) {
+        Snooze->setEditText(draft.Text);
+        rememberBox->setChecked(draft.Remember);
         rememberBox->setEnabled(true);
-    }
-    SnoozeCheck();
-    if (FContext.Shown)
-        FContext.Shown();
-    if (FTask.SendSMS) {
-        const long long waitMs = std::clamp<long long>(FTask.WaitForSMS, 0, INT_MAX) * 60000LL;
-        smsWaitTimer->setInterval(
-            waitMs == 0 ? ImmediateSmsMs : static_cast<int>(std::min<long long>(waitMs, INT_MAX)));
-        smsWaitTimer->start();
     }
 }
 
@@ -283,159 +245,42 @@ void TMsgFrm::SnoozeChange(const QString& text) {
     rememberBox->setEnabled(!text.isEmpty());
 }
 
-// A postponement is kept only while it comes before the task's regular course.
-void TMsgFrm::SnoozeCheck() {
-    FContext.Commands.KeepEarlierPostponement(FTask);
-}
-
-bool TMsgFrm::Answer(const QString& postponement, bool remember, QString& refusal, bool& badCount) {
-    const TReminderAnswer answer =
-        FContext.Commands.AnswerReminder(FTask, postponement.toStdString(), remember);
-    switch (answer.Result) {
-    case TReminderAnswer::Outcome::NotUnderstood:
-        refusal = tr("I don't know when to remaind it again...");
-        badCount = false;
-        return false;
-    case TReminderAnswer::Outcome::NotANumber:
-        refusal = tr("'%1' is not a valid integer value").arg(QString::fromStdString(answer.Count));
-        badCount = true;
-        return false;
-    case TReminderAnswer::Outcome::Accepted:
-    case TReminderAnswer::Outcome::Postponed:
-        break;
-    }
-    return true;
+void TMsgFrm::KeepDraft() {
+    FReminder.SetDraft(Snooze->currentText(), rememberBox->isChecked());
 }
 
 void TMsgFrm::okButtonClicked() {
     if (FClosing)
         return;
-    QString refusal;
-    bool badCount = false;
-    if (!Answer(Snooze->currentText(), rememberBox->isChecked(), refusal, badCount)) {
-        // The window's own answer is refused with a box; the user corrects the text.
-        QMessageBox(badCount ? QMessageBox::Critical : QMessageBox::Warning,
-                    QString::fromUtf8(ApplicationTitle), refusal, QMessageBox::Ok, this)
-            .exec();
-        Snooze->setFocus();
-        FEditRequest = ReminderContext::NoTaskToEdit;
-        return;
-    }
-    CloseWindow(FEditRequest);
-}
-
-bool TMsgFrm::AnswerFromOutside(const QString& postponement, bool remember, QString* refusal) {
-    if (FClosing)
-        return false;
-    QString why;
-    bool badCount = false;
-    if (!Answer(postponement, remember, why, badCount)) {
-        if (refusal != nullptr)
-            *refusal = why;
-        return false;
-    }
-    CloseWindow(ReminderContext::NoTaskToEdit);
-    return true;
-}
-
-void TMsgFrm::WithdrawAnsweredElsewhere() {
-    if (FClosing)
-        return;
-    FContext.Commands.ReleaseReminder(FTask);
-    CloseWindow(ReminderContext::NoTaskToEdit);
+    KeepDraft();
+    FReminder.AnswerAsDrafted();
 }
 
 void TMsgFrm::EditTaskClick() {
     if (FClosing)
         return;
-    FEditRequest = FTask.ID;
-    okButtonClicked();
+    KeepDraft();
+    // When the postponement is refused, the request to edit goes with it.
+    FReminder.AnswerAsDrafted(Task().ID);
 }
 
 void TMsgFrm::EndCycleClick() {
     if (FClosing)
         return;
-    FContext.Commands.EndCycle(FTask);
-    CloseWindow(ReminderContext::NoTaskToEdit);
+    FReminder.EndCycle();
 }
 
-void TMsgFrm::smsWaitTimeout() {
-    smsWaitTimer->stop();
-    SmsStep();
+// The window's own answer is refused with a box; the user corrects the text.
+void TMsgFrm::ShowRefusal(const QString& message, bool badCount) {
+    QMessageBox(badCount ? QMessageBox::Critical : QMessageBox::Warning,
+                QString::fromUtf8(ApplicationTitle), message, QMessageBox::Ok, this)
+        .exec();
+    Snooze->setFocus();
 }
 
-// Sends the task's SMS and then answers for the user or closes the occurrence. The mail goes
-// out on a worker with the transport's own time limit, so the windows stay responsive.
-void TMsgFrm::SmsStep() {
-    const bool immediate = smsWaitTimer->interval() <= ImmediateSmsMs;
-    if (immediate) {
-        // Sent as the window opened: the occurrence is closed now, while the window stays
-        // open and keeps the task from firing again.
-        FContext.Commands.CloseOccurrenceForImmediateSms(FTask);
-    }
-
-    MailTransport* transport = FContext.Mail;
-    if (transport == nullptr) {
-        if (!immediate)
-            okButtonClicked();
+void TMsgFrm::CloseWindow() {
+    if (FClosing)
         return;
-    }
-    MailMessage message;
-    message.To = FSMSAddress;
-    message.Subject = QString::fromStdString(FTask.Name);
-    message.Body = QString::fromStdString(SmsText(FTask.Text));
-    message.SenderName = QStringLiteral("Nudgelet");
-    // Empty when the user named none: the transport knows who sends.
-    message.SenderAddress = FContext.Settings.ReadRegString(Keys::SenderAddress);
-    message.Date = ToQDateTime(Now());
-    SmtpServer server{FServerIP, FPort > 0 ? QString::number(FPort) : QString(), FUserID, {}, {}};
-    if (FUseSMTP)
-        server.User = FContext.Settings.ReadRegString(Keys::SmtpUser).trimmed();
-
-    // What follows the send runs on the GUI thread, and only for a window still there.
-    QPointer<TMsgFrm> window(this);
-    auto finished = [window, immediate](const QString& error) {
-        if (!immediate && window && !window->FClosing)
-            window->okButtonClicked(); // the user did not answer in time
-        if (!error.isEmpty()) {
-            QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), error,
-                            QMessageBox::Ok);
-            box.exec();
-        }
-    };
-    auto send = [transport, useSmtp = FUseSMTP, message, finished](SmtpServer server) {
-        std::shared_ptr<MailSender> sender = transport->CreateSender(useSmtp, server);
-        // The application's own pool, which the application waits for as it ends.
-        QThreadPool::globalInstance()->start([sender, message, finished] {
-            const QString error = sender->Send(message);
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    app, [finished, error] { finished(error); }, Qt::QueuedConnection);
-        });
-    };
-    if (server.User.isEmpty() || FContext.Secrets == nullptr) {
-        send(std::move(server));
-        return;
-    }
-    // The password comes from the secret store now, so a changed one takes effect at once;
-    // it goes straight to the sender and nowhere else.
-    FContext.Secrets->Read(SecretKeys::SmtpPassword, [send, server](std::optional<QString> password,
-                                                                    QString error) {
-        SmtpServer withPassword = server;
-        withPassword.Password = password.value_or(QString());
-        send(std::move(withPassword));
-        if (!error.isEmpty()) {
-            QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle),
-                            tr("The SMTP password cannot be read: %1").arg(error), QMessageBox::Ok);
-            box.exec();
-        }
-    });
-}
-
-void TMsgFrm::CloseWindow(int editRequest) {
-    if (FContext.Closed)
-        FContext.Closed(editRequest, 0);
-    smsWaitTimer->stop();
     FClosing = true;
     hide();
     emit Closed();
@@ -476,7 +321,7 @@ void TMsgFrm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMsgFrm::ShowName() {
-    const QString name = QString::fromStdString(FTask.Name);
+    const QString name = QString::fromStdString(Task().Name);
     // Until the window is laid out the label has no width of its own to elide to.
     if (!isVisible()) {
         lblFading->setText(name);

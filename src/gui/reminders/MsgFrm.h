@@ -1,13 +1,9 @@
 #pragma once
 
 #include "ReminderContext.h"
-#include "task/DateTime.h"
 
 #include <QDialog>
 #include <QString>
-
-#include <functional>
-#include <memory>
 
 class BlinkingNameLabel;
 class QAction;
@@ -19,47 +15,33 @@ class QMenu;
 class QTextEdit;
 class QTimer;
 class QToolButton;
+class Reminder;
 struct TTask;
 
-// The reminder of one fired task ("Do You remember..."): the user accepts the occurrence or
-// postpones it. Not modal, so several can be open at once. A shown window closes only through
-// its own buttons (or the SMS step answering for the user); it then reports the answer through
-// its context, emits Closed() and releases itself. It holds its task's record while it lives.
-//
-// A task set to fire without window is handled completely by the constructor; such a window is
-// never shown, never closes and is released by whoever created it.
+// The window of one reminder ("Do You remember..."): it shows the task, and the user accepts
+// the occurrence or postpones it. Not modal, so several can be open at once. The reminder
+// takes the answers; the window forwards the user's, shows what the reminder refuses, and
+// closes only when the reminder is answered (here or elsewhere) or withdrawn: it then emits
+// Closed() and releases itself.
 class TMsgFrm : public QDialog {
     Q_OBJECT
 
 public:
-    TMsgFrm(ReminderContext context, QString smsAddress, QString userID, int port, QString serverIP,
-            bool useSMTP, std::shared_ptr<TTask> task);
+    TMsgFrm(ReminderContext context, Reminder& reminder);
     ~TMsgFrm() override;
 
+    // The heading line of a reminder: the occurrence that fell due, the task's start and its
+    // repeat rule, in the user's language. A notification of the reminder carries it too.
+    static QString HeadingOf(const Reminder& reminder, const QLocale& locale);
+
     const QString& Heading() const { return FHeading; }
-    TTask& Task() const { return FTask; }
-    const QString& SMSAddress() const { return FSMSAddress; }
-    const QString& UserID() const { return FUserID; }
-    int Port() const { return FPort; }
-    const QString& ServerIP() const { return FServerIP; }
-    bool UseSMTP() const { return FUseSMTP; }
+    Reminder& Subject() const { return FReminder; }
+    TTask& Task() const;
 
     // The button face and the drop-down menu's commands.
     void okButtonClicked();
     void EditTaskClick();
     void EndCycleClick();
-    // The SMS wait ran out.
-    void smsWaitTimeout();
-    // The reminder was answered on another machine (the task's fields came from there): the
-    // window goes without touching the task, and its SMS wait ends.
-    void WithdrawAnsweredElsewhere();
-
-    // An answer given outside the window (a desktop notification, the command line), with
-    // the same rules as OK: an empty `postponement` accepts the occurrence. A text that is
-    // refused leaves the window open and unchanged on screen; `refusal` gets the message the
-    // window would have shown. False when the window is already closing or the text was
-    // refused.
-    bool AnswerFromOutside(const QString& postponement, bool remember, QString* refusal);
 
 signals:
     // The window has closed and is about to be released: drop every pointer to it.
@@ -78,18 +60,15 @@ private:
     void FormCreate();
     void FormShow();
     void SnoozeChange(const QString& text);
-    void SnoozeCheck();
-    // OK's rules for `postponement`; on a refused text `refusal` gets the message (`badCount`
-    // when the count was the fault) and the task keeps only what those rules have already
-    // cleared.
-    bool Answer(const QString& postponement, bool remember, QString& refusal, bool& badCount);
-    void SmsStep();
-    void CloseWindow(int editRequest);
+    // The box and "remember" as the reminder will answer with them.
+    void KeepDraft();
+    void ShowRefusal(const QString& message, bool badCount);
+    void CloseWindow();
     void ShowName();
     void Blink();
-    TDateTime Now() const;
 
     ReminderContext FContext;
+    Reminder& FReminder;
 
     QLabel* taskTypeImage = nullptr;
     QLabel* programImage = nullptr;
@@ -105,18 +84,9 @@ private:
     QMenu* answerMenu = nullptr;
     QAction* EditTask = nullptr;
     QAction* EndCycle = nullptr;
-    QTimer* smsWaitTimer = nullptr;
     QTimer* FBlinkTimer = nullptr;
 
-    bool FUseSMTP;
-    QString FServerIP;
-    int FPort;
-    QString FUserID;
-    QString FSMSAddress;
-    int32_t FEditRequest;
     QString FHeading;
-    std::shared_ptr<TTask> FHeldTask;
-    TTask& FTask;
 
     bool FClosing = false; // set by our own close path: any other close request is ignored
     bool FBlinkOn = true;

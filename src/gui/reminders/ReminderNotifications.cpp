@@ -2,6 +2,7 @@
 
 #include "AppTitle.h"
 #include "MsgFrm.h"
+#include "Reminder.h"
 #include "ReminderViewSetting.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -31,11 +32,11 @@ constexpr uchar CriticalUrgency = 2;
 } // namespace
 
 ReminderNotifications::ReminderNotifications(DesktopNotifications& notifications,
-                                             std::function<void(TMsgFrm*)> showWindow,
-                                             const SettingsStore& settings, QString iconFolder,
-                                             QObject* parent)
+                                             std::function<void(Reminder&)> showWindow,
+                                             const SettingsStore& settings, QLocale locale,
+                                             QString iconFolder, QObject* parent)
     : QObject(parent), FNotifications(notifications), FShowWindow(std::move(showWindow)),
-      FSettings(settings), FIconFolder(std::move(iconFolder)) {
+      FSettings(settings), FLocale(std::move(locale)), FIconFolder(std::move(iconFolder)) {
     if (FIconFolder.isEmpty()) {
         const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (!runtime.isEmpty())
@@ -51,53 +52,55 @@ ReminderNotifications::~ReminderNotifications() {
     CloseAll();
 }
 
-bool ReminderNotifications::Present(TMsgFrm& window) {
+bool ReminderNotifications::Present(Reminder& reminder) {
     const ReminderView view = ReadReminderView(FSettings);
     if (view == ReminderView::Window)
         return true;
     const bool windowShown = view == ReminderView::Both;
 
     // "Postpone" offers what the task remembers, as its window does, else the usual text.
-    const TTask& task = window.Task();
-    Shown shown{&window, &window, 0, FSettings.ReadRegString(Keys::NotificationPostponement),
-                false};
+    const TTask& task = reminder.Task();
+    Shown shown;
+    shown.Key = &reminder;
+    shown.Subject = &reminder;
+    shown.Postponement = FSettings.ReadRegString(Keys::NotificationPostponement);
+    shown.WindowShown = windowShown;
     if (!task.SnoozeDesc.empty()) {
         shown.Postponement = QString::fromStdString(task.SnoozeDesc);
         shown.Remember = true;
     }
     FShown.push_back(shown);
-    // Answered (in the window, by the SMS step, from outside) or released with the host or the
-    // main window: either way its notification goes.
-    connect(&window, &TMsgFrm::Closed, this, [this, key = &window] { Forget(key); });
-    connect(&window, &QObject::destroyed, this, [this, key = &window] { Forget(key); });
+    // Answered (in the window, by the SMS step, from outside), withdrawn, or released as the
+    // program ends: either way its notification goes.
+    connect(&reminder, &Reminder::Answered, this, [this, key = &reminder] { Forget(key); });
+    connect(&reminder, &Reminder::Withdrawn, this, [this, key = &reminder] { Forget(key); });
+    connect(&reminder, &QObject::destroyed, this, [this, key = &reminder] { Forget(key); });
 
-    QPointer<TMsgFrm> target(&window);
-    FNotifications.Capabilities(
-        this, [this, target, windowShown](std::optional<QStringList> capabilities) {
-            if (!target || Find(target.data()) == nullptr)
-                return; // answered meanwhile
-            if (!capabilities) {
-                qCDebug(lcReminderNotifications) << "no notification server: the window shows";
-                Forget(target.data());
-                if (!windowShown)
-                    FShowWindow(target.data());
-                return;
-            }
-            Notify(*target, *capabilities, windowShown);
-        });
+    QPointer<Reminder> target(&reminder);
+    FNotifications.Capabilities(this, [this, target](std::optional<QStringList> capabilities) {
+        Shown* shown = target ? Find(target.data()) : nullptr;
+        if (shown == nullptr)
+            return; // answered meanwhile
+        if (!capabilities) {
+            qCDebug(lcReminderNotifications) << "no notification server: the window shows";
+            const bool windowShown = shown->WindowShown;
+            Forget(target.data());
+            if (!windowShown)
+                FShowWindow(*target);
+            return;
+        }
+        Notify(*target, *capabilities);
+    });
     return windowShown;
 }
 
-void ReminderNotifications::Notify(TMsgFrm& window, const QStringList& capabilities,
-                                   bool windowShown) {
+void ReminderNotifications::Notify(Reminder& reminder, const QStringList& capabilities) {
     // A notification without buttons cannot answer: the window is needed beside it.
-    if (!windowShown && !capabilities.contains(QStringLiteral("actions"))) {
-        FShowWindow(&window);
-        windowShown = true;
-    }
-    QPointer<TMsgFrm> target(&window);
-    FNotifications.Notify(Compose(*Find(&window), capabilities), this,
-                          [this, target, windowShown](uint32_t id) {
+    if (!Find(&reminder)->WindowShown && !capabilities.contains(QStringLiteral("actions")))
+        ShowWindow(reminder);
+    QPointer<Reminder> target(&reminder);
+    FNotifications.Notify(Compose(*Find(&reminder), capabilities), this,
+                          [this, target](uint32_t id) {
                               Shown* shown = target ? Find(target.data()) : nullptr;
                               if (shown == nullptr) {
                                   // Answered while the server was still showing it.
@@ -108,9 +111,10 @@ void ReminderNotifications::Notify(TMsgFrm& window, const QStringList& capabilit
                               if (id == 0) {
                                   qCDebug(lcReminderNotifications)
                                       << "the notification was not shown: the window shows";
+                                  const bool windowShown = shown->WindowShown;
                                   Forget(target.data());
                                   if (!windowShown)
-                                      FShowWindow(target.data());
+                                      FShowWindow(*target);
                                   return;
                               }
                               shown->Id = id;
@@ -119,14 +123,14 @@ void ReminderNotifications::Notify(TMsgFrm& window, const QStringList& capabilit
 
 DesktopNotifications::Message ReminderNotifications::Compose(const Shown& shown,
                                                              const QStringList& capabilities) {
-    const TMsgFrm& window = *shown.Window;
-    const TTask& task = window.Task();
+    const Reminder& reminder = *shown.Subject;
+    const TTask& task = reminder.Task();
     DesktopNotifications::Message message;
     message.AppName = SettingsStore::ApplicationName;
     message.Summary = QString::fromStdString(task.Name);
     QString text = QString::fromStdString(task.Text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString body = window.Heading();
+    QString body = TMsgFrm::HeadingOf(reminder, FLocale);
     if (!text.isEmpty())
         body += '\n' + text;
     message.Body =
@@ -152,45 +156,52 @@ DesktopNotifications::Message ReminderNotifications::Compose(const Shown& shown,
 
 void ReminderNotifications::ActionInvoked(uint32_t id, const QString& key) {
     Shown* shown = Find(id);
-    if (shown == nullptr || !shown->Window)
+    if (shown == nullptr || !shown->Subject)
         return;
-    TMsgFrm* window = shown->Window.data();
+    Reminder& reminder = *shown->Subject;
     if (key == AcceptKey)
-        Answer(*window, QString(), false);
+        Answer(reminder, QString(), false);
     else if (key == PostponeKey)
-        Answer(*window, shown->Postponement, shown->Remember);
+        Answer(reminder, shown->Postponement, shown->Remember);
     else if (key == OpenKey || key == DefaultKey)
-        FShowWindow(window);
+        ShowWindow(reminder);
 }
 
-void ReminderNotifications::Answer(TMsgFrm& window, const QString& postponement, bool remember) {
-    QString refusal;
-    if (window.AnswerFromOutside(postponement, remember, &refusal) || refusal.isEmpty())
+void ReminderNotifications::Answer(Reminder& reminder, const QString& postponement, bool remember) {
+    const Reminder::Outcome outcome = reminder.Answer(postponement, remember);
+    if (outcome.Taken || outcome.Refusal.isEmpty())
         return;
     // A postponement the rules refuse (a bad text in the settings): the user answers in the
     // window instead.
-    qCDebug(lcReminderNotifications) << "postponement refused:" << refusal;
-    FShowWindow(&window);
+    qCDebug(lcReminderNotifications) << "postponement refused:" << outcome.Refusal;
+    ShowWindow(reminder);
+}
+
+void ReminderNotifications::ShowWindow(Reminder& reminder) {
+    if (Shown* shown = Find(&reminder))
+        shown->WindowShown = true;
+    FShowWindow(reminder);
 }
 
 void ReminderNotifications::NotificationClosed(uint32_t id) {
     Shown* shown = Find(id);
     if (shown == nullptr)
         return;
-    const QPointer<TMsgFrm> window = shown->Window;
+    const QPointer<Reminder> reminder = shown->Subject;
+    const bool windowShown = shown->WindowShown;
     std::erase_if(FShown, [id](const Shown& s) { return s.Id == id; });
     // Gone without an answer: the task is still due, so its window takes over.
-    if (window && !window->isVisible())
-        FShowWindow(window.data());
+    if (reminder && reminder->IsOpen() && !windowShown)
+        FShowWindow(*reminder);
 }
 
-void ReminderNotifications::Forget(const TMsgFrm* window) {
-    Shown* shown = Find(window);
+void ReminderNotifications::Forget(const Reminder* reminder) {
+    Shown* shown = Find(reminder);
     if (shown == nullptr)
         return;
     if (shown->Id != 0)
         FNotifications.Close(shown->Id);
-    std::erase_if(FShown, [window](const Shown& s) { return s.Key == window; });
+    std::erase_if(FShown, [reminder](const Shown& s) { return s.Key == reminder; });
 }
 
 void ReminderNotifications::CloseAll() {
@@ -200,9 +211,9 @@ void ReminderNotifications::CloseAll() {
     FShown.clear();
 }
 
-uint32_t ReminderNotifications::NotificationOf(const TMsgFrm* window) const {
+uint32_t ReminderNotifications::NotificationOf(const Reminder* reminder) const {
     for (const Shown& shown : FShown)
-        if (shown.Key == window)
+        if (shown.Key == reminder)
             return shown.Id;
     return 0;
 }
@@ -227,9 +238,9 @@ QString ReminderNotifications::TypeIcon(int type) {
     return QUrl::fromLocalFile(path).toString();
 }
 
-ReminderNotifications::Shown* ReminderNotifications::Find(const TMsgFrm* window) {
+ReminderNotifications::Shown* ReminderNotifications::Find(const Reminder* reminder) {
     for (Shown& shown : FShown)
-        if (shown.Key == window)
+        if (shown.Key == reminder)
             return &shown;
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "DesktopNotifications.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -12,65 +13,70 @@
 #include <functional>
 #include <vector>
 
+class Reminder;
 class SettingsStore;
-class TMsgFrm;
 
-// Shows reminder windows as desktop notifications too, as the user chose ("Show reminders
-// as"). The window stays the reminder: a notification carries its heading and text and
-// answers through it (accept, postpone, open), so the task book, the lists and the SMS wait
-// cannot tell where an answer came from.
+// Shows reminders as desktop notifications, beside their windows or instead of them, as the
+// user chose ("Show reminders as"). A notification is a view of its reminder, as the window
+// is: it carries the reminder's heading and text and answers through it (accept, postpone,
+// open), so the task book, the lists and the SMS wait cannot tell where an answer came from.
 //
-// Shown as a notification only, a window is built but stays hidden until the user opens it
-// from the notification, the notification goes unanswered (the user dismissed it, the server
-// dropped it), or no server shows it at all: a reminder is never lost. A window answered or
-// released closes its notification.
+// Shown as a notification only, a reminder has no window until the user opens it from the
+// notification, the notification goes unanswered (the user dismissed it, the server dropped
+// it), or no server shows it at all: a reminder is never lost. A reminder answered, withdrawn
+// or released closes its notification.
 class ReminderNotifications : public QObject {
     Q_OBJECT
 
 public:
-    // `showWindow` puts a reminder window on the screen the way the host that raised it shows
-    // its windows (a call rather than the host itself: the host holds these notifications).
-    // `iconFolder` is where the task types' pictures are written for the server to read; an
-    // empty one is the user's runtime folder.
+    // `showWindow` puts a reminder's window on the screen the way the host that shows windows
+    // does, building it when there is none yet (a call rather than the host itself: the host
+    // holds these notifications). `locale` writes the heading's dates. `iconFolder` is where
+    // the task types' pictures are written for the server to read; an empty one is the user's
+    // runtime folder.
     ReminderNotifications(DesktopNotifications& notifications,
-                          std::function<void(TMsgFrm*)> showWindow, const SettingsStore& settings,
-                          QString iconFolder = {}, QObject* parent = nullptr);
+                          std::function<void(Reminder&)> showWindow, const SettingsStore& settings,
+                          QLocale locale, QString iconFolder = {}, QObject* parent = nullptr);
     ~ReminderNotifications() override;
 
-    // A reminder window has been built: true when it is to be shown at once, as the host does
-    // without notifications.
-    bool Present(TMsgFrm& window);
-    // Takes every notification off the screen; their windows stay as they are.
+    // A reminder waits for its answer: true when its window is to be shown at once, as the
+    // host does without notifications.
+    bool Present(Reminder& reminder);
+    // Takes every notification off the screen; their reminders stay as they are.
     void CloseAll();
-    // The id of the notification the server shows for `window`; 0 when there is none (yet).
-    uint32_t NotificationOf(const TMsgFrm* window) const;
+    // The id of the notification the server shows for `reminder`; 0 when there is none (yet).
+    uint32_t NotificationOf(const Reminder* reminder) const;
 
 private:
     struct Shown {
-        const TMsgFrm* Key; // still valid as a key while the window is being destroyed
-        QPointer<TMsgFrm> Window;
+        const Reminder* Key = nullptr; // still valid as a key while the reminder is being destroyed
+        QPointer<Reminder> Subject;
         uint32_t Id = 0; // 0 until the server has answered
         // What "Postpone" answers.
         QString Postponement;
         bool Remember = false;
+        // The reminder's window is on the screen too.
+        bool WindowShown = false;
     };
 
-    void Notify(TMsgFrm& window, const QStringList& capabilities, bool windowShown);
+    void Notify(Reminder& reminder, const QStringList& capabilities);
     DesktopNotifications::Message Compose(const Shown& shown, const QStringList& capabilities);
     void ActionInvoked(uint32_t id, const QString& key);
     void NotificationClosed(uint32_t id);
-    // The window was answered or released: its notification goes.
-    void Forget(const TMsgFrm* window);
-    void Answer(TMsgFrm& window, const QString& postponement, bool remember);
+    // The reminder was answered, withdrawn or released: its notification goes.
+    void Forget(const Reminder* reminder);
+    void Answer(Reminder& reminder, const QString& postponement, bool remember);
+    void ShowWindow(Reminder& reminder);
     // A file:// address of the type's picture; empty when there is none.
     QString TypeIcon(int type);
 
-    Shown* Find(const TMsgFrm* window);
+    Shown* Find(const Reminder* reminder);
     Shown* Find(uint32_t id);
 
     DesktopNotifications& FNotifications;
-    std::function<void(TMsgFrm*)> FShowWindow;
+    std::function<void(Reminder&)> FShowWindow;
     const SettingsStore& FSettings;
+    QLocale FLocale;
     QString FIconFolder;
     QSet<int> FWrittenIcons;
     std::vector<Shown> FShown;
