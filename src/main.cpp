@@ -102,7 +102,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         // Scripts and the command line reach the running copy over the session bus; without
         // a bus the program runs as before. The bus is joined once the window is up, so the
         // start does not wait for it (an `add` meanwhile waits for the name or the lock).
-        ProgramControl control(program, clock);
+        ProgramControl control(program);
         QMetaObject::invokeMethod(
             &control, [&control] { control.Register(QDBusConnection::sessionBus()); },
             Qt::QueuedConnection);

@@ -1,6 +1,5 @@
 #include "ProgramControl.h"
 
-#include "Clock.h"
 #include "ControlBus.h"
 #include "MindlarkMainForm.h"
 #include "Reminder.h"
@@ -25,8 +24,8 @@
 
 Q_LOGGING_CATEGORY(lcControl, "mindlark.control", QtCriticalMsg)
 
-ProgramControl::ProgramControl(TrayProgram& program, const Clock& now, QObject* parent)
-    : QObject(parent), FProgram(program), FNow(now), FBus(QString()) {
+ProgramControl::ProgramControl(TrayProgram& program, QObject* parent)
+    : QObject(parent), FProgram(program), FBus(QString()) {
     connect(&program.Commands(), &TaskCommands::TaskChanged, this,
             [this](TaskCommands::Change change, int32_t id) {
                 const char* name = QMetaEnum::fromType<TaskCommands::Change>().valueToKey(

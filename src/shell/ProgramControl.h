@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class Clock;
 class TrayProgram;
 
 // The running program's commands on the session bus (ControlBus names them): add a task,
@@ -17,7 +16,7 @@ class ProgramControl : public QObject, protected QDBusContext {
     Q_OBJECT
 
 public:
-    ProgramControl(TrayProgram& program, const Clock& now, QObject* parent = nullptr);
+    explicit ProgramControl(TrayProgram& program, QObject* parent = nullptr);
     ~ProgramControl() override;
 
     // Puts the object on `bus` and then takes the bus name, so that whoever finds the name
@@ -59,7 +58,6 @@ private:
     void Refuse(const char* error, const QString& message);
 
     TrayProgram& FProgram;
-    const Clock& FNow;
     QDBusConnection FBus;
     bool FRegistered = false;
 };

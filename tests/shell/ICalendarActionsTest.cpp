@@ -315,7 +315,7 @@ TEST_F(ICalendarActions, TheSameCalendarGivesTheSameTasksFromTheWindowTheBusAndT
         SettingsStore settings(busFolder.filePath("settings.ini"), QSettings::IniFormat);
         TaskFile file(busFolder.path());
         TrayProgram program({settings, Clock, file, Locale, [] { return true; }});
-        ::ProgramControl control(program, Clock);
+        ::ProgramControl control(program);
         QStringList notes;
         EXPECT_EQ(control.Import(calendar, notes), 4);
     }

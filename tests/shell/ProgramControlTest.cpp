@@ -28,7 +28,7 @@ protected:
         Open();
         // The tests raise the reminders themselves.
         Tick().Stop();
-        Control = std::make_unique<ProgramControl>(*Program, Clock);
+        Control = std::make_unique<ProgramControl>(*Program);
     }
 
     void TearDown() override {
