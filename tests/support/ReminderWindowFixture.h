@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFolderFixture.h"
 #include "FixedClock.h"
 #include "ReminderSet.h"
 #include "SettingsStore.h"
@@ -29,26 +30,11 @@ class SecretStore;
 // book over a temporary data folder, its commands, the reminder set, the window host and,
 // when the test hands in the desktop's notifications, the notifications; a settings file of
 // its own and a clock that stands at the moment the test gives.
-class ReminderWindowFixture : public testing::Test {
+class ReminderWindowFixture : public DataFolderFixture {
 protected:
-    explicit ReminderWindowFixture(TDateTime now) : Clock(now) {}
-
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Settings =
-            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
-        File = std::make_unique<TaskFile>(Dir.path());
-    }
+    explicit ReminderWindowFixture(TDateTime now) : DataFolderFixture(now) {}
 
     void TearDown() override { Close(); }
-
-    // Writes tasks.dat as the program would.
-    void Write(const std::vector<TTask>& tasks) {
-        TaskList list;
-        for (const TTask& task : tasks)
-            list.push_back(std::make_unique<TTask>(task));
-        ASSERT_TRUE(File->SaveTasks(list));
-    }
 
     // Loads the book and builds what shows its reminders, in the program's order.
     void Open() {
@@ -113,11 +99,6 @@ protected:
         return count;
     }
 
-    QTemporaryDir Dir;
-    std::unique_ptr<SettingsStore> Settings;
-    std::unique_ptr<TaskFile> File;
-    FixedClock Clock;
-    QLocale Locale{QLocale::English, QLocale::UnitedKingdom};
     MailTransport* Mail = nullptr;
     SecretStore* Secrets = nullptr;
     DesktopNotifications* Notifications = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFolderFixture.h"
 #include "FixedClock.h"
 #include "KeptSettings.h"
 #include "MindlarkMainForm.h"
@@ -30,26 +31,11 @@ class MailTransport;
 // The real tray program (task book, reminder windows, scheduler, main window) over a
 // temporary data folder, a settings file of its own and a clock that stands at the moment the
 // test gives.
-class TrayProgramFixture : public testing::Test {
+class TrayProgramFixture : public DataFolderFixture {
 protected:
-    explicit TrayProgramFixture(TDateTime now) : Clock(now) {}
-
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        Settings =
-            std::make_unique<SettingsStore>(Dir.filePath("settings.ini"), QSettings::IniFormat);
-        File = std::make_unique<TaskFile>(Dir.path());
-    }
+    explicit TrayProgramFixture(TDateTime now) : DataFolderFixture(now) {}
 
     void TearDown() override { Close(); }
-
-    // Writes tasks.dat as the program would.
-    void Write(const std::vector<TTask>& tasks) {
-        TaskList list;
-        for (const TTask& task : tasks)
-            list.push_back(std::make_unique<TTask>(task));
-        ASSERT_TRUE(File->SaveTasks(list));
-    }
 
     void Open() {
         TrayProgramServices services{*Settings, Clock, *File, Locale,
@@ -97,11 +83,6 @@ protected:
                    : QByteArray();
     }
 
-    QTemporaryDir Dir;
-    std::unique_ptr<SettingsStore> Settings;
-    std::unique_ptr<TaskFile> File;
-    FixedClock Clock;
-    QLocale Locale{QLocale::English, QLocale::UnitedKingdom};
     bool TrayAvailable = true;
     SoundPlayer* Sounds = nullptr;
     TaskCommandServices* Commands = nullptr;
