@@ -39,7 +39,7 @@ TTask& TaskCommands::Add(std::unique_ptr<TTask> task) {
     task->InUse = false;
     task->Removed = false;
     TTask& added = Append(std::move(task), [this](TTask& fresh) {
-        ComputeActivationToConfirm(fresh, Now());
+        ScheduleFromStart(fresh, Now());
         FBook.FindNextTask();
     });
     SaveBook();
@@ -73,8 +73,10 @@ TTask& TaskCommands::AddPasted(std::unique_ptr<TTask> task, bool edited) {
         // A task pasted from the Trash shows there, rather than in no list at all.
         if (pasted.Removed)
             FBook.MoveToTrash(pasted);
-        if (edited)
+        if (edited) {
+            ScheduleFromStart(pasted, Now());
             FBook.FindNextTask();
+        }
     });
     SaveBook();
     return added;
@@ -136,6 +138,7 @@ void TaskCommands::FinishEdit(int32_t id, const TTask* changed) {
     task->UID = uid;
     task->Removed = removed;
     task->InUse = false;
+    ScheduleFromStart(*task, Now());
     FBook.FindNextTask();
     emit TaskChanged(Change::Edited, id);
     SaveBook();

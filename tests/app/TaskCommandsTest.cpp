@@ -62,7 +62,9 @@ protected:
 
 TEST_F(TaskCommandsTest, AnAddedTaskIsSettledSavedAndAnnounced) {
     auto task = std::make_unique<TTask>("new", "", Tomorrow);
-    task->Activation = Tomorrow;
+    task->Activation = 0.0; // the editor hands back the values, not the course
+    task->Snoozed = true;
+    task->Ended = true;
     task->Accepted = 0.0; // confirm each cycle
     task->InUse = true;   // as copied from a task a reminder held
     task->Removed = true; // or from the Trash
@@ -70,6 +72,9 @@ TEST_F(TaskCommandsTest, AnAddedTaskIsSettledSavedAndAnnounced) {
     EXPECT_EQ(added.ID, 3);
     EXPECT_FALSE(added.InUse);
     EXPECT_FALSE(added.Removed);
+    EXPECT_FALSE(added.Snoozed);
+    EXPECT_FALSE(added.Ended);
+    EXPECT_EQ(added.Activation, Tomorrow) << "the course starts from Start";
     EXPECT_EQ(added.Accepted, added.Activation) << "the first occurrence is the one to confirm";
     EXPECT_EQ(Book.NextTask(), Book.Find(0)) << "the coming task is found again";
     EXPECT_EQ(Saved().size(), 4u);
@@ -112,6 +117,10 @@ TEST_F(TaskCommandsTest, AnEditorHoldsTheTaskAndItsChangesKeepTheIdentity) {
     ASSERT_TRUE(copy);
     const std::string uid = Book.Find(1)->UID;
     copy->Name = "b, changed";
+    copy->Start = Tomorrow + 1;
+    copy->Snoozed = true; // as loaded: the editor leaves the course to the commands
+    copy->Ended = true;
+    copy->Accepted = 0.0;
     copy->ID = 7;
     copy->UID = "another";
     Book.MoveToTrash(*Book.Find(1)); // the Trash took it while the editor was open
@@ -122,6 +131,11 @@ TEST_F(TaskCommandsTest, AnEditorHoldsTheTaskAndItsChangesKeepTheIdentity) {
     EXPECT_EQ(task->UID, uid);
     EXPECT_TRUE(task->Removed);
     EXPECT_FALSE(task->InUse);
+    // The course starts afresh from the new Start: postponement and end gone, confirmed.
+    EXPECT_FALSE(task->Snoozed);
+    EXPECT_FALSE(task->Ended);
+    EXPECT_EQ(task->Activation, Tomorrow + 1);
+    EXPECT_EQ(task->Accepted, task->Activation);
     EXPECT_EQ(Saved()[1]->Name, "b, changed");
     EXPECT_EQ(Announced(), (std::vector<std::pair<Change, int32_t>>{{Change::Edited, 1}}));
 }

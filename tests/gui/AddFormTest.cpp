@@ -231,11 +231,8 @@ TEST_F(AddForm, OkTakesEveryFieldIntoTheWorkingCopy) {
     EXPECT_EQ(task.ToHotDesc, expected.ToHotDesc);
     EXPECT_EQ(task.NoWindow, expected.NoWindow);
     EXPECT_EQ(task.NoWeekend, expected.NoWeekend);
-    // Activation recomputed from Start (still to come), confirmation on, snooze and end gone.
-    EXPECT_EQ(task.Activation, expected.Start);
-    EXPECT_EQ(task.Accepted, task.Activation);
-    EXPECT_FALSE(task.Snoozed);
-    EXPECT_FALSE(task.Ended);
+    // Confirmation on; the task commands start the course from these values.
+    EXPECT_EQ(task.Accepted, NewTaskConfirmMarker);
 }
 
 TEST_F(AddForm, NewTaskTakesTheControlsAndStartsNow) {
@@ -263,7 +260,7 @@ TEST_F(AddForm, NewTaskTakesTheControlsAndStartsNow) {
     EXPECT_EQ(task.Start, Now);
     EXPECT_EQ(task.Stop, 0.0);
     EXPECT_EQ(task.Sound, "<< Default >>");
-    EXPECT_EQ(task.Accepted, task.Activation);
+    EXPECT_EQ(task.Accepted, NewTaskConfirmMarker);
 }
 
 TEST_F(AddForm, CancelWritesNeitherTaskNorNames) {
@@ -415,7 +412,7 @@ TEST_F(AddForm, QuickCycleMenu) {
         EXPECT_EQ(task.Cycle_1, c.cycle1);
         EXPECT_EQ(task.Cycle_2, c.cycle2);
         EXPECT_EQ(task.NoWeekend, c.noWeekend);
-        EXPECT_EQ(task.Accepted, c.confirm ? task.Activation : -1.0);
+        EXPECT_EQ(task.Accepted, c.confirm ? NewTaskConfirmMarker : -1.0);
     }
 }
 

@@ -9,3 +9,10 @@ TDateTime ComputeActivationToConfirm(TTask& task, TDateTime now) {
         task.Accepted = task.Activation;
     return task.Activation;
 }
+
+TDateTime ScheduleFromStart(TTask& task, TDateTime now) {
+    task.Snoozed = false;
+    task.Ended = false;
+    task.Activation = task.Start;
+    return ComputeActivationToConfirm(task, now);
+}

@@ -10,3 +10,8 @@ struct TTask;
 // editor, a new or added task, an import, an accepted occurrence) goes through here. Returns
 // the activation.
 TDateTime ComputeActivationToConfirm(TTask& task, TDateTime now);
+
+// A task whose fields the user has just set (in the editor, or as a new task's values): a
+// postponement and an end are dropped, and its course starts afresh from Start at `now`, as
+// ComputeActivationToConfirm computes it. Returns the activation.
+TDateTime ScheduleFromStart(TTask& task, TDateTime now);

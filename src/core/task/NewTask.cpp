@@ -166,7 +166,6 @@ TNewTask MakeNewTask(const TNewTaskRequest& request, TDateTime now) {
     task.Text = *text;
     task.Start = request.Start;
     task.Stop = 0.0;
-    task.Activation = task.Start;
     task.Sound = NewTaskSound;
     task.ToHot = hot.ToHot;
     task.ToHotDesc = hot.ToHotDesc;
@@ -177,7 +176,7 @@ TNewTask MakeNewTask(const TNewTaskRequest& request, TDateTime now) {
         task.NoWeekend = cycle->NoWeekend;
     }
     task.Accepted = NewTaskConfirmMarker;
-    ComputeActivationToConfirm(task, now);
+    ScheduleFromStart(task, now);
     result.Task = std::move(task);
     return result;
 }

@@ -15,7 +15,6 @@
 #include "common/Icons.h"
 #include "common/OpenDialogs.h"
 #include "storage/NameHistory.h"
-#include "task/ActivationToConfirm.h"
 #include "task/CycleArithmetic.h"
 #include "task/EditorRules.h"
 #include "task/ShutdownRequest.h"
@@ -558,7 +557,6 @@ bool TMindlarkAddForm::StoreTask() {
     if (!ReadToHot())
         return false;
     TTask& task = *FWorkTask;
-    task.Snoozed = false;
     task.Name = nameBox->currentText().toStdString();
     task.Text = textBox->toPlainText().replace("\n", "\r\n").toStdString();
     task.NoWindow = noWindowBox->isChecked();
@@ -576,14 +574,12 @@ bool TMindlarkAddForm::StoreTask() {
     task.Stop = endDateBox->isChecked() && endDateBox->isEnabled()
                     ? Combine(endDateEdit->date(), endTimeEdit->time())
                     : 0.0;
-    task.Activation = task.Start;
     task.DontRemindWhenOvertime = dontRemindBox->isChecked();
     task.Sound = FSound.toStdString();
-    task.Ended = false;
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
-    // an untouched new task keeps the empty record's rule.
+    // an untouched new task keeps the empty record's rule. Whether each cycle is confirmed
+    // goes as its marker; the task commands start the task's course from these values.
     task.Accepted = FConfirmMarker;
-    ComputeActivationToConfirm(task, FContext.Now.Now());
     return true;
 }
 

@@ -28,9 +28,9 @@ class GroupCaptionHighlight;
 class TComboBoxEx;
 
 // The modal task editor ("Mindlark - New task" / "Mindlark - Edit task"). It edits a private
-// working copy of a task; on OK the controls are written into that copy, with the activation
-// computed from them. It never writes a task of the book: the caller hands the copy to the
-// task commands.
+// working copy of a task; on OK the controls are written into that copy. It never writes a
+// task of the book: the caller hands the copy to the task commands, which start the task's
+// course from its values.
 //
 // Use: construct with the context of the window it belongs to, LoadTask(task or nullptr), exec().
 // After Accepted: WorkTask() holds the new or changed task. After Rejected nothing has been
