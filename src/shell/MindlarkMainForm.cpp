@@ -487,8 +487,6 @@ void TMindlarkMainForm::ShowTaskChange(TaskCommands::Change change, int32_t id) 
         RefreshTaskLists(ListScope::AllOnly);
         if (task != nullptr && IsLiveTask(*task) && FServices.Book.IsTaskHot(*task))
             RefreshTaskLists(ListScope::HotOnly);
-        if (change == Change::Restored)
-            UpdateTrayTooltip();
         break;
     case Change::Started:
         if (task != nullptr && !task->Ended && FServices.Tick.IsNewlyHot(*task))
