@@ -11,6 +11,7 @@
 #include "TaskBook.h"
 #include "TaskFile.h"
 #include "TrayProgram.h"
+#include "TrayStatus.h"
 #include "task/TaskQueries.h"
 #include <QTimer>
 
@@ -94,7 +95,7 @@ void BM_RefreshTaskLists(benchmark::State& state) {
     counter.paints = 0;
 
     for (auto _ : state) {
-        form->RefreshTaskLists(ListScope::Both);
+        program->Status().Refresh(ListScope::Both);
         // The reset makes the views lay their rows out again (a zero timer) and repaint
         // (a posted update): both belong to the cost of a rebuild.
         QCoreApplication::processEvents();
@@ -123,7 +124,7 @@ void BM_SchedulerTick(benchmark::State& state) {
     for (const auto& task : program->Book().Tasks())
         if (task->Activation != 0.0 && task->Activation <= Now)
             task->Activation = Now + 1.0 / 24;
-    form->RefreshTaskLists(ListScope::Both);
+    program->Status().Refresh(ListScope::Both);
     const int hotRows = form->findChild<QTreeView*>("lvHot")->model()->rowCount();
     for (auto _ : state) {
         tick.TimerTimer();

@@ -7,12 +7,10 @@
 #include "KeychainSecretStore.h"
 #include "LogindSessionControl.h"
 #include "LogindSleepWatcher.h"
-#include "MindlarkMainForm.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
 #include "ProgramControl.h"
 #include "Scheduler.h"
-#include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemClock.h"
@@ -32,6 +30,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextStream>
+#include <QWidget>
 
 #include <exception>
 #include <memory>
@@ -40,15 +39,15 @@ namespace {
 
 int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
     GuardedApplication app(argc, argv);
-    // Watch for termination from the start. A request that comes before the window is
+    // Watch for termination from the start. A request that comes before the program is
     // ready is kept: it closes a message box that the start-up may be showing (a logout
-    // must not wait for a click) and ends the program as soon as the window exists.
+    // must not wait for a click) and ends the program as soon as it exists.
     UnixSignalWatcher signalWatcher;
-    QPointer<TMindlarkMainForm> window;
+    QPointer<TrayProgram> running;
     bool terminationRequested = false;
     QObject::connect(&signalWatcher, &UnixSignalWatcher::TerminationRequested, &app, [&] {
-        if (window) {
-            window->EndWithoutQuestion();
+        if (running) {
+            running->EndWithoutQuestion();
             return;
         }
         terminationRequested = true;
@@ -98,41 +97,35 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Autostart = &autostart;
         services.Notifications = &notifications;
         TrayProgram program(services);
-        TMindlarkMainForm& form = program.Window();
         // Scripts and the command line reach the running copy over the session bus; without
-        // a bus the program runs as before. The bus is joined once the window is up, so the
+        // a bus the program runs as before. The bus is joined once the program is up, so the
         // start does not wait for it (an `add` meanwhile waits for the name or the lock).
         ProgramControl control(program);
         QMetaObject::invokeMethod(
             &control, [&control] { control.Register(QDBusConnection::sessionBus()); },
             Qt::QueuedConnection);
 
-        QObject::connect(&form, &TMindlarkMainForm::Closed, &control,
-                         [&control] { control.Withdraw(); });
-        QObject::connect(&form, &TMindlarkMainForm::Closed, &app, &QCoreApplication::quit);
+        QObject::connect(&program, &TrayProgram::Ended, &control, [&control] { control.Withdraw(); });
+        QObject::connect(&program, &TrayProgram::Ended, &app, &QCoreApplication::quit);
         // A reminder due while the computer slept shows as it wakes, not at the next tick.
         LogindSleepWatcher sleep;
         QObject::connect(&sleep, &LogindSleepWatcher::Resumed, &program.Tick(),
                          &Scheduler::TickSoon);
         QMetaObject::invokeMethod(&sleep, &LogindSleepWatcher::Start, Qt::QueuedConnection);
-        QObject::connect(&instance, &SingleInstance::ShowRequested, &form, [&form] {
-            form.MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
-        });
+        QObject::connect(&instance, &SingleInstance::ShowRequested, &program,
+                         &TrayProgram::BringBack);
         // The end of the desktop session and a request to terminate end the program as
         // Exit does, so the task file is saved.
-        window = &form;
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                         &TMindlarkMainForm::EndWithoutQuestion);
+        running = &program;
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &program,
+                         &TrayProgram::EndWithoutQuestion);
         if (terminationRequested) {
-            QMetaObject::invokeMethod(&form, &TMindlarkMainForm::EndWithoutQuestion,
+            QMetaObject::invokeMethod(&program, &TrayProgram::EndWithoutQuestion,
                                       Qt::QueuedConnection);
             return app.exec();
         }
 
-        if (settings.ReadRegInteger(Keys::RunMinimized) != 0)
-            form.showMinimized();
-        else
-            form.show();
+        program.ShowAtStart();
         return app.exec();
     } catch (const std::exception& error) {
         GuardedApplication::ShowErrorBox(QString::fromUtf8(error.what()));

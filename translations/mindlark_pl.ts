@@ -288,6 +288,13 @@ Czy chcesz ją teraz pobrać?</translation>
     </message>
 </context>
 <context>
+    <name>ExitQuestion</name>
+    <message>
+        <source>Do You really want to exit now?</source>
+        <translation>Czy na pewno chcesz teraz zakończyć?</translation>
+    </message>
+</context>
+<context>
     <name>GuardedApplication</name>
     <message>
         <source>Unknown error.</source>
@@ -1324,34 +1331,6 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>&amp;Show</source>
         <translation>&amp;Pokaż</translation>
     </message>
-    <message>
-        <source>The tasks of an earlier run that could not be saved are in %1.</source>
-        <translation>Zadania z poprzedniego uruchomienia, których nie udało się zapisać, są w %1.</translation>
-    </message>
-    <message>
-        <source>Tasks loading ERROR.
-%1
-%2
-
-Changes will be saved to %3, so that the task file is not overwritten.</source>
-        <translation>BŁĄD wczytywania zadań.
-%1
-%2
-
-Zmiany będą zapisywane do %3, aby nie nadpisać pliku zadań.</translation>
-    </message>
-    <message>
-        <source>Tasks saving ERROR.</source>
-        <translation>BŁĄD zapisu zadań.</translation>
-    </message>
-    <message>
-        <source>Changes are saved to %1</source>
-        <translation>Zmiany są zapisywane do %1</translation>
-    </message>
-    <message>
-        <source>Do You really want to exit now?</source>
-        <translation>Czy na pewno chcesz teraz zakończyć?</translation>
-    </message>
 </context>
 <context>
     <name>TMindlarkSettingsForm</name>
@@ -1855,6 +1834,36 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>Task lists</source>
         <translation>Listy zadań</translation>
+    </message>
+</context>
+<context>
+    <name>TrayProgram</name>
+    <message>
+        <source>Tasks loading ERROR.
+%1
+%2
+
+Changes will be saved to %3, so that the task file is not overwritten.</source>
+        <translation>BŁĄD wczytywania zadań.
+%1
+%2
+
+Zmiany będą zapisywane do %3, aby nie nadpisać pliku zadań.</translation>
+    </message>
+    <message>
+        <source>Tasks saving ERROR.</source>
+        <translation>BŁĄD zapisu zadań.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayStatus</name>
+    <message>
+        <source>The tasks of an earlier run that could not be saved are in %1.</source>
+        <translation>Zadania z poprzedniego uruchomienia, których nie udało się zapisać, są w %1.</translation>
+    </message>
+    <message>
+        <source>Changes are saved to %1</source>
+        <translation>Zmiany są zapisywane do %1</translation>
     </message>
 </context>
 <context>

@@ -1,61 +1,38 @@
 #include "MindlarkMainForm.h"
 
-#include "AnimatedTrayIcon.h"
 #include "AppearanceMenus.h"
 #include "CalendarFiles.h"
-#include "Clock.h"
 #include "CoolBand.h"
-#include "ICalendarMapping.h"
+#include "ExitQuestion.h"
 #include "KeptAppearance.h"
-#include "KeptSettings.h"
 #include "ListCommands.h"
-#include "MainFormActions.h"
 #include "MainFormPanels.h"
-#include "ProgramTray.h"
-#include "Reminder.h"
-#include "ReminderSet.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
-#include "SmsSettings.h"
 #include "TaskBook.h"
 #include "TaskListModel.h"
 #include "TaskListPage.h"
 #include "TaskLists.h"
-#include "TrayTooltip.h"
+#include "TrayStatus.h"
 #include "common/Icons.h"
 #include "common/OpenDialogs.h"
 #include "reminders/MsgFrm.h"
 #include "reminders/ReminderWindowHost.h"
-#include "settings/SettingsForm.h"
-#include "settings/StartupF.h"
-#include "storage/ClipboardText.h"
-#include "sync/SyncService.h"
-#include "sync/SyncSettings.h"
-#include "task/TaskQueries.h"
-#include "update/AutomaticVersionCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
-#include <QSaveFile>
-#include <QScopeGuard>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
-#include <cmath>
-#include <memory>
 
 namespace {
 
@@ -91,7 +68,6 @@ TMindlarkMainForm::TMindlarkMainForm(MainFormServices services, QWidget* parent)
     ConnectActions();
     CreateToolBars();
     CreateCentralWidget();
-    ConnectTray();
     statusBar();
     FormCreate();
     FKeptAppearance->RestorePlacement();
@@ -105,36 +81,9 @@ TMindlarkMainForm::~TMindlarkMainForm() {
         disconnect(view->model(), nullptr, this, nullptr);
     }
     disconnect(FLists->Tabs(), nullptr, this, nullptr);
-    disconnect(&FServices.Book, nullptr, this, nullptr);
-    disconnect(&FServices.Commands, nullptr, this, nullptr);
-    disconnect(&FServices.Reminders, nullptr, this, nullptr);
+    disconnect(&FServices.Status, nullptr, this, nullptr);
     // The rows let go of their records while the views may still lay them out.
     FLists->Clear();
-}
-
-UpdateContext TMindlarkMainForm::UpdateDialogContext() {
-    return UpdateContext{FServices.Settings, FServices.WebHost, this, FServices.Dialogs,
-                         [this] { MnuItmShowClick(ShowOrigin::SecondCopy); }};
-}
-
-void TMindlarkMainForm::ActionSettingsExecute() {
-    // Whatever way the dialog ends, even by an error, the kept values are read again.
-    auto done = qScopeGuard([this] {
-        FServices.Kept.Read(FServices.Settings);
-        UpdateTrayTooltip();
-        FServices.Reminders.Configure(ReadSmsSettings(FServices.Settings));
-        if (FServices.Sync != nullptr)
-            FServices.Sync->Configure(ReadSyncSettings(FServices.Settings));
-    });
-    // The settings dialog takes the data folder with its separator.
-    QString appDir = QFileInfo(FServices.Book.File().FilePath()).absolutePath();
-    if (!appDir.endsWith(QLatin1Char('/')))
-        appDir += QLatin1Char('/');
-    TMindlarkSettingsForm dialog(FServices.Settings, appDir, FServices.Autostart, this,
-                                 FServices.Secrets);
-    dialog.FStartup->OfferVersionCheck(FServices.UpdateCheck);
-    OpenDialogs::Hold open(FServices.Dialogs, OpenDialogs::Kind::Settings, &dialog);
-    dialog.exec();
 }
 
 void TMindlarkMainForm::ConnectActions() {
@@ -158,12 +107,12 @@ void TMindlarkMainForm::ConnectActions() {
     on(a.Start, [commands] { commands->ActionStartExecute(); });
     on(a.SelectAll, [commands] { commands->ActionSelectAllExecute(); });
     on(a.ReverseSelection, [commands] { commands->ActionReverseSelectionExecute(); });
-    on(a.Settings, [this] { ActionSettingsExecute(); });
+    connect(a.Settings, &QAction::triggered, this, &TMindlarkMainForm::SettingsRequested);
     on(a.ExportICal, [this] { FCalendarFiles->Export(); });
     on(a.ImportICal, [this] { FCalendarFiles->Import(); });
     if (a.NewVersion != nullptr)
-        on(a.NewVersion, [this] { ActionNewVersionExecute(UpdateDialogContext()); });
-    on(a.About, [this] { ActionAboutExecute(UpdateDialogContext()); });
+        connect(a.NewVersion, &QAction::triggered, this, &TMindlarkMainForm::NewVersionRequested);
+    connect(a.About, &QAction::triggered, this, &TMindlarkMainForm::AboutRequested);
     // Whether a paste is possible follows the clipboard's own change notice.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TMindlarkMainForm::UpdateActions);
@@ -212,7 +161,7 @@ void TMindlarkMainForm::CreateToolBars() {
 void TMindlarkMainForm::CreateCentralWidget() {
     connect(FLists->Tabs(), &QTabWidget::currentChanged, this,
             &TMindlarkMainForm::ActivePageChanged);
-    connect(FLists, &TaskLists::HotListPressed, this, &TMindlarkMainForm::StopFlashing);
+    connect(FLists, &TaskLists::HotListPressed, &FServices.Status, &TrayStatus::StopFlashing);
     CreateListMenus();
 
     QWidget* legend = CreateStateLegend();
@@ -288,127 +237,42 @@ void TMindlarkMainForm::CreateListMenus() {
     }
 }
 
-void TMindlarkMainForm::ConnectTray() {
-    ProgramTray& tray = FServices.Tray;
-    connect(&tray, &ProgramTray::ShowRequested, this, [this] { MnuItmShowClick(); });
-    connect(&tray, &ProgramTray::SettingsRequested, FActions.Settings, &QAction::trigger);
-    if (FActions.NewVersion != nullptr)
-        connect(&tray, &ProgramTray::VersionCheckRequested, FActions.NewVersion, &QAction::trigger);
-    connect(&tray, &ProgramTray::AboutRequested, FActions.About, &QAction::trigger);
-    connect(&tray, &ProgramTray::ExitRequested, FActions.Exit, &QAction::trigger);
-}
-
 void TMindlarkMainForm::FormCreate() {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
-    TrayIcon().SetHint(windowTitle());
-    connect(&FServices.Book, &TaskBook::SaveFailed, this, &TMindlarkMainForm::ShowSaveError);
-    connect(&FServices.Commands, &TaskCommands::TaskChanged, this,
-            &TMindlarkMainForm::ShowTaskChange);
-    connect(&FServices.Reminders, &ReminderSet::Closed, this, &TMindlarkMainForm::ReminderClosed);
-    connect(&FServices.Reminders, &ReminderSet::Held, this, &TMindlarkMainForm::UpdateTrayTooltip);
-    FServices.ReminderWindows.SetMainWindow(this);
-    FServices.Tick.Attach(*this);
-
-    const TaskBook& book = FServices.Book;
-    const TaskFile::LoadResult& loaded = book.LastLoad();
-    const QString earlier =
-        book.EarlierAsideFile().isEmpty()
-            ? QString()
-            : tr("The tasks of an earlier run that could not be saved are in %1.")
-                  .arg(QDir::toNativeSeparators(book.EarlierAsideFile()));
-    if (!loaded.ok) {
-        QString message = tr("Tasks loading ERROR.\n%1\n%2\n\nChanges will be saved to %3, so "
-                             "that the task file is not overwritten.")
-                              .arg(QDir::toNativeSeparators(book.File().FilePath()), loaded.error,
-                                   QDir::toNativeSeparators(book.AsidePath()));
-        if (!earlier.isEmpty())
-            message += QStringLiteral("\n\n") + earlier;
-        QMessageBox::critical(this, windowTitle(), message);
-    } else if (!earlier.isEmpty()) {
-        statusBar()->showMessage(earlier);
-    }
-    connect(&book, &TaskBook::SavingAside, this, &TMindlarkMainForm::ShowSavingAside);
-    if (!book.AsidePath().isEmpty())
-        ShowSavingAside(book.AsidePath());
-    if (SyncService* sync = FServices.Sync) {
-        connect(sync, &SyncService::StatusChanged, this, &TMindlarkMainForm::ShowSyncStatus);
-    }
+    TrayStatus& status = FServices.Status;
+    connect(&status, &TrayStatus::ListsRefreshed, this, &TMindlarkMainForm::ShowLists);
+    connect(&status, &TrayStatus::NoticesChanged, this, &TMindlarkMainForm::ShowNotices);
+    connect(&status, &TrayStatus::FailureReported, this,
+            [this](const QString& message) { statusBar()->showMessage(message, 30000); });
+    // A failed load has said where the earlier run's tasks are in its message already.
+    if (FServices.Book.LastLoad().ok)
+        statusBar()->showMessage(status.EarlierRunNotice());
+    ShowNotices();
     FLists->ShowLoadedTrash();
-    RefreshTaskLists(ListScope::Both);
+    ShowLists(ListScope::Both);
 
     FKeptAppearance->Restore();
     ActivePageChanged(FLists->Tabs()->currentIndex());
-
-    if (FServices.UpdateCheck && FServices.Settings.ReadRegInteger(Keys::CheckForNewerVersion) != 0)
-        (new AutomaticVersionCheck(UpdateDialogContext()))->Start();
 }
 
-void TMindlarkMainForm::ShowSaveError() {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
-                    tr("Tasks saving ERROR."), QMessageBox::Ok, isVisible() ? this : nullptr);
-    box.setObjectName("TasksSavingError");
-    box.exec();
+void TMindlarkMainForm::ShowNotices() {
+    auto show = [this](QLabel*& label, const char* name, const QString& text) {
+        if (label == nullptr) {
+            if (text.isEmpty())
+                return;
+            label = new QLabel(this);
+            label->setObjectName(name);
+            statusBar()->addPermanentWidget(label);
+        }
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+    };
+    show(FSavingAsideNotice, "SavingAsideNotice", FServices.Status.SavingAsideNotice());
+    show(FSyncNotice, "SyncNotice", FServices.Status.SyncNotice());
 }
 
-void TMindlarkMainForm::ShowSavingAside(const QString& path) {
-    if (FSavingAsideNotice == nullptr) {
-        FSavingAsideNotice = new QLabel(this);
-        FSavingAsideNotice->setObjectName("SavingAsideNotice");
-        statusBar()->addPermanentWidget(FSavingAsideNotice);
-    }
-    FSavingAsideNotice->setText(tr("Changes are saved to %1").arg(QDir::toNativeSeparators(path)));
-    UpdateTrayTooltip();
-}
-
-void TMindlarkMainForm::ShowSyncStatus(const QString& text) {
-    if (FSyncNotice == nullptr) {
-        FSyncNotice = new QLabel(this);
-        FSyncNotice->setObjectName("SyncNotice");
-        statusBar()->addPermanentWidget(FSyncNotice);
-    }
-    FSyncNotice->setText(text);
-    FSyncNotice->setVisible(!text.isEmpty());
-    UpdateTrayTooltip();
-}
-
-void TMindlarkMainForm::RefreshTaskLists(ListScope scope) {
-    FLists->Refresh(scope, FServices.Now.Now());
-    UpdateTrayTooltip();
-}
-
-std::vector<int32_t> TMindlarkMainForm::HotListIds() const {
-    return FLists->HotIds();
-}
-
-void TMindlarkMainForm::RefreshLists(ListScope scope) {
-    RefreshTaskLists(scope);
-}
-
-void TMindlarkMainForm::NewlyHot() {
-    if (FServices.Kept.FlashingTrayIcon)
-        StartFlashing();
-}
-
-void TMindlarkMainForm::RefreshTooltip() {
-    UpdateTrayTooltip();
-}
-
-void TMindlarkMainForm::TaskFailed(const QString& message) {
-    statusBar()->showMessage(message, 30000);
-}
-
-void TMindlarkMainForm::UpdateTrayTooltip() {
-    const TDateTime now = FServices.Now.Now();
-    const bool enhanced = FServices.Kept.EnhancedTooltip;
-    const bool any = FLists->AllModel()->rowCount() > 0;
-    const TTask* next = enhanced && any ? FServices.Book.FindNextTask() : nullptr;
-    QString hint = TrayTooltipText(next, enhanced, any, now, FServices.Locale);
-    // Unsaved work must not go unnoticed for the whole run.
-    if (FSavingAsideNotice != nullptr)
-        hint += QLatin1Char('\n') + FSavingAsideNotice->text();
-    if (FSyncNotice != nullptr && !FSyncNotice->text().isEmpty())
-        hint += QLatin1Char('\n') + FSyncNotice->text();
-    TrayIcon().SetHint(hint);
+void TMindlarkMainForm::ShowLists(ListScope scope) {
+    FLists->Refresh(scope, FServices.Status.Hot());
 }
 
 void TMindlarkMainForm::MnuItmShowClick(ShowOrigin origin) {
@@ -457,73 +321,13 @@ void TMindlarkMainForm::ApplicationEvents1Minimize() {
         hide();
 }
 
-AnimatedTrayIcon& TMindlarkMainForm::TrayIcon() const {
-    return FServices.Tray.Icon();
-}
-
-QMenu* TMindlarkMainForm::TrayMenu() const {
-    return FServices.Tray.Menu();
-}
-
-void TMindlarkMainForm::StartFlashing() {
-    TrayIcon().StartFlashing();
-}
-
-void TMindlarkMainForm::StopFlashing() {
-    TrayIcon().StopFlashing();
-}
-
 void TMindlarkMainForm::EndWithoutQuestion() {
     FEndWithoutQuestion = true;
     close();
 }
 
-void TMindlarkMainForm::ShowTaskChange(TaskCommands::Change change, int32_t id) {
-    using Change = TaskCommands::Change;
-    const TTask* task = FServices.Book.Find(id);
-    switch (change) {
-    case Change::Added:
-    case Change::Restored:
-        RefreshTaskLists(ListScope::AllOnly);
-        if (task != nullptr && IsLiveTask(*task) && FServices.Book.IsTaskHot(*task))
-            RefreshTaskLists(ListScope::HotOnly);
-        break;
-    case Change::Started:
-        if (task != nullptr && !task->Ended && FServices.Tick.IsNewlyHot(*task))
-            NewlyHot();
-        RefreshTaskLists(ListScope::Both);
-        break;
-    case Change::Edited:
-    case Change::Stopped:
-    case Change::Answered:
-    case Change::Synced:
-        RefreshTaskLists(ListScope::Both);
-        break;
-    case Change::Trashed:
-    case Change::Deleted:
-        // The lists follow the book's own notices of the Trash and of deletions.
-        UpdateTrayTooltip();
-        break;
-    }
-}
-
-void TMindlarkMainForm::ReminderClosed(int wParam, int /*lParam*/) {
-    if (wParam != Reminder::NoTaskToEdit)
-        FCommands->EditTask(wParam);
-    FServices.Commands.SettleAnsweredReminder();
-    FServices.Tick.ReminderHandled();
-    if (FLists->HotModel()->rowCount() == 0)
-        StopFlashing();
-}
-
 bool TMindlarkMainForm::FormCloseQuery() {
-    if (FServices.Settings.ReadRegInteger(Keys::ConfirmExit) == 0)
-        return true;
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(ApplicationTitle),
-                    tr("Do You really want to exit now?"), QMessageBox::Yes | QMessageBox::No,
-                    this);
-    box.setObjectName("ConfirmExit");
-    return box.exec() == QMessageBox::Yes;
+    return AskToExit(FServices.Settings, this);
 }
 
 void TMindlarkMainForm::FormClose() {
@@ -565,7 +369,7 @@ void TMindlarkMainForm::ActivePageChanged(int index) {
     FTaskThirdButton->setDefaultAction(index == TaskLists::TrashPage ? FActions.RemoveFromTrash
                                                                      : FActions.Delete);
     if (index == TaskLists::HotPage)
-        StopFlashing();
+        FServices.Status.StopFlashing();
     if (index >= 0 && index < 3)
         FLists->PageAt(index)->CurrentView()->setFocus();
     UpdateActions();
@@ -573,7 +377,7 @@ void TMindlarkMainForm::ActivePageChanged(int index) {
 
 bool TMindlarkMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == "imgLogo") {
-        ActionAboutExecute(UpdateDialogContext());
+        emit AboutRequested();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -2,8 +2,7 @@
 
 #include "AppTitle.h"
 #include "MainFormActions.h"
-#include "SchedulerView.h"
-#include "TaskCommands.h"
+#include "ListScope.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -12,30 +11,25 @@
 #include <functional>
 #include <memory>
 
-class AnimatedTrayIcon;
 class Clock;
 class CoolBand;
 class AppearanceMenus;
 class CalendarFiles;
 class KeptAppearance;
 class OpenDialogs;
-class ProgramTray;
 class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
-class ReminderSet;
 class ReminderWindowHost;
-class SecretStore;
-class SyncService;
 class Scheduler;
-class SessionAutostart;
 class SettingsStore;
 class TaskBook;
+class TaskCommands;
+class TrayStatus;
 class ListCommands;
 class TaskLists;
 struct KeptSettings;
-struct UpdateContext;
 
 // What the main window shows and forwards to, handed in by the composition root.
 struct MainFormServices {
@@ -45,52 +39,34 @@ struct MainFormServices {
     // Every change the window's commands make goes through here.
     TaskCommands& Commands;
     Scheduler& Tick;
-    ReminderSet& Reminders;
     ReminderWindowHost& ReminderWindows;
     KeptSettings& Kept;
     OpenDialogs& Dialogs;
-    // The program's tray icon and menu: the window shows its tooltip and flashing there and
-    // answers its requests.
-    ProgramTray& Tray;
+    // The Hot tasks, the notices and the tray's flashing: the window shows them as they are.
+    TrayStatus& Status;
     QLocale Locale = QLocale::system();
     // Whether the desktop offers a tray; asked at the moment it matters, since a tray host
     // may come and go while the program runs.
     std::function<bool()> TrayAvailable;
-    // Starting with the desktop session, set in the settings dialog; without it the dialog's
-    // box changes only the stored setting.
-    SessionAutostart* Autostart = nullptr;
-    // Where the settings dialog keeps the SMTP and sync passwords.
-    SecretStore* Secrets = nullptr;
-    // The sync with a calendar server: its failures show in the status bar and the tooltip,
-    // the tasks it brings in the lists; the settings dialog reconfigures it.
-    SyncService* Sync = nullptr;
-    // The web host asked for newer versions ("<host>/version", "<host>/Files/<name>").
-    QString WebHost = QString::fromUtf8(::WebHost);
-    // Without it the window has no version command, no check at start and the settings no box
-    // for it.
+    // Without it the window has no version command.
     bool UpdateCheck = UpdateCheckBuilt;
 };
 
-// The main window: the three lists, the tool bars, the tray icon and the messages. It shows
-// the task book and forwards the user's commands; the tasks, the tick and saving are not its
-// business.
-class TMindlarkMainForm : public QMainWindow, public SchedulerView {
+// The main window: the three lists, the tool bars and the status bar. It shows the task book
+// and forwards the user's commands; the tasks, the tick, saving, the tray and the program's
+// dialogs are not its business.
+class TMindlarkMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit TMindlarkMainForm(MainFormServices services, QWidget* parent = nullptr);
     ~TMindlarkMainForm() override;
 
-    // The settings dialog, modal; afterwards the kept values are read again and the tray
-    // tooltip rebuilt.
-    void ActionSettingsExecute();
     ListCommands& Commands() const { return *FCommands; }
     TaskLists& Lists() const { return *FLists; }
 
-    void RefreshTaskLists(ListScope scope);
     // Recomputes which commands are offered: on a change of the selection, the tab or a list.
     void UpdateActions();
-    void UpdateTrayTooltip();
 
     // The show command of the tray icon and of a second copy of the program. A second copy
     // always brings the window back; the tray's command minimizes a visible window.
@@ -98,36 +74,22 @@ public:
     void MnuItmShowClick(ShowOrigin origin = ShowOrigin::Tray);
     void ApplicationEvents1Minimize();
 
-    void StartFlashing();
-    void StopFlashing();
-    AnimatedTrayIcon& TrayIcon() const;
-    QMenu* TrayMenu() const;
-
     // Ends the program the way Exit does, without the exit question: the desktop session
     // is ending or the process was told to terminate.
     void EndWithoutQuestion();
 
-    // A reminder was answered: the editor opens first when the answer asked for it, then
-    // the lists follow and the count of open reminders goes down.
-    void ReminderClosed(int wParam, int lParam);
-
-    // What the version check and the about window get.
-    UpdateContext UpdateDialogContext();
     // The popup menus that shape the lists and the tabs, and what the settings keep of them
     // (with the window's own position and size).
     AppearanceMenus& Menus() const { return *FAppearanceMenus; }
     KeptAppearance& Appearance() const { return *FKeptAppearance; }
 
-    // What the scheduler changes.
-    std::vector<int32_t> HotListIds() const override;
-    void RefreshLists(ListScope scope) override;
-    void NewlyHot() override;
-    void RefreshTooltip() override;
-    void TaskFailed(const QString& message) override;
-
 signals:
     // The window was closed for good: the program ends.
     void Closed();
+    // The program's own dialogs, asked for from the tool bar or the logo.
+    void SettingsRequested();
+    void NewVersionRequested();
+    void AboutRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -139,18 +101,13 @@ private:
     void CreateToolBars();
     void CreateCentralWidget();
     void CreateListMenus();
-    // The tray's requests go to the window's commands.
-    void ConnectTray();
     void FormCreate();
     bool FormCloseQuery();
     void FormClose();
     void ActivePageChanged(int index);
-    void ShowSaveError();
-    // Keeps the side file that takes this run's tasks in the status bar and the tooltip.
-    void ShowSavingAside(const QString& path);
-    void ShowSyncStatus(const QString& text);
-    // The lists, the tooltip and the tray follow each change of a task.
-    void ShowTaskChange(TaskCommands::Change change, int32_t id);
+    // The notices of the tray's status, kept in the status bar.
+    void ShowNotices();
+    void ShowLists(ListScope scope);
 
     MainFormServices FServices;
     bool FEndWithoutQuestion = false;

@@ -1,7 +1,6 @@
 #include "ProgramControl.h"
 
 #include "ControlBus.h"
-#include "MindlarkMainForm.h"
 #include "Reminder.h"
 #include "ReminderSet.h"
 #include "TaskBook.h"
@@ -173,10 +172,9 @@ void ProgramControl::Postpone(int id, const QString& postponement) {
 }
 
 void ProgramControl::Show() {
-    FProgram.Window().MnuItmShowClick(TMindlarkMainForm::ShowOrigin::SecondCopy);
+    FProgram.BringBack();
 }
 
 void ProgramControl::Quit() {
-    QMetaObject::invokeMethod(&FProgram.Window(), &TMindlarkMainForm::EndWithoutQuestion,
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&FProgram, &TrayProgram::EndWithoutQuestion, Qt::QueuedConnection);
 }

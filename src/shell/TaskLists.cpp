@@ -1,6 +1,7 @@
 #include "TaskLists.h"
 
 #include "GridLineDelegate.h"
+#include "HotList.h"
 #include "TaskBook.h"
 #include "TaskListModel.h"
 #include "TaskListPage.h"
@@ -123,34 +124,18 @@ void TaskLists::ShowLoadedTrash() {
             FTrashModel->Append(task);
 }
 
-void TaskLists::Refresh(ListScope scope, TDateTime now) {
-    std::vector<std::shared_ptr<TTask>> hot;
-    std::vector<std::shared_ptr<TTask>> all;
-    const TaskList& tasks = FBook.Tasks();
-    if (scope != ListScope::HotOnly)
+void TaskLists::Refresh(ListScope scope, const HotList& hot) {
+    if (scope != ListScope::HotOnly) {
+        std::vector<std::shared_ptr<TTask>> all;
+        const TaskList& tasks = FBook.Tasks();
         all.reserve(tasks.size());
-    for (const auto& task : tasks) {
-        if (!IsLiveTask(*task))
-            continue;
-        switch (scope) {
-        case ListScope::Both:
-            all.push_back(task);
-            if (IsHotForRebuild(*task, now))
-                hot.push_back(task);
-            break;
-        case ListScope::AllOnly:
-            all.push_back(task);
-            break;
-        case ListScope::HotOnly:
-            if (::IsTaskHot(*task, now))
-                hot.push_back(task);
-            break;
-        }
-    }
-    if (scope != ListScope::HotOnly)
+        for (const auto& task : tasks)
+            if (IsLiveTask(*task))
+                all.push_back(task);
         FAllModel->Reset(std::move(all));
+    }
     if (scope != ListScope::AllOnly)
-        FHotModel->Reset(std::move(hot));
+        FHotModel->Reset(hot.Tasks());
 }
 
 TaskListModel* TaskLists::ModelOf(QTreeView* view) {

@@ -16,6 +16,7 @@ class QAbstractItemView;
 class QEvent;
 class QTabWidget;
 class QTreeView;
+class HotList;
 class TaskBook;
 class TaskListModel;
 class TaskListPage;
@@ -47,8 +48,8 @@ public:
 
     // Shows in the Trash every task the book holds there, as after loading.
     void ShowLoadedTrash();
-    // Rebuilds the Hot list, the All list or both from the book.
-    void Refresh(ListScope scope, TDateTime now);
+    // Rebuilds the All list from the book, the Hot list as `hot` has it, or both.
+    void Refresh(ListScope scope, const HotList& hot);
     // The report view of the tab on show; nullptr when none is.
     QTreeView* ActiveView() const;
     // The IDs of the selected rows of `view`, from the top.

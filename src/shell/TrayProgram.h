@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -27,7 +28,9 @@ class TaskBook;
 class TaskCommands;
 class TaskCommandServices;
 class TaskFile;
+class TrayStatus;
 struct KeptSettings;
+struct UpdateContext;
 
 // The platform services the tray program runs on, handed in by main() (and by tests).
 struct TrayProgramServices {
@@ -54,15 +57,18 @@ struct TrayProgramServices {
 };
 
 // The tray program put together: the task book (loaded), the commands that change it, its sync with
-// a calendar server, the reminders with their windows and notifications, the scheduler and the
-// main window, built in that order and torn down in the reverse one. When it goes, the task file
-// is saved once more.
-class TrayProgram {
+// a calendar server, the reminders with their windows and notifications, the scheduler, the tray
+// and its status, built in that order and torn down in the reverse one. The main window is built
+// the first time it is wanted: a program that starts into the tray has none until the user asks
+// for it. The program's dialogs (settings, about, the version check) and its end are here, so
+// that the tray reaches them with or without the window. When it goes, the task file is saved
+// once more.
+class TrayProgram : public QObject {
+    Q_OBJECT
+
 public:
-    explicit TrayProgram(TrayProgramServices services);
-    ~TrayProgram();
-    TrayProgram(const TrayProgram&) = delete;
-    TrayProgram& operator=(const TrayProgram&) = delete;
+    explicit TrayProgram(TrayProgramServices services, QObject* parent = nullptr);
+    ~TrayProgram() override;
 
     TaskBook& Book() const { return *FBook; }
     // The one way to change a task.
@@ -76,9 +82,49 @@ public:
     SyncService& Sync() const { return *FSync; }
     KeptSettings& Kept() const { return *FKept; }
     OpenDialogs& Dialogs() const { return *FDialogs; }
-    TMindlarkMainForm& Window() const { return *FWindow; }
+    ProgramTray& Tray() const { return *FTray; }
+    TrayStatus& Status() const { return *FStatus; }
+
+    // The main window, built (hidden) the first time it is asked for.
+    TMindlarkMainForm& Window();
+    bool HasWindow() const { return FWindow != nullptr; }
+    // Starts as the settings ask: the window shown, or minimized; with "start minimized" and
+    // "minimize to tray" both set and a tray at hand, only the icon in the tray.
+    void ShowAtStart();
+    // The tray's Show: brings what is open forward, or toggles the window.
+    void ShowFromTray();
+    // A second copy, the bus, or a question that needs the window: the window comes back.
+    void BringBack();
+
+    // The settings dialog, modal; afterwards every part that keeps a setting reads it again.
+    void OpenSettings();
+    void OpenAbout();
+    void OpenVersionCheck();
+    // What the version check and the about window get.
+    UpdateContext UpdateDialogContext();
+
+    // Exit: asks first when the settings say so.
+    void Exit();
+    // Ends the program the way Exit does, without the exit question: the desktop session
+    // is ending or the process was told to terminate.
+    void EndWithoutQuestion();
+
+    // A reminder was answered: the editor opens first when the answer asked for it, then
+    // the file is saved, the count of open reminders goes down and, with nothing Hot left,
+    // the tray stops flashing.
+    void ReminderClosed(int wParam, int lParam);
+
+signals:
+    // The program is ending: nothing is left to do but to quit.
+    void Ended();
 
 private:
+    bool TrayAvailable() const;
+    // What a load at start left to say: an unreadable task file, an earlier run's side file.
+    void ShowLoadProblems();
+    void ShowSaveError();
+
+    TrayProgramServices FServices;
     std::unique_ptr<KeptSettings> FKept;
     std::unique_ptr<OpenDialogs> FDialogs;
     std::unique_ptr<TaskBook> FBook;
@@ -89,5 +135,6 @@ private:
     std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;
     std::unique_ptr<ProgramTray> FTray;
+    std::unique_ptr<TrayStatus> FStatus;
     std::unique_ptr<TMindlarkMainForm> FWindow;
 };

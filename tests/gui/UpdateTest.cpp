@@ -431,7 +431,7 @@ protected:
         WebHost = Server.Url();
         Open();
         Form->show();
-        Check = new AutomaticVersionCheck(Form->UpdateDialogContext());
+        Check = new AutomaticVersionCheck(Program->UpdateDialogContext(), Form);
     }
 
     // Runs the check and waits for its end; the version window, if it opens, is read and
@@ -495,7 +495,7 @@ TEST_F(AutomaticCheck, NothingNewerOrAFailureStaysSilent) {
             QFile::remove(Folders.Web() + "/version"); // 404
         else
             Folders.Announce(file);
-        Check = new AutomaticVersionCheck(Form->UpdateDialogContext());
+        Check = new AutomaticVersionCheck(Program->UpdateDialogContext(), Form);
         ModalAnswerer question(QMessageBox::No, 0);
         Run();
         EXPECT_FALSE(question.Seen);
@@ -543,7 +543,7 @@ TEST_F(AutomaticCheck, TheMainWindowChecksAtStartOnlyWhenAsked) {
             EXPECT_EVENTUALLY(question.Seen);
             EXPECT_EVENTUALLY(!IsOpen(OpenDialogs::Kind::NewerVersion));
         } else {
-            EXPECT_EQ(Form->findChild<AutomaticVersionCheck*>(), nullptr);
+            EXPECT_EQ(Program->findChild<AutomaticVersionCheck*>(), nullptr);
         }
         EXPECT_EQ(Entries(Folders.Tmp()), QStringList()) << asked;
     }
@@ -597,7 +597,7 @@ TEST_F(WithoutUpdateCheck, TheWindowHasNoVersionCommandAndChecksNothingAtStart) 
         ModalAnswerer question(QMessageBox::No, offered ? 10000 : 0);
         Open();
         Form->show();
-        QMenu* tray = Form->TrayMenu();
+        QMenu* tray = Program->Tray().Menu();
         const QStringList bar = Texts(Form->findChild<QToolBar*>("tbOthers")->actions());
         if (offered) {
             EXPECT_NE(Form->findChild<QAction*>("ActionNewVersion"), nullptr);
@@ -612,7 +612,7 @@ TEST_F(WithoutUpdateCheck, TheWindowHasNoVersionCommandAndChecksNothingAtStart) 
         EXPECT_FALSE(bar.contains("&Get newer version..."));
         EXPECT_EQ(Texts(tray->actions()),
                   QStringList({"&Show", "", "&Settings...", "&About...", "", "&Exit"}));
-        EXPECT_EQ(Form->findChild<AutomaticVersionCheck*>(), nullptr);
+        EXPECT_EQ(Program->findChild<AutomaticVersionCheck*>(), nullptr);
         EXPECT_EQ(Entries(Folders.Tmp()), QStringList());
         // The tray menu still opens, its items enabled as before.
         emit tray->aboutToShow();

@@ -253,7 +253,7 @@ TEST_F(ListCommands, ARebuildWhileAQuestionIsOpenRemovesOnlyTheTaskAskedAbout) {
     // it moves up by one.
     ConfirmAnswerer answerer({Reply::Yes, Reply::Yes}, [this] {
         Task("A")->Ended = true;
-        Form->RefreshTaskLists(ListScope::Both);
+        Program->Status().Refresh(ListScope::Both);
     });
     Form->findChild<QAction*>("ActionDelete")->trigger();
     EXPECT_EQ(answerer.Questions.size(), 2);
@@ -364,11 +364,11 @@ TEST_F(ListCommands, StopAndStart) {
 
     // Start brings the task back as Hot, and a newly Hot task makes the tray icon flash.
     Select(All, {"A"});
-    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
+    EXPECT_FALSE(Program->Tray().Icon().IsFlashing());
     QTest::keyClick(View(All), Qt::Key_Period, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(Task("A")->Ended);
     EXPECT_TRUE(Names(Hot).contains("A"));
-    EXPECT_TRUE(Form->TrayIcon().IsFlashing());
+    EXPECT_TRUE(Program->Tray().Icon().IsFlashing());
 
     // A one-time task already overdue that is not to be reminded late stays ended.
     Close();

@@ -119,17 +119,17 @@ TEST_F(MainForm, ListsFollowTheHotRuleAndTheTrash) {
     // A Hot-only rebuild applies the looser rule, which does not look at
     // DontRemindWhenOvertime.
     Tasks()[3]->Ended = false;
-    Form->RefreshTaskLists(ListScope::HotOnly);
+    Program->Status().Refresh(ListScope::HotOnly);
     EXPECT_TRUE(Column("lvHot", 0).contains("Overdue silent"));
-    Form->RefreshTaskLists(ListScope::Both);
+    Program->Status().Refresh(ListScope::Both);
     EXPECT_FALSE(Column("lvHot", 0).contains("Overdue silent"));
 
     // A task held by a window leaves the Hot list at the next rebuild and comes back.
     Tasks()[0]->InUse = true;
-    Form->RefreshTaskLists(ListScope::Both);
+    Program->Status().Refresh(ListScope::Both);
     EXPECT_FALSE(Column("lvHot", 0).contains("Standup"));
     Tasks()[0]->InUse = false;
-    Form->RefreshTaskLists(ListScope::Both);
+    Program->Status().Refresh(ListScope::Both);
     EXPECT_TRUE(Column("lvHot", 0).contains("Standup"));
 }
 
@@ -195,12 +195,12 @@ TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates) {
 TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced) {
     WriteFixture();
     Open();
-    EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
+    EXPECT_EQ(Program->Tray().Icon().Hint(), "Mindlark");
 
     Close();
     Settings->WriteRegInteger(Keys::EnhancedTooltip, 1);
     Open();
-    EXPECT_EQ(Form->TrayIcon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
+    EXPECT_EQ(Program->Tray().Icon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
                                            FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
     EXPECT_EQ(Book().NextTask()->Name, "Overdue call");
 }
@@ -209,7 +209,7 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
     WriteFixture();
     Open();
     Form->show();
-    EXPECT_EQ(Form->TrayIcon().Hint(), "Mindlark");
+    EXPECT_EQ(Program->Tray().Icon().Hint(), "Mindlark");
 
     // Applied, then cancelled: the applied values hold, and the window reads them again.
     bool openWhileShown = false;
@@ -223,14 +223,14 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
         dialog->findChild<QPushButton*>("btnApply")->click();
         dialog->findChild<QPushButton*>("btnCancel")->click();
     });
-    Form->TrayMenu()->findChild<QAction*>("MnuItmSettings")->trigger();
+    Program->Tray().Menu()->findChild<QAction*>("MnuItmSettings")->trigger();
     ASSERT_TRUE(settings.Seen);
     EXPECT_EQ(settings.Title, "Mindlark - Settings");
     EXPECT_TRUE(openWhileShown);
     EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Settings));
     EXPECT_TRUE(Program->Kept().EnhancedTooltip);
     EXPECT_TRUE(Program->Kept().ConfirmDelete);
-    EXPECT_TRUE(Form->TrayIcon().Hint().startsWith(QString::fromUtf8("[Mindlark] • Overdue call")));
+    EXPECT_TRUE(Program->Tray().Icon().Hint().startsWith(QString::fromUtf8("[Mindlark] • Overdue call")));
 }
 
 TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {
@@ -307,7 +307,7 @@ TEST_F(MainForm, ShowCommandTogglesTheMainWindowOrBringsTheReminder) {
 
 TEST_F(MainForm, TrayMenuDisablesDialogsWhileAReminderOrDialogIsOpen) {
     Open();
-    QMenu* menu = Form->TrayMenu();
+    QMenu* menu = Program->Tray().Menu();
     auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
     for (int reminders : {0, 1}) {
         SetOpenReminders(reminders);
@@ -405,18 +405,18 @@ TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
     Write({Single("Later", At(2024, 5, 20, 10))});
     Open();
     Tick().ReminderRaised();
-    Form->StartFlashing();
-    ASSERT_TRUE(Form->TrayIcon().IsFlashing());
+    Program->Status().StartFlashing();
+    ASSERT_TRUE(Program->Tray().Icon().IsFlashing());
     const QByteArray before = FileHash();
 
     // The task moved meanwhile; the lists follow, and the file is written.
     Tasks()[0]->Activation = At(2024, 5, 15, 18);
     Tasks()[0]->Snoozed = true;
-    Form->ReminderClosed(Reminder::NoTaskToEdit, 0);
+    Program->ReminderClosed(Reminder::NoTaskToEdit, 0);
     EXPECT_EQ(Tick().OpenReminders(), 0);
     EXPECT_EQ(Column("lvHot", 0), QStringList({"Later"}));
     EXPECT_NE(FileHash(), before);
-    EXPECT_TRUE(Form->TrayIcon().IsFlashing()); // the Hot list is not empty
+    EXPECT_TRUE(Program->Tray().Icon().IsFlashing()); // the Hot list is not empty
 
     Tick().ReminderRaised();
     Tasks()[0]->Ended = true;
@@ -426,7 +426,7 @@ TEST_F(MainForm, ReminderClosedRefreshesSavesAndStopsFlashingWhenNothingIsHot) {
         &reminders, [&reminders] { emit reminders.Closed(4711, 0); }, Qt::QueuedConnection);
     EXPECT_EVENTUALLY(Tick().OpenReminders() == 0);
     EXPECT_TRUE(Column("lvHot", 0).isEmpty());
-    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
+    EXPECT_FALSE(Program->Tray().Icon().IsFlashing());
 }
 
 // Each list shows the text of the task under the pointer, for five seconds.
@@ -481,9 +481,9 @@ TEST_F(MainForm, EveryListHintShowsTheTextOfTheTaskUnderThePointer) {
 
 TEST_F(MainForm, FlashingStopsWhenTheHotTabIsShown) {
     Open();
-    Form->StartFlashing();
+    Program->Status().StartFlashing();
     Form->findChild<QTabWidget*>("pcPagesCtrl")->setCurrentIndex(0);
-    EXPECT_FALSE(Form->TrayIcon().IsFlashing());
+    EXPECT_FALSE(Program->Tray().Icon().IsFlashing());
 }
 
 TEST_F(MainForm, AFailedSaveIsShownAndTheProgramGoesOn) {
@@ -514,7 +514,7 @@ TEST_F(MainForm, AnUnreadableTaskFileIsNeverOverwrittenAndTheRunSaysWhereItsWork
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisibleTo(Form));
     EXPECT_TRUE(notice->text().contains(aside));
-    EXPECT_TRUE(Form->TrayIcon().Hint().contains(aside));
+    EXPECT_TRUE(Program->Tray().Icon().Hint().contains(aside));
     Book().Append(std::make_unique<TTask>("added in this run"));
     EXPECT_TRUE(Book().Save());
     const QString asidePath = Book().AsidePath();

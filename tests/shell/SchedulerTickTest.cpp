@@ -56,12 +56,12 @@ TEST_F(TickInTheWindow, ANewlyHotTaskReachesTheHotListAndFlashesWhenThatIsWanted
         Clock.Set(Now + 0.75); // within a day of its activation now
         Tick().TimerTimer();
         EXPECT_EQ(HotNames(), QStringList{"soon"});
-        EXPECT_EQ(Form->TrayIcon().IsFlashing(), flashing);
+        EXPECT_EQ(Program->Tray().Icon().IsFlashing(), flashing);
 
         // Listed already: not newly Hot, so the flashing is not started again.
-        Form->StopFlashing();
+        Program->Status().StopFlashing();
         Tick().TimerTimer();
-        EXPECT_FALSE(Form->TrayIcon().IsFlashing());
+        EXPECT_FALSE(Program->Tray().Icon().IsFlashing());
     }
 }
 

@@ -21,8 +21,8 @@ QString FromFileText(const std::string& bytes) {
 
 } // namespace
 
-AutomaticVersionCheck::AutomaticVersionCheck(UpdateContext context)
-    : QObject(context.Parent), FContext(std::move(context)) {
+AutomaticVersionCheck::AutomaticVersionCheck(UpdateContext context, QObject* owner)
+    : QObject(owner), FContext(std::move(context)) {
     FVersionGetter = new HttpGetter(this);
     FVersionGetter->setObjectName(QStringLiteral("HTTPGet1"));
     connect(FVersionGetter, &HttpGetter::DoneFile, this, &AutomaticVersionCheck::VersionFileDone);
@@ -67,8 +67,8 @@ void AutomaticVersionCheck::VersionFileDone(const QString& fileName) {
         return;
 
     QWidget* parent = FContext.Parent;
-    if (parent != nullptr && (parent->isMinimized() || !parent->isVisible()) && FContext.BringBack)
-        FContext.BringBack();
+    if ((parent == nullptr || parent->isMinimized() || !parent->isVisible()) && FContext.BringBack)
+        parent = FContext.BringBack();
 
     const QString version = FromFileText(content.Version);
     QMessageBox question(

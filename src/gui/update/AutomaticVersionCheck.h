@@ -16,8 +16,8 @@ class AutomaticVersionCheck : public QObject {
     Q_OBJECT
 
 public:
-    // Lives as long as the context's parent window (its child).
-    explicit AutomaticVersionCheck(UpdateContext context);
+    // Lives as long as `owner` (its child).
+    AutomaticVersionCheck(UpdateContext context, QObject* owner);
 
     // Starts the check; later calls do nothing, so it runs at most once.
     void Start();
