@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
-  dbus python3-dbusmock xvfb x11-utils weston qt6-wayland
+  dbus python3-dbusmock python3-dbus python3-gi xvfb x11-utils weston qt6-wayland
   libcurl4-openssl-dev python3-aiosmtpd
   libical-dev python3-icalendar python3-dateutil
   qtkeychain-qt6-dev openssl gnome-keyring python3-radicale

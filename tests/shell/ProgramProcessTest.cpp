@@ -1,10 +1,14 @@
 // The tray program as a process: one copy per user, and an ending that saves.
 #include "ProgramHome.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "TaskFile.h"
+#include "TrayDesktop.h"
 #include "task/DateTime.h"
 
 #include <gtest/gtest.h>
 
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,11 +38,15 @@ protected:
 
     // `display` is an X display to show the windows on; without it they go nowhere.
     QProcess& Start(const QString& dataDir = {}, const QString& display = {}) {
-        auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = Home.Environment();
         env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
+        return StartIn(env, dataDir);
+    }
+
+    QProcess& StartIn(const QProcessEnvironment& env, const QString& dataDir = {}) {
+        auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(MINDLARK_EXE,
@@ -214,6 +222,50 @@ TEST_F(Program, CaptionsOnTheDesktopAreTheWindowsOwnTexts) {
         process->kill();
     server.kill();
     server.waitForFinished(5000);
+}
+
+// Started with the session (start minimized, minimize to tray), the program docks its icon in
+// the tray and builds no window until the icon is clicked: nothing flashes on the desktop.
+TEST_F(Program, StartedIntoTheTrayItBuildsNoWindowUntilTheIconIsClicked) {
+    TrayDesktop desktop;
+    if (const QString missing = desktop.Start(); missing.endsWith("is not installed"))
+        GTEST_SKIP() << missing.toStdString();
+    else
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+    {
+        SettingsStore settings(Home.filePath("config/") + SettingsStore::OrganizationName + "/" +
+                                   SettingsStore::ApplicationName + ".conf",
+                               QSettings::IniFormat);
+        settings.WriteRegInteger(Keys::RunMinimized, 1);
+        settings.WriteRegInteger(Keys::MinimizeToTray, 1);
+    }
+    // Every window mapped on the display from now on is logged.
+    ASSERT_TRUE(desktop.WatchMappedWindows());
+    QProcess& program = StartIn(desktop.Environment(Home.Environment()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Docked() == 1; }, TrayDesktop::TimeoutMs));
+    // The icon answers from the program's event loop: the start-up is over, and whatever
+    // it asked of the X server has been sent.
+    QDBusMessage tooltip = QDBusMessage::createMethodCall(
+        desktop.LastItem(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
+    tooltip << "org.kde.StatusNotifierItem" << "ToolTip";
+    const QDBusMessage read = desktop.Bus().Connection().call(tooltip, QDBus::Block, 10000);
+    ASSERT_EQ(read.type(), QDBusMessage::ReplyMessage) << read.errorMessage().toStdString();
+    const QString caption = QStringLiteral("Mindlark 1.0 beta 1");
+    EXPECT_FALSE(desktop.WindowTree().contains(caption)) << desktop.WindowTree().toStdString();
+    // Not even for a moment.
+    EXPECT_EQ(desktop.MappedWindows(), 0) << desktop.MapLog().toStdString();
+
+    // A click on the icon, as the tray host sends it.
+    QDBusMessage click = QDBusMessage::createMethodCall(
+        desktop.LastItem(), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate");
+    click << 10 << 10;
+    const QDBusMessage answer = desktop.Bus().Connection().call(click, QDBus::Block, 10000);
+    EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return desktop.WindowNamed(caption).contains("Map State: IsViewable"); },
+        TrayDesktop::TimeoutMs))
+        << desktop.WindowTree().toStdString();
+    EXPECT_TRUE(Terminate(program));
 }
 
 } // namespace

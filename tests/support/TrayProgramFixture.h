@@ -30,7 +30,7 @@ class SoundPlayer;
 class TaskCommandServices;
 class MailTransport;
 
-// The real tray program (task book, reminder windows, scheduler, main window) over a
+// The real tray program (task book, reminder windows, scheduler, tray, main window) over a
 // temporary data folder, a settings file of its own and a clock that stands at the moment the
 // test gives.
 class TrayProgramFixture : public DataFolderFixture {
@@ -40,6 +40,12 @@ protected:
     void TearDown() override { Close(); }
 
     void Open() {
+        OpenWithoutWindow();
+        Form = &Program->Window();
+    }
+
+    // The program as it starts into the tray: everything but the main window.
+    void OpenWithoutWindow() {
         TrayProgramServices services{*Settings, Clock, *File, Locale,
                                      [this] { return TrayAvailable; }};
         services.Sounds = Sounds;
@@ -50,7 +56,6 @@ protected:
             services.WebHost = WebHost;
         services.UpdateCheck = UpdateCheck;
         Program = std::make_unique<TrayProgram>(services);
-        Form = &Program->Window();
     }
 
     // Ends the program as its end does: the task file is saved once more.
