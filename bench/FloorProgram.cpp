@@ -1,6 +1,7 @@
-// The floor the tray program's start is measured against: a bare Qt program of the same
+// The floors the tray program's starts are measured against: a bare Qt program of the same
 // shape (a main window with a tool bar and a tree view, a tray icon, a local server) that
-// does nothing else. Usage: mindlark_floor SOCKET_PATH
+// does nothing else, and with --tray-only the same without the window, as the program starts
+// into the tray. Usage: mindlark_floor [--tray-only] SOCKET_PATH
 //
 // Like the tray program it listens on its socket before it shows the window, and only its
 // event loop serves the socket: a connection that sends more than a request's worth of
@@ -34,9 +35,10 @@ QIcon PlainIcon() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    const bool trayOnly = arguments.removeAll(QStringLiteral("--tray-only")) > 0;
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: mindlark_floor SOCKET_PATH\n");
+        std::fprintf(stderr, "usage: mindlark_floor [--tray-only] SOCKET_PATH\n");
         return 2;
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -61,6 +63,12 @@ int main(int argc, char* argv[]) {
     }
 
     const QIcon icon = PlainIcon();
+    if (trayOnly) {
+        QSystemTrayIcon tray(icon);
+        tray.setToolTip(QStringLiteral("Floor"));
+        tray.show();
+        return app.exec();
+    }
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Floor"));
     QToolBar* toolBar = window.addToolBar(QStringLiteral("Tools"));

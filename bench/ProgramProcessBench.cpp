@@ -11,6 +11,10 @@
 //                      same shape) and the tray program one after the other in each
 //                      iteration: the start-up time and settled resident memory of each, and
 //                      the tray program's figures as a multiple of the floor's
+//   BM_TrayStartAgainstTheFloor the same for a start into the tray ("start minimized" and
+//                      "minimize to tray" set) against the floor with only its tray icon, on
+//                      a private X server and session bus with a StatusNotifier tray: from
+//                      starting the executable until its icon has docked
 //
 // The program runs on the offscreen platform unless QT_QPA_PLATFORM is set for this
 // benchmark (e.g. xcb under xvfb-run), with XDG_CONFIG_HOME and XDG_RUNTIME_DIR in a
@@ -21,6 +25,7 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TaskFile.h"
+#include "TrayDesktop.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -441,6 +446,83 @@ BENCHMARK(BM_AgainstTheFloor)
     ->UseManualTime()
     ->Iterations(2)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_TrayStartAgainstTheFloor(benchmark::State& state) {
+    TrayDesktop desktop;
+    if (const QString error = desktop.Start(); !error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    Home home;
+    {
+        SettingsStore settings(home.dir.filePath("config/") + SettingsStore::OrganizationName +
+                                   "/" + SettingsStore::ApplicationName + ".conf",
+                               QSettings::IniFormat);
+        settings.WriteRegInteger(Keys::RunMinimized, 1);
+        settings.WriteRegInteger(Keys::MinimizeToTray, 1);
+    }
+    // The children take this desktop from the environment they inherit.
+    const QProcessEnvironment desktopEnv = desktop.Environment(QProcessEnvironment());
+    for (const QString& name : desktopEnv.keys())
+        ::setenv(name.toLocal8Bit().constData(), desktopEnv.value(name).toLocal8Bit().constData(),
+                 1);
+    const std::string floorSocket = home.Path("runtime") + "/floor.socket";
+    struct Figures {
+        double dockedMs = 0.0;
+        double rssKb = 0.0;
+    };
+    // Starts one program, waits until its icon has docked and it is settled, and ends it.
+    auto measure = [&](std::vector<std::string> args,
+                       const std::string& socketPath) -> std::optional<Figures> {
+        const int docked = desktop.Docked();
+        Child child(home, std::move(args));
+        const auto deadline = child.Started() + UpTimeout;
+        while (desktop.Docked() == docked)
+            if (child.Exited() || SteadyClock::now() > deadline)
+                return std::nullopt;
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const Milliseconds dockedAfter = SteadyClock::now() - child.Started();
+        if (!WaitUntilUp(child, socketPath))
+            return std::nullopt;
+        return Figures{dockedAfter.count(),
+                       static_cast<double>(SettledResidentKb(child, dockedAfter))};
+    };
+    Figures floor, program;
+    for (auto _ : state) {
+        const auto floorRun =
+            measure({MINDLARK_FLOOR_EXE, "--tray-only", floorSocket}, floorSocket);
+        const auto programRun =
+            measure({MINDLARK_EXE, "--data-dir", home.Path("data")}, home.SocketPath());
+        if (!floorRun || !programRun) {
+            state.SkipWithError(!floorRun ? "the floor's icon did not dock"
+                                          : "the program's icon did not dock");
+            break;
+        }
+        state.SetIterationTime(programRun->dockedMs / 1000.0);
+        floor.dockedMs += floorRun->dockedMs;
+        floor.rssKb += floorRun->rssKb;
+        program.dockedMs += programRun->dockedMs;
+        program.rssKb += programRun->rssKb;
+    }
+    for (const QString& name : desktopEnv.keys())
+        ::unsetenv(name.toLocal8Bit().constData());
+    const double runs = static_cast<double>(state.iterations());
+    if (runs == 0 || floor.dockedMs <= 0.0 || floor.rssKb <= 0.0)
+        return;
+    state.counters["floor_docked_ms"] = floor.dockedMs / runs;
+    state.counters["program_docked_ms"] = program.dockedMs / runs;
+    state.counters["docked_ratio"] = program.dockedMs / floor.dockedMs;
+    state.counters["floor_rss_MiB"] = floor.rssKb / runs / 1024.0;
+    state.counters["program_rss_MiB"] = program.rssKb / runs / 1024.0;
+    state.counters["rss_ratio"] = program.rssKb / floor.rssKb;
+}
+BENCHMARK(BM_TrayStartAgainstTheFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -28,6 +28,35 @@ qt_add_resources(gui "mindlark_icons"
   FILES ${_mindlark_icon_files}
 )
 
+# The tray shows bitmaps: its icon and flash frames are rendered from their drawings here, at
+# the sizes tray hosts ask for (up to twice the usual 32 pixels), so that a start into the
+# tray draws no SVG.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(_mindlark_tray_dir "${CMAKE_CURRENT_BINARY_DIR}/tray-icons")
+set(_mindlark_tray_files)
+foreach(_drawing mindlark tray-flash-1 tray-flash-2 tray-flash-3)
+  foreach(_size 16 22 24 32 48 64)
+    set(_png "${_mindlark_tray_dir}/${_drawing}-${_size}.png")
+    add_custom_command(OUTPUT "${_png}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${_mindlark_tray_dir}"
+      COMMAND "${RSVG_CONVERT}" --width ${_size} --height ${_size} --format png
+              --output "${_png}" "${PROJECT_SOURCE_DIR}/resources/icons/${_drawing}.svg"
+      DEPENDS "${PROJECT_SOURCE_DIR}/resources/icons/${_drawing}.svg"
+      VERBATIM)
+    list(APPEND _mindlark_tray_files "${_png}")
+  endforeach()
+endforeach()
+qt_add_resources(gui "mindlark_tray_icons"
+  PREFIX "/tray"
+  BASE "${_mindlark_tray_dir}"
+  FILES ${_mindlark_tray_files}
+)
+
+unset(_mindlark_tray_dir)
+unset(_mindlark_tray_files)
+unset(_drawing)
+unset(_size)
+unset(_png)
 unset(_mindlark_icon_files)
 unset(_type)
 unset(_action)

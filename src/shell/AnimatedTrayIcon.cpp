@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QMenu>
 
-AnimatedTrayIcon::AnimatedTrayIcon(const QIcon& normal, QList<QIcon> frames, QObject* parent)
-    : QObject(parent), FIcon(normal), FNormal(normal), FFrames(std::move(frames)) {
+AnimatedTrayIcon::AnimatedTrayIcon(const QIcon& normal, std::function<QList<QIcon>()> frames,
+                                   QObject* parent)
+    : QObject(parent), FIcon(normal), FNormal(normal), FFramesSource(std::move(frames)) {
     FFrameTimer.setInterval(FrameIntervalMs);
     connect(&FFrameTimer, &QTimer::timeout, this, &AnimatedTrayIcon::NextFrame);
     // A child of ours, found among our parts like any other.
@@ -40,6 +41,10 @@ void AnimatedTrayIcon::SetHint(const QString& text) {
 }
 
 void AnimatedTrayIcon::StartFlashing() {
+    if (FFramesSource) {
+        FFrames = FFramesSource();
+        FFramesSource = nullptr;
+    }
     if (FFrames.isEmpty() || IsFlashing())
         return;
     FFrame = 0;

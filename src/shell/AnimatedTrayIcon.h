@@ -7,15 +7,19 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <functional>
+
 class QMenu;
 
 // The tray icon: a normal picture, a hint, a menu, and a flashing state in which it cycles
-// through its frames every 700 ms until it is switched off again.
+// through its frames every 700 ms until it is switched off again. The frames are asked for
+// when it first flashes, so that a start that never flashes never draws them.
 class AnimatedTrayIcon : public QObject {
     Q_OBJECT
 
 public:
-    AnimatedTrayIcon(const QIcon& normal, QList<QIcon> frames, QObject* parent = nullptr);
+    AnimatedTrayIcon(const QIcon& normal, std::function<QList<QIcon>()> frames,
+                     QObject* parent = nullptr);
 
     void SetMenu(QMenu* menu);
     void Show();
@@ -41,6 +45,7 @@ private:
 
     QSystemTrayIcon FIcon;
     QIcon FNormal;
+    std::function<QList<QIcon>()> FFramesSource;
     QList<QIcon> FFrames;
     QTimer FFrameTimer;
     int FFrame = 0;

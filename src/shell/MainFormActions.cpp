@@ -238,9 +238,16 @@ void MainFormActions::FollowSelection(const TaskLists& lists) {
     SlowPaste->setEnabled(pasteable);
 }
 
-MainFormActions::Look MainFormActions::LookOf(QAction* MainFormActions::*member) {
+QString MainFormActions::CaptionOf(QAction* MainFormActions::*member) {
     for (const ActionSpec& spec : Specs())
         if (spec.member == member)
-            return {Icons::Action(spec.icon), Translated(spec.caption)};
+            return Translated(spec.caption);
+    return {};
+}
+
+QIcon MainFormActions::PictureOf(QAction* MainFormActions::*member) {
+    for (const ActionSpec& spec : Specs())
+        if (spec.member == member)
+            return Icons::Action(spec.icon);
     return {};
 }

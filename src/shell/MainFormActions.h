@@ -37,12 +37,10 @@ struct MainFormActions {
     QAction* Paste = nullptr;
     QAction* SlowPaste = nullptr;
 
-    // The picture and caption of one command, for an item elsewhere that does what it does.
-    struct Look {
-        QIcon Icon;
-        QString Caption;
-    };
-    static Look LookOf(QAction* MainFormActions::*member);
+    // The caption and the picture of one command, for an item elsewhere that does what it
+    // does; an empty caption and a null picture for a member that is not a command.
+    static QString CaptionOf(QAction* MainFormActions::*member);
+    static QIcon PictureOf(QAction* MainFormActions::*member);
 
     // Creates every action as a child of `owner`.
     static MainFormActions Create(QWidget* owner, bool updateCheck = true);

@@ -19,12 +19,13 @@ ProgramTray::ProgramTray(const OpenDialogs& dialogs, const Scheduler& tick, bool
     connect(show, &QAction::triggered, this, &ProgramTray::ShowRequested);
     FMenu->addSeparator();
     // Items of their own, with the pictures and captions of the window's commands, so that
-    // disabling them leaves the tool bar's buttons alone.
+    // disabling them leaves the tool bar's buttons alone. The pictures come when the menu is
+    // first opened: drawing them is the costliest part of a start into the tray.
     auto item = [this](const char* name, QAction* MainFormActions::*command, auto request) {
-        const MainFormActions::Look look = MainFormActions::LookOf(command);
-        QAction* menuItem = FMenu->addAction(look.Icon, look.Caption);
+        QAction* menuItem = FMenu->addAction(MainFormActions::CaptionOf(command));
         menuItem->setObjectName(name);
         connect(menuItem, &QAction::triggered, this, request);
+        FPictured.push_back({menuItem, command});
         return menuItem;
     };
     FSettingsItem =
@@ -37,7 +38,7 @@ ProgramTray::ProgramTray(const OpenDialogs& dialogs, const Scheduler& tick, bool
     item("MnuItmExit", &MainFormActions::Exit, &ProgramTray::ExitRequested);
     connect(FMenu.get(), &QMenu::aboutToShow, this, &ProgramTray::MenuAboutToShow);
 
-    FIcon = new AnimatedTrayIcon(Icons::Program(), Icons::TrayFlashFrames(), this);
+    FIcon = new AnimatedTrayIcon(Icons::TrayProgram(), &Icons::TrayFlashFrames, this);
     FIcon->SetMenu(FMenu.get());
     connect(FIcon, &AnimatedTrayIcon::ShowRequested, this, &ProgramTray::ShowRequested);
     FIcon->Show();
@@ -49,6 +50,9 @@ ProgramTray::~ProgramTray() {
 }
 
 void ProgramTray::MenuAboutToShow() {
+    for (const auto& [menuItem, command] : FPictured)
+        menuItem->setIcon(MainFormActions::PictureOf(command));
+    FPictured.clear();
     const bool free = !FDialogs.Any() && FTick.OpenReminders() == 0;
     FAboutItem->setEnabled(free);
     if (FVersionItem != nullptr)

@@ -3,7 +3,10 @@
 #include <QObject>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+struct MainFormActions;
 class AnimatedTrayIcon;
 class OpenDialogs;
 class QAction;
@@ -27,7 +30,8 @@ public:
     AnimatedTrayIcon& Icon() const { return *FIcon; }
     QMenu* Menu() const { return FMenu.get(); }
 
-    // Enables the menu's items for the moment it opens.
+    // Enables the menu's items for the moment it opens (and gives them their pictures the
+    // first time).
     void MenuAboutToShow();
 
 signals:
@@ -46,4 +50,6 @@ private:
     QAction* FSettingsItem = nullptr;
     QAction* FVersionItem = nullptr;
     QAction* FAboutItem = nullptr;
+    // The items still without their pictures, with the commands they take them from.
+    std::vector<std::pair<QAction*, QAction* MainFormActions::*>> FPictured;
 };

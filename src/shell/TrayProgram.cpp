@@ -120,11 +120,24 @@ TMindlarkMainForm& TrayProgram::Window() {
 
 void TrayProgram::ShowAtStart() {
     SettingsStore& settings = FServices.Settings;
-    if (settings.ReadRegInteger(Keys::RunMinimized) == 0)
+    if (settings.ReadRegInteger(Keys::RunMinimized) == 0) {
         Window().show();
-    else if (settings.ReadRegInteger(Keys::MinimizeToTray) == 0 || !TrayAvailable())
+        return;
+    }
+    if (settings.ReadRegInteger(Keys::MinimizeToTray) == 0) {
         Window().showMinimized();
-    // Otherwise the program starts in the tray, as a minimized window would have gone there.
+        return;
+    }
+    // Into the tray, as a minimized window would have gone. Whether the desktop has a tray is
+    // asked once the icon is on its way there, so that the question does not hold it up;
+    // without one the window waits on the taskbar, the only way back.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!FWindow && !TrayAvailable())
+                Window().showMinimized();
+        },
+        Qt::QueuedConnection);
 }
 
 void TrayProgram::ShowFromTray() {

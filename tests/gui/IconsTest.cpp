@@ -97,7 +97,7 @@ TEST(Icons, StatePicturesAreDistinct) {
 TEST(Icons, FlashFramesDifferFromTheNormalIconAndEachOther) {
     const QList<QIcon> frames = Icons::TrayFlashFrames();
     ASSERT_GE(frames.size(), 3);
-    QList<QImage> seen{picture(Icons::Program(), 22)};
+    QList<QImage> seen{picture(Icons::TrayProgram(), 22)};
     ASSERT_TRUE(hasVisiblePixel(seen.first()));
     for (const QIcon& frame : frames) {
         const QImage image = picture(frame, 22);
@@ -105,6 +105,29 @@ TEST(Icons, FlashFramesDifferFromTheNormalIconAndEachOther) {
         EXPECT_FALSE(seen.contains(image));
         seen << image;
     }
+}
+
+// The tray's bitmaps come in the sizes tray hosts ask for, up to twice the usual size, and
+// show the program's drawing.
+TEST(Icons, TrayIconsAreBitmapsOfTheDrawingAtTheTraysSizes) {
+    for (const QIcon& icon : QList<QIcon>{Icons::TrayProgram()} + Icons::TrayFlashFrames()) {
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const int side : {16, 22, 24, 32, 48, 64})
+            EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    }
+    const QImage drawn = picture(Icons::Program(), 32);
+    const QImage bitmap = picture(Icons::TrayProgram(), 32);
+    ASSERT_EQ(drawn.size(), bitmap.size());
+    // Rendered by another renderer: the same picture, give or take the anti-aliasing.
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor a = drawn.pixelColor(x, y), b = bitmap.pixelColor(x, y);
+            if (std::abs(a.alpha() - b.alpha()) > 64 || std::abs(a.red() - b.red()) > 64 ||
+                std::abs(a.green() - b.green()) > 64 || std::abs(a.blue() - b.blue()) > 64)
+                ++differing;
+        }
+    EXPECT_LT(differing, drawn.width() * drawn.height() / 20);
 }
 
 TEST(Icons, ActionsHaveOurPictureWithoutADesktopTheme) {

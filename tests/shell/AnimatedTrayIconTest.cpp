@@ -13,7 +13,7 @@ TEST(AnimatedTrayIcon, FlashingCyclesTheFramesAndStoppingRestoresTheNormalIcon) 
     const QIcon normal = Icons::Program();
     const QList<QIcon> frames = Icons::TrayFlashFrames();
     ASSERT_GE(frames.size(), 3);
-    AnimatedTrayIcon icon(normal, frames);
+    AnimatedTrayIcon icon(normal, [frames] { return frames; });
     EXPECT_EQ(icon.CurrentIcon().cacheKey(), normal.cacheKey());
 
     icon.StartFlashing();
@@ -46,7 +46,7 @@ TEST(AnimatedTrayIcon, AClickOrADoubleClickAsksForTheWindowOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AnimatedTrayIcon icon(Icons::Program(), Icons::TrayFlashFrames());
+        AnimatedTrayIcon icon(Icons::TrayProgram(), &Icons::TrayFlashFrames);
         auto* tray = icon.findChild<QSystemTrayIcon*>();
         ASSERT_NE(tray, nullptr);
         QSignalSpy requests(&icon, &AnimatedTrayIcon::ShowRequested);

@@ -32,6 +32,7 @@ protected:
         Settings->WriteRegInteger(Keys::MinimizeToTray, 1);
         OpenWithoutWindow();
         Program->ShowAtStart();
+        QCoreApplication::processEvents();
     }
 
     void TrayItem(const char* name) {
@@ -67,6 +68,8 @@ TEST_F(TrayStart, TheWindowIsBuiltAtStartOnlyWhenItIsToBeSeen) {
         TrayAvailable = c.trayAvailable;
         OpenWithoutWindow();
         Program->ShowAtStart();
+        // Whether there is a tray is asked from the event loop.
+        QCoreApplication::processEvents();
         ASSERT_EQ(Program->HasWindow(), c.window);
         if (c.window) {
             EXPECT_TRUE(Program->Window().isVisible());

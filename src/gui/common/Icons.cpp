@@ -1,6 +1,7 @@
 #include "common/Icons.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -29,6 +30,19 @@ QPixmap render(const QString& file, const QSize& size = QSize()) {
 
 QIcon ownIcon(const QString& file) {
     return QIcon(resourcePath(file));
+}
+
+// A drawing rendered for the tray when the program was built, at every size it was rendered.
+QIcon trayIcon(const QString& drawing) {
+    QIcon icon;
+    const QDir rendered(QStringLiteral(":/tray"));
+    for (const QString& file : rendered.entryList({drawing + QStringLiteral("-*.png")})) {
+        // Read as PNG outright: left to guess, the reader loads every image plugin to ask.
+        QImageReader reader(rendered.filePath(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 // The type pictures have a simplified drawing for small rows and a detailed one for the icon
@@ -97,10 +111,15 @@ QIcon Program() {
     return icon;
 }
 
+QIcon TrayProgram() {
+    static const QIcon icon = trayIcon(QStringLiteral("mindlark"));
+    return icon;
+}
+
 QList<QIcon> TrayFlashFrames() {
-    static const QList<QIcon> frames{ownIcon(QStringLiteral("tray-flash-1.svg")),
-                                     ownIcon(QStringLiteral("tray-flash-2.svg")),
-                                     ownIcon(QStringLiteral("tray-flash-3.svg"))};
+    static const QList<QIcon> frames{trayIcon(QStringLiteral("tray-flash-1")),
+                                     trayIcon(QStringLiteral("tray-flash-2")),
+                                     trayIcon(QStringLiteral("tray-flash-3"))};
     return frames;
 }
 

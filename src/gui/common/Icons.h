@@ -11,10 +11,12 @@
 // theme has one. The program's own actions always keep the program's own pictures.
 namespace Icons {
 
-// The program's window and tray icon.
+// The program's window icon.
 QIcon Program();
 
-// The frames the tray icon cycles through while it flashes (at least three).
+// The program's tray icon: the same drawing as bitmaps of the sizes trays use.
+QIcon TrayProgram();
+// The frames the tray icon cycles through while it flashes (at least three), as bitmaps.
 QList<QIcon> TrayFlashFrames();
 
 // Task types by index, as the editor stores them in TTask::Type, in the user's language
