@@ -351,6 +351,13 @@ Czy chcesz ją teraz pobrać?</translation>
     </message>
 </context>
 <context>
+    <name>ProgramTray</name>
+    <message>
+        <source>&amp;Show</source>
+        <translation>&amp;Pokaż</translation>
+    </message>
+</context>
+<context>
     <name>Reminder</name>
     <message>
         <source>I don&apos;t know when to remaind it again...</source>
@@ -1326,10 +1333,6 @@ Czy chcesz ją teraz pobrać?</translation>
     <message>
         <source>by Quillon</source>
         <translation>autor: Quillon</translation>
-    </message>
-    <message>
-        <source>&amp;Show</source>
-        <translation>&amp;Pokaż</translation>
     </message>
 </context>
 <context>

@@ -2,18 +2,14 @@
 
 #include "AnimatedTrayIcon.h"
 #include "MainFormActions.h"
-#include "Scheduler.h"
 #include "common/Icons.h"
-#include "common/OpenDialogs.h"
 
-#include <QCoreApplication>
 #include <QMenu>
 
-ProgramTray::ProgramTray(const OpenDialogs& dialogs, const Scheduler& tick, bool updateCheck,
-                         QObject* parent)
-    : QObject(parent), FDialogs(dialogs), FTick(tick), FMenu(std::make_unique<QMenu>()) {
+ProgramTray::ProgramTray(bool updateCheck, QObject* parent)
+    : QObject(parent), FMenu(std::make_unique<QMenu>()) {
     FMenu->setObjectName("TrayPUMenu");
-    QAction* show = FMenu->addAction(QCoreApplication::translate("TMindlarkMainForm", "&Show"));
+    QAction* show = FMenu->addAction(tr("&Show"));
     show->setObjectName("MnuItmShow");
     FMenu->setDefaultAction(show);
     connect(show, &QAction::triggered, this, &ProgramTray::ShowRequested);
@@ -53,9 +49,12 @@ void ProgramTray::MenuAboutToShow() {
     for (const auto& [menuItem, command] : FPictured)
         menuItem->setIcon(MainFormActions::PictureOf(command));
     FPictured.clear();
-    const bool free = !FDialogs.Any() && FTick.OpenReminders() == 0;
-    FAboutItem->setEnabled(free);
+    emit MenuOpening();
+}
+
+void ProgramTray::OfferDialogs(bool offered) {
+    FAboutItem->setEnabled(offered);
     if (FVersionItem != nullptr)
-        FVersionItem->setEnabled(free);
-    FSettingsItem->setEnabled(free);
+        FVersionItem->setEnabled(offered);
+    FSettingsItem->setEnabled(offered);
 }

@@ -34,6 +34,17 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
       FDialogs(std::make_unique<OpenDialogs>()) {
     SettingsStore& settings = FServices.Settings;
     FKept->Read(settings);
+    // The icon first: it docks in the tray while the rest is put together.
+    FTray = std::make_unique<ProgramTray>(FServices.UpdateCheck);
+    connect(FTray.get(), &ProgramTray::ShowRequested, this, &TrayProgram::ShowFromTray);
+    connect(FTray.get(), &ProgramTray::SettingsRequested, this, &TrayProgram::OpenSettings);
+    connect(FTray.get(), &ProgramTray::VersionCheckRequested, this, &TrayProgram::OpenVersionCheck);
+    connect(FTray.get(), &ProgramTray::AboutRequested, this, &TrayProgram::OpenAbout);
+    connect(FTray.get(), &ProgramTray::ExitRequested, this, &TrayProgram::Exit);
+    // The dialogs are offered only while no dialog and no reminder is open.
+    connect(FTray.get(), &ProgramTray::MenuOpening, this, [this] {
+        FTray->OfferDialogs(!FDialogs->Any() && FScheduler->OpenReminders() == 0);
+    });
     FBook = std::make_unique<TaskBook>(FServices.Tasks, FServices.Now);
     FBook->Load();
     FCommands = std::make_unique<TaskCommands>(*FBook, FServices.Now, &settings);
@@ -56,12 +67,6 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
     FScheduler = std::make_unique<Scheduler>(
         Scheduler::Services{*FBook, FServices.Now, settings, *FKept, *FReminders,
                             FServices.Sounds, FServices.Commands});
-    FTray = std::make_unique<ProgramTray>(*FDialogs, *FScheduler, FServices.UpdateCheck);
-    connect(FTray.get(), &ProgramTray::ShowRequested, this, &TrayProgram::ShowFromTray);
-    connect(FTray.get(), &ProgramTray::SettingsRequested, this, &TrayProgram::OpenSettings);
-    connect(FTray.get(), &ProgramTray::VersionCheckRequested, this, &TrayProgram::OpenVersionCheck);
-    connect(FTray.get(), &ProgramTray::AboutRequested, this, &TrayProgram::OpenAbout);
-    connect(FTray.get(), &ProgramTray::ExitRequested, this, &TrayProgram::Exit);
     FStatus = std::make_unique<TrayStatus>(TrayStatus::Services{
         *FBook, *FCommands, *FScheduler, *FReminders, *FKept, *FTray, FServices.Now,
         FServices.Locale, FSync.get()});

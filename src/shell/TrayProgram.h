@@ -56,9 +56,9 @@ struct TrayProgramServices {
     bool UpdateCheck = UpdateCheckBuilt;
 };
 
-// The tray program put together: the task book (loaded), the commands that change it, its sync with
-// a calendar server, the reminders with their windows and notifications, the scheduler, the tray
-// and its status, built in that order and torn down in the reverse one. The main window is built
+// The tray program put together: the tray, the task book (loaded), the commands that change it,
+// its sync with a calendar server, the reminders with their windows and notifications, the
+// scheduler and what the tray shows of them, built in that order and torn down in the reverse one. The main window is built
 // the first time it is wanted: a program that starts into the tray has none until the user asks
 // for it. The program's dialogs (settings, about, the version check) and its end are here, so
 // that the tray reaches them with or without the window. When it goes, the task file is saved
@@ -127,6 +127,7 @@ private:
     TrayProgramServices FServices;
     std::unique_ptr<KeptSettings> FKept;
     std::unique_ptr<OpenDialogs> FDialogs;
+    std::unique_ptr<ProgramTray> FTray;
     std::unique_ptr<TaskBook> FBook;
     std::unique_ptr<TaskCommands> FCommands;
     std::unique_ptr<SyncService> FSync;
@@ -134,7 +135,6 @@ private:
     std::unique_ptr<ReminderWindowHost> FReminderWindows;
     std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;
-    std::unique_ptr<ProgramTray> FTray;
     std::unique_ptr<TrayStatus> FStatus;
     std::unique_ptr<TMindlarkMainForm> FWindow;
 };

@@ -36,7 +36,11 @@ QIcon ownIcon(const QString& file) {
 QIcon trayIcon(const QString& drawing) {
     QIcon icon;
     const QDir rendered(QStringLiteral(":/tray"));
-    for (const QString& file : rendered.entryList({drawing + QStringLiteral("-*.png")})) {
+    // Picked by hand: a name filter would compile a regular expression, a cost of its own.
+    const QString prefix = drawing + QLatin1Char('-');
+    for (const QString& file : rendered.entryList(QDir::Files)) {
+        if (!file.startsWith(prefix) || !file.endsWith(QLatin1String(".png")))
+            continue;
         // Read as PNG outright: left to guess, the reader loads every image plugin to ask.
         QImageReader reader(rendered.filePath(file), "png");
         reader.setAutoDetectImageFormat(false);
