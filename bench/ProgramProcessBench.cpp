@@ -399,23 +399,55 @@ void BM_ProgramIdleWithSync(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramIdleWithSync)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
+// One start of a program: how long until it was up (or its icon docked), and its settled
+// resident memory.
+struct StartFigures {
+    double ms = 0.0;
+    double rssKb = 0.0;
+};
+
+// The floor's and the program's starts, summed over the iterations, reported as the averages
+// of each and the program's as a multiple of the floor's; `what` names the moment timed.
+class AgainstTheFloor {
+public:
+    void Add(const StartFigures& floor, const StartFigures& program) {
+        FFloor.ms += floor.ms;
+        FFloor.rssKb += floor.rssKb;
+        FProgram.ms += program.ms;
+        FProgram.rssKb += program.rssKb;
+    }
+
+    void Report(benchmark::State& state, const std::string& what) const {
+        const double runs = static_cast<double>(state.iterations());
+        if (runs == 0 || FFloor.ms <= 0.0 || FFloor.rssKb <= 0.0)
+            return;
+        state.counters["floor_" + what + "_ms"] = FFloor.ms / runs;
+        state.counters["program_" + what + "_ms"] = FProgram.ms / runs;
+        state.counters[what + "_ratio"] = FProgram.ms / FFloor.ms;
+        state.counters["floor_rss_MiB"] = FFloor.rssKb / runs / 1024.0;
+        state.counters["program_rss_MiB"] = FProgram.rssKb / runs / 1024.0;
+        state.counters["rss_ratio"] = FProgram.rssKb / FFloor.rssKb;
+    }
+
+private:
+    StartFigures FFloor;
+    StartFigures FProgram;
+};
+
 void BM_AgainstTheFloor(benchmark::State& state) {
     Home& home = SharedHome();
     const std::string floorSocket = home.Path("runtime") + "/floor.socket";
-    struct Figures {
-        double upMs = 0.0;
-        double rssKb = 0.0;
-    };
     // Starts one program, waits until it is up and settled, and ends it.
     auto measure = [&](std::vector<std::string> args,
-                       const std::string& socketPath) -> std::optional<Figures> {
+                       const std::string& socketPath) -> std::optional<StartFigures> {
         Child child(home, std::move(args));
         const auto times = WaitUntilUp(child, socketPath);
         if (!times)
             return std::nullopt;
-        return Figures{times->up.count(), static_cast<double>(SettledResidentKb(child, times->up))};
+        return StartFigures{times->up.count(),
+                            static_cast<double>(SettledResidentKb(child, times->up))};
     };
-    Figures floor, program;
+    AgainstTheFloor figures;
     for (auto _ : state) {
         const auto floorRun = measure({MINDLARK_FLOOR_EXE, floorSocket}, floorSocket);
         const auto programRun =
@@ -425,21 +457,10 @@ void BM_AgainstTheFloor(benchmark::State& state) {
                                           : "the program did not come up");
             break;
         }
-        state.SetIterationTime(programRun->upMs / 1000.0);
-        floor.upMs += floorRun->upMs;
-        floor.rssKb += floorRun->rssKb;
-        program.upMs += programRun->upMs;
-        program.rssKb += programRun->rssKb;
+        state.SetIterationTime(programRun->ms / 1000.0);
+        figures.Add(*floorRun, *programRun);
     }
-    const double runs = static_cast<double>(state.iterations());
-    if (runs == 0 || floor.upMs <= 0.0 || floor.rssKb <= 0.0)
-        return;
-    state.counters["floor_up_ms"] = floor.upMs / runs;
-    state.counters["program_up_ms"] = program.upMs / runs;
-    state.counters["up_ratio"] = program.upMs / floor.upMs;
-    state.counters["floor_rss_MiB"] = floor.rssKb / runs / 1024.0;
-    state.counters["program_rss_MiB"] = program.rssKb / runs / 1024.0;
-    state.counters["rss_ratio"] = program.rssKb / floor.rssKb;
+    figures.Report(state, "up");
 }
 BENCHMARK(BM_AgainstTheFloor)
     ->Unit(benchmark::kMillisecond)
@@ -468,13 +489,9 @@ void BM_TrayStartAgainstTheFloor(benchmark::State& state) {
         ::setenv(name.toLocal8Bit().constData(), desktopEnv.value(name).toLocal8Bit().constData(),
                  1);
     const std::string floorSocket = home.Path("runtime") + "/floor.socket";
-    struct Figures {
-        double dockedMs = 0.0;
-        double rssKb = 0.0;
-    };
     // Starts one program, waits until its icon has docked and it is settled, and ends it.
     auto measure = [&](std::vector<std::string> args,
-                       const std::string& socketPath) -> std::optional<Figures> {
+                       const std::string& socketPath) -> std::optional<StartFigures> {
         const int docked = desktop.Docked();
         Child child(home, std::move(args));
         const auto deadline = child.Started() + UpTimeout;
@@ -486,10 +503,10 @@ void BM_TrayStartAgainstTheFloor(benchmark::State& state) {
         const Milliseconds dockedAfter = SteadyClock::now() - child.Started();
         if (!WaitUntilUp(child, socketPath))
             return std::nullopt;
-        return Figures{dockedAfter.count(),
-                       static_cast<double>(SettledResidentKb(child, dockedAfter))};
+        return StartFigures{dockedAfter.count(),
+                            static_cast<double>(SettledResidentKb(child, dockedAfter))};
     };
-    Figures floor, program;
+    AgainstTheFloor figures;
     for (auto _ : state) {
         const auto floorRun =
             measure({MINDLARK_FLOOR_EXE, "--tray-only", floorSocket}, floorSocket);
@@ -500,23 +517,12 @@ void BM_TrayStartAgainstTheFloor(benchmark::State& state) {
                                           : "the program's icon did not dock");
             break;
         }
-        state.SetIterationTime(programRun->dockedMs / 1000.0);
-        floor.dockedMs += floorRun->dockedMs;
-        floor.rssKb += floorRun->rssKb;
-        program.dockedMs += programRun->dockedMs;
-        program.rssKb += programRun->rssKb;
+        state.SetIterationTime(programRun->ms / 1000.0);
+        figures.Add(*floorRun, *programRun);
     }
     for (const QString& name : desktopEnv.keys())
         ::unsetenv(name.toLocal8Bit().constData());
-    const double runs = static_cast<double>(state.iterations());
-    if (runs == 0 || floor.dockedMs <= 0.0 || floor.rssKb <= 0.0)
-        return;
-    state.counters["floor_docked_ms"] = floor.dockedMs / runs;
-    state.counters["program_docked_ms"] = program.dockedMs / runs;
-    state.counters["docked_ratio"] = program.dockedMs / floor.dockedMs;
-    state.counters["floor_rss_MiB"] = floor.rssKb / runs / 1024.0;
-    state.counters["program_rss_MiB"] = program.rssKb / runs / 1024.0;
-    state.counters["rss_ratio"] = program.rssKb / floor.rssKb;
+    figures.Report(state, "docked");
 }
 BENCHMARK(BM_TrayStartAgainstTheFloor)
     ->Unit(benchmark::kMillisecond)

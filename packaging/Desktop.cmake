@@ -24,19 +24,13 @@ install(FILES "${_mindlark_generated}/${MINDLARK_APP_ID}.metainfo.xml"
 # The icon: the drawing itself, and pictures rendered from it for the desktops that want a
 # bitmap of the exact size.
 set(MINDLARK_ICON_SIZES 16 22 24 32 48 64 128 256)
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+include(${PROJECT_SOURCE_DIR}/cmake/RenderIcon.cmake)
 set(_mindlark_icon "${PROJECT_SOURCE_DIR}/resources/icons/mindlark.svg")
 install(FILES "${_mindlark_icon}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 set(_mindlark_desktop_files)
 foreach(_size IN LISTS MINDLARK_ICON_SIZES)
   set(_png "${_mindlark_generated}/icons/${_size}x${_size}/mindlark.png")
-  add_custom_command(OUTPUT "${_png}"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${_mindlark_generated}/icons/${_size}x${_size}"
-    COMMAND "${RSVG_CONVERT}" --width ${_size} --height ${_size} --format png
-            --output "${_png}" "${_mindlark_icon}"
-    DEPENDS "${_mindlark_icon}"
-    COMMENT "Rendering the ${_size}x${_size} icon"
-    VERBATIM)
+  mindlark_render_icon("${_mindlark_icon}" ${_size} "${_png}")
   list(APPEND _mindlark_desktop_files "${_png}")
   install(FILES "${_png}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps")
 endforeach()

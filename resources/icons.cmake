@@ -31,18 +31,13 @@ qt_add_resources(gui "mindlark_icons"
 # The tray shows bitmaps: its icon and flash frames are rendered from their drawings here, at
 # the sizes tray hosts ask for (up to twice the usual 32 pixels), so that a start into the
 # tray draws no SVG.
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+include(${PROJECT_SOURCE_DIR}/cmake/RenderIcon.cmake)
 set(_mindlark_tray_dir "${CMAKE_CURRENT_BINARY_DIR}/tray-icons")
 set(_mindlark_tray_files)
 foreach(_drawing mindlark tray-flash-1 tray-flash-2 tray-flash-3)
   foreach(_size 16 22 24 32 48 64)
     set(_png "${_mindlark_tray_dir}/${_drawing}-${_size}.png")
-    add_custom_command(OUTPUT "${_png}"
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${_mindlark_tray_dir}"
-      COMMAND "${RSVG_CONVERT}" --width ${_size} --height ${_size} --format png
-              --output "${_png}" "${PROJECT_SOURCE_DIR}/resources/icons/${_drawing}.svg"
-      DEPENDS "${PROJECT_SOURCE_DIR}/resources/icons/${_drawing}.svg"
-      VERBATIM)
+    mindlark_render_icon("${PROJECT_SOURCE_DIR}/resources/icons/${_drawing}.svg" ${_size} "${_png}")
     list(APPEND _mindlark_tray_files "${_png}")
   endforeach()
 endforeach()
