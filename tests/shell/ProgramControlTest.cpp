@@ -121,4 +121,25 @@ TEST_F(ProgramControlInProgram, ShowBringsTheWindowBackAndQuitEndsAsExitDoes) {
     EXPECT_TRUE(closed.wait(5000));
 }
 
+// A program started into the tray has no window until the bus asks for it, and ends without
+// one.
+TEST_F(ProgramControlInProgram, ShowBuildsTheWindowAndQuitNeedsNone) {
+    for (const bool show : {true, false}) {
+        Control.reset();
+        Close();
+        OpenWithoutWindow();
+        Control = std::make_unique<ProgramControl>(*Program);
+        QSignalSpy ended(Program.get(), &TrayProgram::Ended);
+        if (show) {
+            Control->Show();
+            ASSERT_TRUE(Program->HasWindow());
+            EXPECT_TRUE(Program->Window().isVisible());
+            continue;
+        }
+        Control->Quit();
+        EXPECT_TRUE(ended.wait(5000));
+        EXPECT_FALSE(Program->HasWindow());
+    }
+}
+
 } // namespace
