@@ -105,7 +105,8 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
             &control, [&control] { control.Register(QDBusConnection::sessionBus()); },
             Qt::QueuedConnection);
 
-        QObject::connect(&program, &TrayProgram::Ended, &control, [&control] { control.Withdraw(); });
+        QObject::connect(&program, &TrayProgram::Ended, &control,
+                         [&control] { control.Withdraw(); });
         QObject::connect(&program, &TrayProgram::Ended, &app, &QCoreApplication::quit);
         // A reminder due while the computer slept shows as it wakes, not at the next tick.
         LogindSleepWatcher sleep;

@@ -33,7 +33,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-
 namespace {
 
 bool BringForward(QWidget* window) {

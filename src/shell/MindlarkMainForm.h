@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppTitle.h"
-#include "MainFormActions.h"
 #include "ListScope.h"
+#include "MainFormActions.h"
 
 #include <QLocale>
 #include <QMainWindow>

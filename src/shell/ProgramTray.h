@@ -48,5 +48,5 @@ private:
     QAction* FVersionItem = nullptr;
     QAction* FAboutItem = nullptr;
     // The items still without their pictures, with the commands they take them from.
-    std::vector<std::pair<QAction*, QAction* MainFormActions::*>> FPictured;
+    std::vector<std::pair<QAction*, QAction * MainFormActions::*>> FPictured;
 };

@@ -42,9 +42,8 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
     connect(FTray.get(), &ProgramTray::AboutRequested, this, &TrayProgram::OpenAbout);
     connect(FTray.get(), &ProgramTray::ExitRequested, this, &TrayProgram::Exit);
     // The dialogs are offered only while no dialog and no reminder is open.
-    connect(FTray.get(), &ProgramTray::MenuOpening, this, [this] {
-        FTray->OfferDialogs(!FDialogs->Any() && FScheduler->OpenReminders() == 0);
-    });
+    connect(FTray.get(), &ProgramTray::MenuOpening, this,
+            [this] { FTray->OfferDialogs(!FDialogs->Any() && FScheduler->OpenReminders() == 0); });
     FBook = std::make_unique<TaskBook>(FServices.Tasks, FServices.Now);
     FBook->Load();
     FCommands = std::make_unique<TaskCommands>(*FBook, FServices.Now, &settings);
@@ -65,15 +64,14 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
         FReminderWindows->SetNotifications(FNotifications.get());
     }
     FScheduler = std::make_unique<Scheduler>(
-        Scheduler::Services{*FBook, FServices.Now, settings, *FKept, *FReminders,
-                            FServices.Sounds, FServices.Commands});
-    FStatus = std::make_unique<TrayStatus>(TrayStatus::Services{
-        *FBook, *FCommands, *FScheduler, *FReminders, *FKept, *FTray, FServices.Now,
-        FServices.Locale, FSync.get()});
+        Scheduler::Services{*FBook, FServices.Now, settings, *FKept, *FReminders, FServices.Sounds,
+                            FServices.Commands});
+    FStatus = std::make_unique<TrayStatus>(
+        TrayStatus::Services{*FBook, *FCommands, *FScheduler, *FReminders, *FKept, *FTray,
+                             FServices.Now, FServices.Locale, FSync.get()});
     FScheduler->Attach(*FStatus);
     connect(FReminders.get(), &ReminderSet::Closed, this, &TrayProgram::ReminderClosed);
-    connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(),
-            &ReminderSet::Withdraw);
+    connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(), &ReminderSet::Withdraw);
 
     ShowLoadProblems();
     FScheduler->Start();
@@ -108,9 +106,10 @@ bool TrayProgram::TrayAvailable() const {
 TMindlarkMainForm& TrayProgram::Window() {
     if (FWindow)
         return *FWindow;
-    MainFormServices window{FServices.Settings, FServices.Now,     *FBook,   *FCommands,
-                            *FScheduler,        *FReminderWindows, *FKept,   *FDialogs,
-                            *FStatus,           FServices.Locale,  FServices.TrayAvailable};
+    MainFormServices window{
+        FServices.Settings,     FServices.Now, *FBook,    *FCommands, *FScheduler,
+        *FReminderWindows,      *FKept,        *FDialogs, *FStatus,   FServices.Locale,
+        FServices.TrayAvailable};
     window.UpdateCheck = FServices.UpdateCheck;
     FWindow = std::make_unique<TMindlarkMainForm>(window);
     TMindlarkMainForm* form = FWindow.get();

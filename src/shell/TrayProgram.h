@@ -58,11 +58,11 @@ struct TrayProgramServices {
 
 // The tray program put together: the tray, the task book (loaded), the commands that change it,
 // its sync with a calendar server, the reminders with their windows and notifications, the
-// scheduler and what the tray shows of them, built in that order and torn down in the reverse one. The main window is built
-// the first time it is wanted: a program that starts into the tray has none until the user asks
-// for it. The program's dialogs (settings, about, the version check) and its end are here, so
-// that the tray reaches them with or without the window. When it goes, the task file is saved
-// once more.
+// scheduler and what the tray shows of them, built in that order and torn down in the reverse one.
+// The main window is built the first time it is wanted: a program that starts into the tray has
+// none until the user asks for it. The program's dialogs (settings, about, the version check) and
+// its end are here, so that the tray reaches them with or without the window. When it goes, the
+// task file is saved once more.
 class TrayProgram : public QObject {
     Q_OBJECT
 

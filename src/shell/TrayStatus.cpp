@@ -45,8 +45,8 @@ void TrayStatus::UpdateTooltip() {
     const TDateTime now = FServices.Now.Now();
     const bool enhanced = FServices.Kept.EnhancedTooltip;
     const TaskList& tasks = FServices.Book.Tasks();
-    const bool any = std::any_of(tasks.begin(), tasks.end(),
-                                 [](const auto& task) { return IsLiveTask(*task); });
+    const bool any =
+        std::any_of(tasks.begin(), tasks.end(), [](const auto& task) { return IsLiveTask(*task); });
     const TTask* next = enhanced && any ? FServices.Book.FindNextTask() : nullptr;
     QString hint = TrayTooltipText(next, enhanced, any, now, FServices.Locale);
     // Unsaved work must not go unnoticed for the whole run.

@@ -245,9 +245,10 @@ TEST_F(Program, StartedIntoTheTrayItBuildsNoWindowUntilTheIconIsClicked) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Docked() == 1; }, TrayDesktop::TimeoutMs));
     // The icon answers from the program's event loop: the start-up is over, and whatever
     // it asked of the X server has been sent.
-    QDBusMessage tooltip = QDBusMessage::createMethodCall(
-        desktop.LastItem(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
-    tooltip << "org.kde.StatusNotifierItem" << "ToolTip";
+    QDBusMessage tooltip = QDBusMessage::createMethodCall(desktop.LastItem(), "/StatusNotifierItem",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+    tooltip << "org.kde.StatusNotifierItem"
+            << "ToolTip";
     const QDBusMessage read = desktop.Bus().Connection().call(tooltip, QDBus::Block, 10000);
     ASSERT_EQ(read.type(), QDBusMessage::ReplyMessage) << read.errorMessage().toStdString();
     const QString caption = QStringLiteral("Mindlark 1.0 beta 1");
@@ -256,8 +257,8 @@ TEST_F(Program, StartedIntoTheTrayItBuildsNoWindowUntilTheIconIsClicked) {
     EXPECT_EQ(desktop.MappedWindows(), 0) << desktop.MapLog().toStdString();
 
     // A click on the icon, as the tray host sends it.
-    QDBusMessage click = QDBusMessage::createMethodCall(
-        desktop.LastItem(), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate");
+    QDBusMessage click = QDBusMessage::createMethodCall(desktop.LastItem(), "/StatusNotifierItem",
+                                                        "org.kde.StatusNotifierItem", "Activate");
     click << 10 << 10;
     const QDBusMessage answer = desktop.Bus().Connection().call(click, QDBus::Block, 10000);
     EXPECT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();

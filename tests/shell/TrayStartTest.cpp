@@ -54,10 +54,10 @@ TEST_F(TrayStart, TheWindowIsBuiltAtStartOnlyWhenItIsToBeSeen) {
         bool window;
         bool minimized;
     } const cases[] = {
-        {0, 0, true, true, false},   {0, 1, true, true, false},
-        {1, 0, true, true, true},    // minimized to the taskbar
-        {1, 1, false, true, true},   // no tray to go to: the taskbar is the only way back
-        {1, 1, true, false, false},  // in the tray only
+        {0, 0, true, true, false},  {0, 1, true, true, false},
+        {1, 0, true, true, true},   // minimized to the taskbar
+        {1, 1, false, true, true},  // no tray to go to: the taskbar is the only way back
+        {1, 1, true, false, false}, // in the tray only
     };
     Write({TTask("Dentist", "", Now + 5)});
     for (const Case& c : cases) {
@@ -91,7 +91,8 @@ TEST_F(TrayStart, TheTickFlashesAndTheTooltipNamesTheComingTaskWithoutAWindow) {
 
     Clock.Set(Now + 0.75); // "soon" within a day of its activation; "due" falls due
     Tick().TimerTimer();
-    EXPECT_EQ(Program->Status().Hot().Ids(), (std::vector<int32_t>{Tasks()[0]->ID, Tasks()[1]->ID}));
+    EXPECT_EQ(Program->Status().Hot().Ids(),
+              (std::vector<int32_t>{Tasks()[0]->ID, Tasks()[1]->ID}));
     EXPECT_TRUE(Program->Tray().Icon().IsFlashing());
     // The reminder shows in a window of its own; the main window stays unbuilt.
     EXPECT_EVENTUALLY(Program->ReminderWindows().Windows().size() == 1u);
@@ -145,8 +146,7 @@ TEST_F(TrayStart, TheTraysDialogsAndExitNeedNoWindow) {
     for (const char* dialog : {"MindlarkSettingsForm", "MindlarkAboutForm"}) {
         SCOPED_TRACE(dialog);
         ModalAnswerer answer(dialog, [](QDialog* open) { open->reject(); });
-        TrayItem(dialog == std::string("MindlarkSettingsForm") ? "MnuItmSettings"
-                                                                : "MnuItmAbout");
+        TrayItem(dialog == std::string("MindlarkSettingsForm") ? "MnuItmSettings" : "MnuItmAbout");
         EXPECT_TRUE(answer.Seen);
         EXPECT_FALSE(Program->HasWindow());
     }

@@ -122,8 +122,9 @@ private:
     }
     int MapEvents() const {
         QFile log(FDir.filePath("mapped.log"));
-        return log.open(QIODevice::ReadOnly) ? static_cast<int>(log.readAll().count("MapNotify event"))
-                                             : 0;
+        return log.open(QIODevice::ReadOnly)
+                   ? static_cast<int>(log.readAll().count("MapNotify event"))
+                   : 0;
     }
     QString LogPath() const { return FDir.filePath("watcher.log"); }
     QString Log() const {

@@ -10,35 +10,29 @@
 #include "GroupCaptionHighlight.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
-#include "common/DesktopSession.h"
 #include "common/DialogPlacement.h"
-#include "common/Icons.h"
 #include "common/OpenDialogs.h"
 #include "storage/NameHistory.h"
 #include "task/CycleArithmetic.h"
 #include "task/EditorRules.h"
 #include "task/ShutdownRequest.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <optional>
@@ -47,7 +41,6 @@ namespace {
 
 constexpr int ClientWidth = 729;
 constexpr int ClientHeight = 514;
-constexpr int SoundLabelWidth = 180;
 
 const QString DefaultSound = QString::fromUtf8(NewTaskSound);
 // The sound label shows the value the task stores: these stay English.
@@ -62,11 +55,6 @@ const char* const SoundFilter =
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("TMindlarkAddForm", text);
-}
-
-// The cycle label when there is no repeat rule.
-QString NoCycleText() {
-    return QCoreApplication::translate("TMindlarkAddForm", "<< None >>");
 }
 
 QString Qs(const std::string& text) {
@@ -104,33 +92,6 @@ void ReportNotANumber(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-// A disabled box shows the button face with grey text, an enabled one the window colour
-// with window text; Qt picks the colour group by the enabled state.
-void UseDimmedWhenDisabled(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Button));
-    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::gray);
-    widget->setPalette(palette);
-}
-
-QCheckBox* Check(const QString& caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLabel* Label(const QString& caption, QWidget* parent, QWidget* buddy = nullptr) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QAction* Item(QMenu* menu, const QString& caption, const char* name) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    return action;
-}
-
 } // namespace
 
 TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
@@ -145,8 +106,9 @@ TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
     const THotLeadTime hot = ReadHotLeadTime(NewTaskToHot);
     FWorkTask->ToHot = hot.ToHot;
     FWorkTask->ToHotDesc = hot.ToHotDesc;
-    CreateControls();
-    CreateMenus();
+    BuildOn(this);
+    ConnectControls();
+    SetSound(DefaultSound);
     resize(ClientWidth, ClientHeight);
     FormCreate();
 }
@@ -155,120 +117,11 @@ TMindlarkAddForm::TMindlarkAddForm(EditorContext context)
 // the main window.
 TMindlarkAddForm::~TMindlarkAddForm() = default;
 
-void TMindlarkAddForm::CreateControls() {
-    auto group = [this](const QString& caption, const char* name) {
-        auto* box = new QGroupBox(caption, this);
-        box->setObjectName(name);
-        return box;
-    };
-
-    mainGroup = group(tr("Main"), "gboxMain");
-    nameBox = new TComboBoxEx(mainGroup);
-    nameBox->setObjectName("cboxName");
-    nameBox->setInsertPolicy(QComboBox::NoInsert);
-    textBox = new QPlainTextEdit(mainGroup);
-    textBox->setObjectName("mmoText");
-    textBox->setTabChangesFocus(true);
-    noWindowBox = Check(tr("no &window"), "cboxNoWindow", mainGroup);
-    minimizeOthersBox = Check(tr("m&inimize other window(s)"), "chkMinimizeOthers", mainGroup);
-    if (DesktopSession::IsWayland()) {
-        // Kept for the task's runs on an X11 desktop, but said plainly that it does nothing here.
-        const QString why(tr("Wayland does not let a program minimize the windows of other "
-                             "programs: this has no effect in this session."));
-        minimizeOthersBox->setToolTip(why);
-        minimizeOthersBox->setStatusTip(why);
-    }
-    typeBox = new QComboBox(mainGroup);
-    typeBox->setObjectName("cboxType");
-    const QStringList typeNames = Icons::TaskTypeNames();
-    for (int type = 0; type < typeNames.size(); ++type)
-        typeBox->addItem(Icons::TaskType(type), typeNames[type]);
-    auto* mainLayout = new QGridLayout(mainGroup);
-    mainLayout->addWidget(Label(tr("&Name:"), mainGroup, nameBox), 0, 0);
-    mainLayout->addWidget(nameBox, 0, 1, 1, 3);
-    mainLayout->addWidget(Label(tr("&Text:"), mainGroup, textBox), 1, 0, Qt::AlignTop);
-    mainLayout->addWidget(textBox, 1, 1, 1, 3);
-    mainLayout->addWidget(noWindowBox, 2, 1);
-    mainLayout->addWidget(minimizeOthersBox, 2, 2);
-    mainLayout->addWidget(Label(tr("T&ype:"), mainGroup, typeBox), 3, 0);
-    mainLayout->addWidget(typeBox, 3, 1);
-    mainLayout->setColumnStretch(3, 1);
-
-    commandGroup = group(tr("Co&mmand"), "gboxCommand");
-    commandEdit = new QLineEdit(commandGroup);
-    commandEdit->setObjectName("edCommand");
-    commandEdit->setAccessibleName(tr("Command"));
-    commandBrowseButton = new QToolButton(commandGroup);
-    commandBrowseButton->setObjectName("btnCommandBrowse");
-    commandBrowseButton->setText("...");
-    commandBrowseButton->setAccessibleName(tr("Choose a command file"));
-    shutdownButton = new QToolButton(commandGroup);
-    shutdownButton->setObjectName("btnShutdown");
-    shutdownButton->setArrowType(Qt::DownArrow);
-    shutdownButton->setPopupMode(QToolButton::InstantPopup);
-    shutdownButton->setAccessibleName(tr("Shutdown request"));
-    runMinimizedBox = Check(tr("&run minimized"), "chkRunMinimized", commandGroup);
-    auto* commandLayout = new QGridLayout(commandGroup);
-    commandLayout->addWidget(commandEdit, 0, 0);
-    commandLayout->addWidget(commandBrowseButton, 0, 1);
-    commandLayout->addWidget(shutdownButton, 0, 2);
-    commandLayout->addWidget(runMinimizedBox, 1, 0);
+void TMindlarkAddForm::ConnectControls() {
     connect(commandEdit, &QLineEdit::textChanged, this, &TMindlarkAddForm::CommandChanged);
     connect(commandBrowseButton, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseCommand);
-
-    smsGroup = group(tr("SMS"), "gboxSMS");
-    sendSmsBox = Check(tr("send SMS a&fter"), "chkSendSMS", smsGroup);
-    smsWaitSpin = new QSpinBox(smsGroup);
-    smsWaitSpin->setObjectName("spinedSMSWait");
-    smsWaitSpin->setRange(0, 99999);
-    smsWaitSpin->setAccessibleName(tr("Minutes to wait before the SMS"));
-    smsWaitSpin->setEnabled(false);
-    UseDimmedWhenDisabled(smsWaitSpin);
-    auto* smsLayout = new QHBoxLayout(smsGroup);
-    smsLayout->addWidget(sendSmsBox);
-    smsLayout->addWidget(smsWaitSpin);
-    auto* smsWaitLabel = Label(tr("min(s) if there is no respond to remaining"), smsGroup);
-    smsWaitLabel->setWordWrap(true);
-    smsLayout->addWidget(smsWaitLabel, 1);
     connect(sendSmsBox, &QCheckBox::toggled, this, &TMindlarkAddForm::SendSMSChanged);
     connect(smsWaitSpin, &QSpinBox::valueChanged, this, [this] { FHighlight->Enter(smsGroup); });
-
-    startGroup = group(tr("St&art"), "gboxStart");
-    startDateEdit = new QDateEdit(startGroup);
-    startDateEdit->setObjectName("dtStartDate");
-    startDateEdit->setCalendarPopup(true);
-    startDateEdit->setAccessibleName(tr("Start date"));
-    startTimeEdit = new CarryingTimeEdit(startGroup);
-    startTimeEdit->setObjectName("dtStartTime");
-    startTimeEdit->setDisplayFormat("HH:mm:ss");
-    startTimeEdit->setAccessibleName(tr("Start time"));
-    dontRemindBox = Check(tr("&don't remind when overtime"), "chkDontRemind", startGroup);
-    auto* startLayout = new QGridLayout(startGroup);
-    startLayout->addWidget(startDateEdit, 0, 0);
-    startLayout->addWidget(startTimeEdit, 0, 1);
-    startLayout->addWidget(dontRemindBox, 1, 0, 1, 2);
-
-    endGroup = group(tr("&End"), "gboxEnd");
-    endDateBox = new QCheckBox(endGroup);
-    endDateBox->setObjectName("chkEndDate");
-    endDateBox->setAccessibleName(tr("Use an end date"));
-    endDateEdit = new QDateEdit(endGroup);
-    endDateEdit->setObjectName("dtEndDate");
-    endDateEdit->setCalendarPopup(true);
-    endDateEdit->setAccessibleName(tr("End date"));
-    endTimeEdit = new CarryingTimeEdit(endGroup);
-    endTimeEdit->setObjectName("dtEndTime");
-    endTimeEdit->setDisplayFormat("HH:mm:ss");
-    endTimeEdit->setAccessibleName(tr("End time"));
-    auto* endLayout = new QHBoxLayout(endGroup);
-    endLayout->addWidget(endDateBox);
-    endLayout->addWidget(endDateEdit, 1);
-    endLayout->addWidget(endTimeEdit, 1);
-    startTimeEdit->SetDateEdit(startDateEdit);
-    endTimeEdit->SetDateEdit(endDateEdit);
-    endDateBox->setEnabled(false);
-    endDateEdit->setEnabled(false);
-    endTimeEdit->setEnabled(false);
     connect(endDateBox, &QCheckBox::clicked, this, &TMindlarkAddForm::endDateBoxClicked);
     // An end not in use shows the start's day, where a user checking it starts from.
     connect(startDateEdit, &QDateEdit::dateChanged, this, [this](QDate date) {
@@ -279,57 +132,26 @@ void TMindlarkAddForm::CreateControls() {
         connect(date, &QDateEdit::dateChanged, this, &TMindlarkAddForm::CompareStartEndDateTime);
     for (QTimeEdit* time : {startTimeEdit, endTimeEdit})
         connect(time, &QTimeEdit::timeChanged, this, &TMindlarkAddForm::CompareStartEndDateTime);
-
-    toHotGroup = group(tr("Show in &Hot"), "gboxToHot");
-    toHotBox = new QComboBox(toHotGroup);
-    toHotBox->setObjectName("cboxToHot");
-    toHotBox->setEditable(true);
-    toHotBox->setInsertPolicy(QComboBox::NoInsert);
-    // The lead time is read back by its English count and unit: the list stays English.
-    toHotBox->addItems({"1 minute", "5 minutes", "30 minutes", "1 hour", "6 hours", "1 day",
-                        "2 days", "1 week", "2 weeks"});
-    toHotBox->setEditText(QString::fromUtf8(NewTaskToHot));
-    auto* hotLayout = new QHBoxLayout(toHotGroup);
-    hotLayout->addWidget(toHotBox, 1);
-    hotLayout->addWidget(Label(tr("before activation"), toHotGroup));
-
-    cycleGroup = group(tr("Cycle"), "gboxCycle");
-    cycleLabel = new QLabel(NoCycleText(), cycleGroup);
-    cycleLabel->setObjectName("lblCycle");
-    cycleLabel->setWordWrap(true);
-    cycleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    cycleButton = new QToolButton(cycleGroup);
-    cycleButton->setObjectName("btnCycle");
-    cycleButton->setText(tr("&Set"));
-    cycleButton->setAccessibleName(tr("Set cycle"));
-    cycleButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* cycleLayout = new QHBoxLayout(cycleGroup);
-    cycleLayout->addWidget(cycleLabel, 1);
-    cycleLayout->addWidget(cycleButton);
     connect(cycleButton, &QToolButton::clicked, this, &TMindlarkAddForm::SetCycleClick);
-
-    soundGroup = group(tr("Sound"), "gboxSound");
-    soundLabel = new QLabel(soundGroup);
-    soundLabel->setObjectName("lblSound");
-    soundLabel->setFixedWidth(SoundLabelWidth);
-    soundButton = new QToolButton(soundGroup);
-    soundButton->setObjectName("btnSound");
-    soundButton->setText(tr("So&und"));
-    soundButton->setAccessibleName(tr("Choose a sound file"));
-    soundButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* soundLayout = new QHBoxLayout(soundGroup);
-    soundLayout->addWidget(soundLabel, 1);
-    soundLayout->addWidget(soundButton);
     connect(soundButton, &QToolButton::clicked, this, &TMindlarkAddForm::ChooseSound);
-    SetSound(DefaultSound);
-
-    okButton = new QPushButton(tr("&OK"), this);
-    okButton->setObjectName("btnOK");
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(tr("&Cancel"), this);
-    cancelButton->setObjectName("btnCancel");
     connect(okButton, &QPushButton::clicked, this, &TMindlarkAddForm::okButtonClicked);
     connect(cancelButton, &QPushButton::clicked, this, &TMindlarkAddForm::reject);
+
+    for (int tag = 0; tag < static_cast<int>(shutdownItems.size()); ++tag)
+        connect(shutdownItems[tag], &QAction::triggered, this,
+                [this, tag] { ShutdownSelected(tag); });
+    connect(forceShutdownItem, &QAction::triggered, this, &TMindlarkAddForm::forceShutdownToggled);
+    connect(noCycleItem, &QAction::triggered, this, &TMindlarkAddForm::NoCycleClick);
+    for (const CycleShortcut& shortcut : cycleShortcuts)
+        connect(shortcut.item, &QAction::triggered, this, [this, shortcut] {
+            QuickCycle(1, shortcut.cycle1, shortcut.cycle2, shortcut.cycle1 == 2);
+        });
+    connect(noWeekendItem, &QAction::triggered, this, &TMindlarkAddForm::NoWeekendClick);
+    connect(confirmItem, &QAction::triggered, this, &TMindlarkAddForm::ConfirmClick);
+    connect(setCycleItem, &QAction::triggered, this, &TMindlarkAddForm::SetCycleClick);
+    connect(defaultSoundItem, &QAction::triggered, this, [this] { SetSound(DefaultSound); });
+    connect(favouriteSoundItem, &QAction::triggered, this, [this] { SetSound(FavouriteSound); });
+    connect(chooseSoundItem, &QAction::triggered, this, &TMindlarkAddForm::ChooseSound);
 
     // The cycle and sound groups hold only a label and a button, which keep no focus.
     FHighlight = std::make_unique<GroupCaptionHighlight>(
@@ -341,90 +163,6 @@ void TMindlarkAddForm::CreateControls() {
     FHighlight->EnterOn(soundButton, QEvent::MouseButtonPress, soundGroup);
     FHighlight->EnterOn(shutdownButton, QEvent::MouseButtonPress, commandGroup);
     FHighlight->EnterOn(commandEdit, QEvent::FocusIn, commandGroup);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(mainGroup, 1);
-    left->addWidget(commandGroup);
-    left->addWidget(smsGroup);
-    auto* right = new QVBoxLayout;
-    right->addWidget(startGroup);
-    right->addWidget(endGroup);
-    right->addWidget(toHotGroup);
-    right->addWidget(cycleGroup);
-    right->addWidget(soundGroup);
-    right->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(cancelButton);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
-    layout->addLayout(buttons);
-}
-
-void TMindlarkAddForm::CreateMenus() {
-    ShutdownMenu = new QMenu(this);
-    ShutdownMenu->setObjectName("ShutdownMenu");
-    const char* kinds[][2] = {{QT_TR_NOOP("Shutdown (that's all)"), "MnuItmShutdown"},
-                              {QT_TR_NOOP("Shutdown and poweroff"), "MnuItmPoweroff"},
-                              {QT_TR_NOOP("Shutdown and restart"), "MnuItmRestart"},
-                              {QT_TR_NOOP("Logoff only"), "MnuItmLogoff"}};
-    for (int tag = 0; tag < 4; ++tag)
-        connect(Item(ShutdownMenu, tr(kinds[tag][0]), kinds[tag][1]), &QAction::triggered, this,
-                [this, tag] { ShutdownSelected(tag); });
-    ShutdownMenu->addSeparator();
-    forceShutdownItem = Item(ShutdownMenu, tr("Force"), "MnuItmForce");
-    forceShutdownItem->setCheckable(true);
-    connect(forceShutdownItem, &QAction::triggered, this, &TMindlarkAddForm::forceShutdownToggled);
-    shutdownButton->setMenu(ShutdownMenu);
-
-    CycleMenu = new QMenu(this);
-    CycleMenu->setObjectName("CycleMenu");
-    connect(Item(CycleMenu, tr("No cycle"), "MnuItmNoCycle"), &QAction::triggered, this,
-            &TMindlarkAddForm::NoCycleClick);
-    CycleMenu->addSeparator();
-    struct Preset {
-        const char* caption;
-        const char* name;
-        int32_t cycle1;
-        int32_t cycle2;
-    };
-    const Preset presets[] = {{QT_TR_NOOP("1. every one year"), "MnuItmEveryYear", 5, 1},
-                              {QT_TR_NOOP("2. every three months"), "MnuItmEveryThreeMonths", 4, 3},
-                              {QT_TR_NOOP("3. every one month"), "MnuItmEveryMonth", 4, 1},
-                              {QT_TR_NOOP("4. every one week"), "MnuItmEveryWeek", 3, 1},
-                              {QT_TR_NOOP("5. everyday"), "MnuItmEveryday", 2, 1}};
-    for (const Preset& preset : presets)
-        connect(
-            Item(CycleMenu, tr(preset.caption), preset.name), &QAction::triggered, this,
-            [this, preset] { QuickCycle(1, preset.cycle1, preset.cycle2, preset.cycle1 == 2); });
-    CycleMenu->addSeparator();
-    noWeekendItem = Item(CycleMenu, tr("No weekend"), "MnuItmNoWeekend");
-    noWeekendItem->setCheckable(true);
-    connect(noWeekendItem, &QAction::triggered, this, &TMindlarkAddForm::NoWeekendClick);
-    confirmItem = Item(CycleMenu, tr("Confirm every cycle"), "MnuItmConfirm");
-    confirmItem->setCheckable(true);
-    connect(confirmItem, &QAction::triggered, this, &TMindlarkAddForm::ConfirmClick);
-    CycleMenu->addSeparator();
-    QAction* setCycle = Item(CycleMenu, tr("Set cycle..."), "MnuItmSetCycle");
-    CycleMenu->setDefaultAction(setCycle);
-    connect(setCycle, &QAction::triggered, this, &TMindlarkAddForm::SetCycleClick);
-    cycleButton->setMenu(CycleMenu);
-
-    SoundMenu = new QMenu(this);
-    SoundMenu->setObjectName("SoundMenu");
-    connect(Item(SoundMenu, tr("<< Default >>"), "MnuItmDefaultSound"), &QAction::triggered, this,
-            [this] { SetSound(DefaultSound); });
-    favouriteSoundItem = Item(SoundMenu, tr("<< Favourite >>"), "MnuItmFavouriteSound");
-    connect(favouriteSoundItem, &QAction::triggered, this, [this] { SetSound(FavouriteSound); });
-    SoundMenu->addSeparator();
-    QAction* choose = Item(SoundMenu, tr("Choose..."), "MnuItmChooseSound");
-    SoundMenu->setDefaultAction(choose);
-    connect(choose, &QAction::triggered, this, &TMindlarkAddForm::ChooseSound);
-    soundButton->setMenu(SoundMenu);
 }
 
 void TMindlarkAddForm::FormCreate() {

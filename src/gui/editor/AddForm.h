@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorContext.h"
+#include "TaskEditorControls.h"
 #include "task/NewTask.h"
 #include "task/Task.h"
 
@@ -10,22 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-class CarryingTimeEdit;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
-class QTimeEdit;
-class QToolButton;
 class GroupCaptionHighlight;
-class TComboBoxEx;
 
 // The modal task editor ("Mindlark - New task" / "Mindlark - Edit task"). It edits a private
 // working copy of a task; on OK the controls are written into that copy. It never writes a
@@ -39,7 +25,7 @@ class TComboBoxEx;
 // The name history (the context's names.dat) is loaded when the editor
 // is created and written on OK; a failure to write it is reported and the task is still
 // stored.
-class TMindlarkAddForm : public QDialog {
+class TMindlarkAddForm : public QDialog, private TaskEditorControls {
     Q_OBJECT
 
 public:
@@ -70,8 +56,8 @@ protected:
     void reject() override;
 
 private:
-    void CreateControls();
-    void CreateMenus();
+    // What the controls and menu items do.
+    void ConnectControls();
     void FormCreate();
     bool StoreTask();
     void QuickCycle(int32_t mode, int32_t cycle1, int32_t cycle2, bool daily);
@@ -101,46 +87,4 @@ private:
     QString FSound;             // the sound label's full text
     QString FCommandInitialDir; // where the command's file dialog starts; "" = its own choice
     bool FLoading = false;      // LoadTask fills the boxes: the Start/End rule waits
-
-    QGroupBox* mainGroup = nullptr;
-    QGroupBox* commandGroup = nullptr;
-    QGroupBox* smsGroup = nullptr;
-    QGroupBox* startGroup = nullptr;
-    QGroupBox* endGroup = nullptr;
-    QGroupBox* toHotGroup = nullptr;
-    QGroupBox* cycleGroup = nullptr;
-    QGroupBox* soundGroup = nullptr;
-
-    TComboBoxEx* nameBox = nullptr;
-    QPlainTextEdit* textBox = nullptr;
-    QCheckBox* noWindowBox = nullptr;
-    QCheckBox* minimizeOthersBox = nullptr;
-    QComboBox* typeBox = nullptr;
-    QLineEdit* commandEdit = nullptr;
-    QToolButton* commandBrowseButton = nullptr;
-    QToolButton* shutdownButton = nullptr;
-    QCheckBox* runMinimizedBox = nullptr;
-    QCheckBox* sendSmsBox = nullptr;
-    QSpinBox* smsWaitSpin = nullptr;
-    QDateEdit* startDateEdit = nullptr;
-    CarryingTimeEdit* startTimeEdit = nullptr;
-    QCheckBox* dontRemindBox = nullptr;
-    QCheckBox* endDateBox = nullptr;
-    QDateEdit* endDateEdit = nullptr;
-    CarryingTimeEdit* endTimeEdit = nullptr;
-    QComboBox* toHotBox = nullptr;
-    QLabel* cycleLabel = nullptr;
-    QToolButton* cycleButton = nullptr;
-    QLabel* soundLabel = nullptr;
-    QToolButton* soundButton = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
-    QMenu* ShutdownMenu = nullptr;
-    QAction* forceShutdownItem = nullptr;
-    QMenu* CycleMenu = nullptr;
-    QAction* noWeekendItem = nullptr;
-    QAction* confirmItem = nullptr;
-    QMenu* SoundMenu = nullptr;
-    QAction* favouriteSoundItem = nullptr;
 };
