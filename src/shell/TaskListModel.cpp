@@ -218,9 +218,17 @@ QPixmap TaskListModel::RowPicture(int stateImage, int type) const {
         QPainter painter(&picture);
         const int typeSide = size.height();
         Icons::TaskState(stateImage).paint(&painter, QRect(0, typeSide - 16, 16, 16));
-        const QIcon typePicture = Icons::TaskType(type);
-        if (!typePicture.isNull())
-            typePicture.paint(&painter, QRect(16, 0, typeSide, typeSide));
+        const QRect typeArea(16, 0, typeSide, typeSide);
+        // At one device pixel a point the icon would hand over its drawing for this very
+        // size unchanged; asking for that one alone spares rendering the other sizes.
+        const QPixmap drawing = ratio == 1.0 ? Icons::TaskTypePicture(type, typeSide) : QPixmap();
+        if (!drawing.isNull()) {
+            painter.drawPixmap(typeArea, drawing);
+        } else {
+            const QIcon typePicture = Icons::TaskType(type);
+            if (!typePicture.isNull())
+                typePicture.paint(&painter, typeArea);
+        }
     }
     FPictureCache.insert(key, picture);
     return picture;

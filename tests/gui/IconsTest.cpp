@@ -76,9 +76,22 @@ TEST(Icons, TaskTypeUsesTheDrawingMadeForEachSize) {
             EXPECT_TRUE(picture(icon, side) ==
                         drawing(base + QStringLiteral("-%1.svg").arg(side), side))
                 << side << " px";
+        // The drawings one at a time, as the rows ask for them: the detailed one also at
+        // twice its size, and nothing for a size no drawing is made for.
+        for (const auto& [side, file] :
+             {std::pair{16, "-16.svg"}, std::pair{32, "-32.svg"}, std::pair{64, "-32.svg"}})
+            EXPECT_TRUE(Icons::TaskTypePicture(type, side)
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32) ==
+                        drawing(base + QLatin1String(file), side))
+                << side << " px";
+        for (const int side : {0, 24, 48})
+            EXPECT_TRUE(Icons::TaskTypePicture(type, side).isNull()) << side << " px";
     }
     EXPECT_TRUE(Icons::TaskType(-1).isNull());
     EXPECT_TRUE(Icons::TaskType(names.size()).isNull());
+    EXPECT_TRUE(Icons::TaskTypePicture(-1, 16).isNull());
+    EXPECT_TRUE(Icons::TaskTypePicture(names.size(), 16).isNull());
 }
 
 TEST(Icons, StatePicturesAreDistinct) {

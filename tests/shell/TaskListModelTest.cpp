@@ -1,12 +1,14 @@
 #include "TaskListModel.h"
 
 #include "DateTimeConversion.h"
+#include "common/Icons.h"
 #include "task/TaskList.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QStringList>
@@ -202,6 +204,29 @@ TEST(TaskListModel, RowPictureShowsStateLeftOfType) {
     EXPECT_TRUE(HasInk(large, QRect(0, 16, 16, 16)));
     EXPECT_FALSE(HasInk(large, QRect(0, 0, 16, 16)));
     EXPECT_TRUE(HasInk(large, QRect(16, 0, 32, 32)));
+}
+
+// The type picture in a row is what the type's icon paints in its place, in both sizes.
+TEST(TaskListModel, RowPictureShowsTheTypeIconAsItPaints) {
+    auto task = std::make_shared<TTask>(SingleTask(1));
+    TaskListModel model(Kind::HotOrAll, German);
+    model.Reset({task});
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "small");
+        model.SetLargeIcons(large);
+        const QPixmap row = model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>();
+        const int side = model.IconSize().height();
+        QPixmap expected(QSize(side, side) * row.devicePixelRatio());
+        expected.setDevicePixelRatio(row.devicePixelRatio());
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            Icons::TaskType(task->Type).paint(&painter, QRect(0, 0, side, side));
+        }
+        const QRect typeArea(QPoint(16, 0) * row.devicePixelRatio(), expected.size());
+        EXPECT_EQ(row.toImage().copy(typeArea).convertToFormat(QImage::Format_ARGB32),
+                  expected.toImage().convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 class TaskListRows : public testing::Test {

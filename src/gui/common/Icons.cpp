@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -28,8 +29,15 @@ QPixmap render(const QString& file, const QSize& size = QSize()) {
     return QPixmap::fromImage(reader.read());
 }
 
+// One icon per drawing for the whole run: the SVG engine reads and checks the file when the
+// icon is made, which is the larger part of an icon's cost, and the same picture is asked
+// for by several windows and menus.
 QIcon ownIcon(const QString& file) {
-    return QIcon(resourcePath(file));
+    static QHash<QString, QIcon> made;
+    auto found = made.constFind(file);
+    if (found == made.constEnd())
+        found = made.insert(file, QIcon(resourcePath(file)));
+    return *found;
 }
 
 // A drawing rendered for the tray when the program was built, at every size it was rendered.
@@ -45,22 +53,6 @@ QIcon trayIcon(const QString& drawing) {
         QImageReader reader(rendered.filePath(file), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
-}
-
-// The type pictures have a simplified drawing for small rows and a detailed one for the icon
-// view. The SVG icon engine keeps only one file per mode and state whatever size it is added
-// for, so each drawing is rendered at its own size and the icon picks the nearest pixmap.
-QIcon typeIcon(const QString& name) {
-    const QString small = QStringLiteral("type-%1-16.svg").arg(name);
-    const QString large = QStringLiteral("type-%1-32.svg").arg(name);
-    QIcon icon;
-    for (const auto& [file, side] :
-         {std::pair{small, 16}, std::pair{large, 32}, std::pair{large, 64}}) {
-        const QPixmap pixmap = render(file, QSize(side, side));
-        if (!pixmap.isNull())
-            icon.addPixmap(pixmap);
     }
     return icon;
 }
@@ -150,16 +142,51 @@ QString TaskTypeName(int type) {
     return QCoreApplication::translate("Icons", typeNames[type]);
 }
 
+namespace {
+
+// The type pictures have a simplified drawing for small rows and a detailed one for the icon
+// view, the detailed one also at twice its size. The SVG icon engine keeps only one file per
+// mode and state whatever size it is added for, so each drawing is rendered at its own size.
+constexpr std::array<std::pair<const char*, int>, 3> typeDrawings{
+    {{"16", 16}, {"32", 32}, {"32", 64}}};
+
+} // namespace
+
+QPixmap TaskTypePicture(int type, int side) {
+    constexpr int typeCount = static_cast<int>(std::size(typeNames));
+    // Rendered when first asked for: the rows of the lists need one size at a time.
+    static std::array<std::array<std::optional<QPixmap>, typeDrawings.size()>, typeCount> drawn;
+    if (type < 0 || type >= typeCount)
+        return QPixmap();
+    for (size_t i = 0; i < typeDrawings.size(); ++i) {
+        const auto& [suffix, drawingSide] = typeDrawings[i];
+        if (drawingSide != side)
+            continue;
+        if (!drawn[type][i])
+            drawn[type][i] = render(
+                QStringLiteral("type-%1-%2.svg")
+                    .arg(QString::fromLatin1(typeNames[type]).toLower(), QLatin1String(suffix)),
+                QSize(side, side));
+        return *drawn[type][i];
+    }
+    return QPixmap();
+}
+
 QIcon TaskType(int type) {
-    static const QList<QIcon> icons = [] {
-        QList<QIcon> list;
-        for (const char* name : typeNames)
-            list.append(typeIcon(QString::fromLatin1(name).toLower()));
-        return list;
-    }();
-    if (type < 0 || type >= icons.size())
+    constexpr int typeCount = static_cast<int>(std::size(typeNames));
+    static std::array<std::optional<QIcon>, typeCount> icons;
+    if (type < 0 || type >= typeCount)
         return QIcon();
-    return icons.at(type);
+    if (!icons[type]) {
+        QIcon icon;
+        for (const auto& drawing : typeDrawings) {
+            const QPixmap pixmap = TaskTypePicture(type, drawing.second);
+            if (!pixmap.isNull())
+                icon.addPixmap(pixmap);
+        }
+        icons[type] = icon;
+    }
+    return *icons[type];
 }
 
 QIcon TaskState(int stateImage) {

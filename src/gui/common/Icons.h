@@ -27,6 +27,9 @@ QString TaskTypeName(int type);
 // The picture of a task type, with a drawing for 16 and one for 32 pixels; a null icon
 // for an index that is not a type.
 QIcon TaskType(int type);
+// The pixmap TaskType(type) holds for exactly `side` device pixels (16, 32 or 64), rendered
+// only when first asked for; null for another side or an index that is not a type.
+QPixmap TaskTypePicture(int type, int side);
 
 // The state pictures of list rows: 0 cycle task, 1 single task, 2 finished/stopped task; a
 // null icon for another index.
