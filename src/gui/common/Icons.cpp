@@ -1,5 +1,7 @@
 #include "common/Icons.h"
 
+#include "common/RenderedDrawings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -20,13 +22,14 @@ QString resourcePath(const QString& file) {
     return QStringLiteral(":/icons/") + file;
 }
 
-// Renders one of our drawings at exactly `size` pixels (the SVG image-format plugin draws it
-// at that size instead of scaling a bitmap).
+RenderedDrawings& drawings() {
+    static RenderedDrawings store;
+    return store;
+}
+
+// One of our drawings at exactly `size` pixels, or at its own size.
 QPixmap render(const QString& file, const QSize& size = QSize()) {
-    QImageReader reader(resourcePath(file));
-    if (size.isValid())
-        reader.setScaledSize(size);
-    return QPixmap::fromImage(reader.read());
+    return QPixmap::fromImage(drawings().Take(file, size));
 }
 
 // One icon per drawing for the whole run: the SVG engine reads and checks the file when the
@@ -87,9 +90,11 @@ constexpr std::array<ActionPicture, 17> actionPictures{{
 
 // Our drawing at 1x, 2x and 3x its side, so that the picture stays sharp on a screen that
 // scales (the icon picks the pixmap for the device pixel ratio it is drawn at).
+constexpr int tabImageScales[] = {1, 2, 3};
+
 QIcon sharpIcon(const QString& file, int side, qreal degrees) {
     QIcon icon;
-    for (const int scale : {1, 2, 3}) {
+    for (const int scale : tabImageScales) {
         QPixmap pixmap = render(file, QSize(side * scale, side * scale))
                              .transformed(QTransform().rotate(degrees));
         if (pixmap.isNull())
@@ -230,6 +235,19 @@ QIcon Action(const QString& name) {
 QPixmap Logo() {
     static const QPixmap logo = render(QStringLiteral("logo.svg"));
     return logo;
+}
+
+void PrepareMainWindowDrawings() {
+    QList<RenderedDrawings::Request> requests{{QStringLiteral("logo.svg"), QSize()}};
+    // The rows' type pictures at one device pixel a point.
+    for (const char* name : typeNames)
+        requests.append({QStringLiteral("type-%1-16.svg").arg(QString::fromLatin1(name).toLower()),
+                         QSize(16, 16)});
+    // The tab pictures, as TabImage() draws them for any turn.
+    for (const char* file : {"tab-hot.svg", "tab-trash.svg"})
+        for (const int scale : tabImageScales)
+            requests.append({QString::fromLatin1(file), QSize(16 * scale, 16 * scale)});
+    drawings().Prepare(requests);
 }
 
 } // namespace Icons
