@@ -43,7 +43,7 @@ const char* FindLineBreak(const char* p, const char* end) {
 
 } // namespace
 
-bool IniDocument::NextLine(std::string_view& line) {
+inline bool IniDocument::NextLine(std::string_view& line) {
     if (FPos >= FText.size())
         return false;
     const char* const begin = FText.data() + FPos;
@@ -59,7 +59,7 @@ bool IniDocument::NextLine(std::string_view& line) {
 bool IniDocument::IsSectionLine(std::string_view trimmed, std::string_view& name) {
     if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']')
         return false;
-    name = TrimText(trimmed.substr(1, trimmed.size() - 2), TTrimSet::Blanks);
+    name = TrimBlanks(trimmed.substr(1, trimmed.size() - 2));
     return true;
 }
 
@@ -69,7 +69,7 @@ size_t IniDocument::SectionStartAfter(std::string_view text, size_t from) {
         const size_t start = lineFeed + 1;
         const size_t end = text.find_first_of("\r\n", start);
         std::string_view name;
-        if (IsSectionLine(TrimText(text.substr(start, end - start), TTrimSet::Blanks), name))
+        if (IsSectionLine(TrimBlanks(text.substr(start, end - start)), name))
             return start;
     }
     return std::string_view::npos;
@@ -80,10 +80,10 @@ bool IniDocument::SplitKeyLine(std::string_view line, std::string_view& key,
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos)
         return false;
-    key = TrimText(line.substr(0, eq), TTrimSet::Blanks);
+    key = TrimBlanks(line.substr(0, eq));
     if (!key.empty() && key.front() == ';')
         return false;
-    value = TrimText(line.substr(eq + 1), TTrimSet::Blanks);
+    value = TrimBlanks(line.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -96,13 +96,13 @@ bool IniDocument::NextSection() {
     while (!FAtSection) {
         if (!NextLine(line))
             return false;
-        FAtSection = IsSectionLine(TrimText(line, TTrimSet::Blanks), FPendingName);
+        FAtSection = IsSectionLine(TrimBlanks(line), FPendingName);
     }
     FAtSection = false;
     FSectionName = FPendingName;
     FKeys.Clear();
     while (NextLine(line)) {
-        const std::string_view trimmed = TrimText(line, TTrimSet::Blanks);
+        const std::string_view trimmed = TrimBlanks(line);
         if (trimmed.empty() || trimmed.front() == ';')
             continue;
         if (IsSectionLine(trimmed, FPendingName)) {

@@ -48,7 +48,7 @@ std::string_view TrimControls(std::string_view text) {
 std::string_view TrimText(std::string_view text, TTrimSet set) {
     switch (set) {
     case TTrimSet::Blanks:
-        return TrimBytes(text, [](unsigned char byte) { return byte == ' ' || byte == '\t'; });
+        return TrimBlanks(text);
     case TTrimSet::BlanksAndAsciiControls:
         return TrimBytes(text, [](unsigned char byte) { return byte <= ' '; });
     case TTrimSet::BlanksAndControls:

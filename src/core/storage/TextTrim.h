@@ -16,3 +16,12 @@ enum class TTrimSet {
 
 // The text without the leading and trailing characters of `set`.
 std::string_view TrimText(std::string_view text, TTrimSet set);
+
+// TrimText(text, TTrimSet::Blanks), inline: the task file is read line by line.
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
