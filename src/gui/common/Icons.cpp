@@ -1,5 +1,6 @@
 #include "common/Icons.h"
 
+#include "common/DrawingIconEngine.h"
 #include "common/RenderedDrawings.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,6 @@ namespace Icons {
 
 namespace {
 
-QString resourcePath(const QString& file) {
-    return QStringLiteral(":/icons/") + file;
-}
-
 RenderedDrawings& drawings() {
     static RenderedDrawings store;
     return store;
@@ -32,14 +29,14 @@ QPixmap render(const QString& file, const QSize& size = QSize()) {
     return QPixmap::fromImage(drawings().Take(file, size));
 }
 
-// One icon per drawing for the whole run: the SVG engine reads and checks the file when the
-// icon is made, which is the larger part of an icon's cost, and the same picture is asked
-// for by several windows and menus.
+// One icon per drawing for the whole run, rendered at a size when first drawn at it: the
+// same picture is asked for by several windows and menus, and many commands' pictures are
+// never shown in a run.
 QIcon ownIcon(const QString& file) {
     static QHash<QString, QIcon> made;
     auto found = made.constFind(file);
     if (found == made.constEnd())
-        found = made.insert(file, QIcon(resourcePath(file)));
+        found = made.insert(file, QIcon(new DrawingIconEngine(file, drawings())));
     return *found;
 }
 
@@ -238,15 +235,23 @@ QPixmap Logo() {
 }
 
 void PrepareMainWindowDrawings() {
+    // In the order the window asks for them.
     QList<RenderedDrawings::Request> requests{{QStringLiteral("logo.svg"), QSize()}};
-    // The rows' type pictures at one device pixel a point.
-    for (const char* name : typeNames)
-        requests.append({QStringLiteral("type-%1-16.svg").arg(QString::fromLatin1(name).toLower()),
-                         QSize(16, 16)});
+    // The legend's and the rows' state pictures.
+    for (const char* file : {"state-cycle.svg", "state-single.svg", "state-finished.svg"})
+        requests.append({QString::fromLatin1(file), QSize(16, 16)});
     // The tab pictures, as TabImage() draws them for any turn.
     for (const char* file : {"tab-hot.svg", "tab-trash.svg"})
         for (const int scale : tabImageScales)
             requests.append({QString::fromLatin1(file), QSize(16 * scale, 16 * scale)});
+    // The rows' type pictures at one device pixel a point.
+    for (const char* name : typeNames)
+        requests.append({QStringLiteral("type-%1-16.svg").arg(QString::fromLatin1(name).toLower()),
+                         QSize(16, 16)});
+    // The commands' pictures at the size they are drawn for, the tool bars'.
+    for (const ActionPicture& picture : actionPictures)
+        requests.append(
+            {QStringLiteral("action-%1.svg").arg(QLatin1String(picture.name)), QSize(24, 24)});
     drawings().Prepare(requests);
 }
 

@@ -49,9 +49,10 @@ QIcon Action(const QString& name);
 // The logo of the main window's logo panel.
 QPixmap Logo();
 
-// Renders the drawings the main window shows first (the logo, the rows' small type
-// pictures, the tab pictures) ahead of the GUI thread's asking for them, which then only
-// makes pixmaps of them. For a second thread, once, while the program starts.
+// Renders the drawings the main window shows first (the logo, the legend's and the rows'
+// pictures, the tab pictures, the tool bars' pictures) ahead of the GUI thread's asking for
+// them, which then only makes pixmaps of them. For a second thread, once, as the program
+// starts.
 void PrepareMainWindowDrawings();
 
 } // namespace Icons

@@ -2,10 +2,17 @@
 
 #include <QImageReader>
 
+QString RenderedDrawings::ResourcePath(const QString& file) {
+    return QStringLiteral(":/icons/") + file;
+}
+
 QImage RenderedDrawings::Render(const QString& file, const QSize& size) {
-    QImageReader reader(QStringLiteral(":/icons/") + file);
-    if (size.isValid())
-        reader.setScaledSize(size);
+    QImageReader reader(ResourcePath(file));
+    if (size.isValid()) {
+        // The reader reads the drawing once, for its size and then for the image.
+        const QSize own = reader.size();
+        reader.setScaledSize(own.isValid() ? own.scaled(size, Qt::KeepAspectRatio) : size);
+    }
     return reader.read();
 }
 

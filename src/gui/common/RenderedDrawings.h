@@ -25,11 +25,15 @@ public:
     // Renders, in order, those of `requests` that nobody has asked for yet. For a thread of
     // its own.
     void Prepare(const QList<Request>& requests);
-    // The drawing at `size`, prepared or rendered now; a prepared one is handed out once.
+    // The drawing fitted into `size`, prepared or rendered now; a prepared one is handed out
+    // once.
     QImage Take(const QString& file, const QSize& size = QSize());
-    // Renders the drawing at exactly `size` (the SVG image plugin draws it at that size
-    // instead of scaling a bitmap), or at its own size for an invalid one.
+    // Renders the drawing as large as fits into `size`, at its own proportions (the SVG image
+    // plugin draws it at that size instead of scaling a bitmap), or at its own size for an
+    // invalid one.
     static QImage Render(const QString& file, const QSize& size = QSize());
+    // Where the icon resource keeps `file`.
+    static QString ResourcePath(const QString& file);
 
 private:
     static QString KeyOf(const QString& file, const QSize& size);
