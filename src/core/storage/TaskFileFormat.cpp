@@ -134,7 +134,10 @@ KeyValues CollectKeys(const IniDocument::KeyList& keys) {
     size_t expected = 0;
     for (const auto& entry : keys.Entries()) {
         size_t index = KeyCount;
-        if (expected < KeyCount && IniDocument::EqualsIgnoringCase(entry.key, KeyNames[expected])) {
+        // The program writes the names as the table spells them: an exact comparison first.
+        if (expected < KeyCount &&
+            (entry.key == KeyNames[expected] ||
+             IniDocument::EqualsIgnoringCase(entry.key, KeyNames[expected]))) {
             index = expected;
         } else {
             for (size_t k = 0; k < KeyCount; ++k)
