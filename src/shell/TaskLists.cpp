@@ -75,7 +75,9 @@ TaskLists::TaskLists(TaskBook& book, const QLocale& locale, QObject* parent)
 QTreeView* TaskLists::CreateListView(const char* objectName, TaskListModel* model) {
     auto* view = new QTreeView;
     view->setObjectName(objectName);
-    view->setModel(model);
+    // The font and the look before the model: set on a header without columns yet, they
+    // spare going through every column again, as a change of font does.
+    view->setFont(ListFont(QApplication::font(view)));
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
     view->setUniformRowHeights(true);
@@ -88,7 +90,7 @@ QTreeView* TaskLists::CreateListView(const char* objectName, TaskListModel* mode
     view->header()->setSectionsClickable(false);
     view->header()->setStretchLastSection(false);
     view->setItemDelegate(new GridLineDelegate(view));
-    view->setFont(ListFont(QApplication::font(view)));
+    view->setModel(model);
     const int widths[] = {105, 102, 102, 102, 102};
     for (int column = 0; column < 5; ++column)
         view->setColumnWidth(column, widths[column]);
