@@ -65,9 +65,9 @@ std::unique_ptr<QSettings> SettingsStore::Open() const {
     return std::make_unique<QSettings>(FFileName, FFormat);
 }
 
-QString SettingsStore::ReadRegString(const QString& subkey, const QString& name,
-                                     const QString& defaultValue) const {
-    const QVariant value = Open()->value(ValuePath(subkey, name));
+QString SettingsStore::ReadString(const QSettings& settings, const QString& subkey,
+                                  const QString& name, const QString& defaultValue) {
+    const QVariant value = settings.value(ValuePath(subkey, name));
     if (!value.isValid() || !IsTextValue(value))
         return defaultValue; // missing, or a number in a store that keeps types apart
     // The INI backend reads unquoted commas as a list; put the text back together.
@@ -76,9 +76,9 @@ QString SettingsStore::ReadRegString(const QString& subkey, const QString& name,
     return value.toString();
 }
 
-int SettingsStore::ReadRegInteger(const QString& subkey, const QString& name,
-                                  int defaultValue) const {
-    const QVariant value = Open()->value(ValuePath(subkey, name));
+int SettingsStore::ReadInteger(const QSettings& settings, const QString& subkey,
+                               const QString& name, int defaultValue) {
+    const QVariant value = settings.value(ValuePath(subkey, name));
     if (!value.isValid() || value.metaType().id() == QMetaType::QStringList)
         return defaultValue;
     // The INI backend keeps no types: the integer 5 and the text "5" are the same line in
@@ -86,6 +86,16 @@ int SettingsStore::ReadRegInteger(const QString& subkey, const QString& name,
     bool ok = false;
     const int result = value.toInt(&ok);
     return ok ? result : defaultValue;
+}
+
+QString SettingsStore::ReadRegString(const QString& subkey, const QString& name,
+                                     const QString& defaultValue) const {
+    return ReadString(*Open(), subkey, name, defaultValue);
+}
+
+int SettingsStore::ReadRegInteger(const QString& subkey, const QString& name,
+                                  int defaultValue) const {
+    return ReadInteger(*Open(), subkey, name, defaultValue);
 }
 
 bool SettingsStore::WriteRegString(const QString& subkey, const QString& name,
@@ -97,14 +107,23 @@ bool SettingsStore::WriteRegInteger(const QString& subkey, const QString& name, 
     return Write(*Open(), ValuePath(subkey, name), value);
 }
 
-QString SettingsStore::ReadRegString(const SettingKey& key) const {
+QString SettingsStore::ReadString(const QSettings& settings, const SettingKey& key) {
     if (key.type == SettingType::Integer)
-        return QString::number(ReadRegInteger(key));
-    return ReadRegString(FromView(key.subkey), FromView(key.name), FromView(key.defaultText));
+        return QString::number(ReadInteger(settings, key));
+    return ReadString(settings, FromView(key.subkey), FromView(key.name),
+                      FromView(key.defaultText));
+}
+
+int SettingsStore::ReadInteger(const QSettings& settings, const SettingKey& key) {
+    return ReadInteger(settings, FromView(key.subkey), FromView(key.name), key.defaultInteger);
+}
+
+QString SettingsStore::ReadRegString(const SettingKey& key) const {
+    return ReadString(*Open(), key);
 }
 
 int SettingsStore::ReadRegInteger(const SettingKey& key) const {
-    return ReadRegInteger(FromView(key.subkey), FromView(key.name), key.defaultInteger);
+    return ReadInteger(*Open(), key);
 }
 
 bool SettingsStore::WriteRegString(const SettingKey& key, const QString& value) {
@@ -119,4 +138,14 @@ bool SettingsStore::WriteRegInteger(const SettingKey& key, int value) {
 
 QString SettingsStore::Location() const {
     return Open()->fileName();
+}
+
+SettingsStore::Reader::Reader(const SettingsStore& store) : FOpened(store.Open()) {}
+
+QString SettingsStore::Reader::ReadRegString(const SettingKey& key) const {
+    return ReadString(*FOpened, key);
+}
+
+int SettingsStore::Reader::ReadRegInteger(const SettingKey& key) const {
+    return ReadInteger(*FOpened, key);
 }

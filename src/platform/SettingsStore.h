@@ -42,8 +42,29 @@ public:
     // Where the store lives: a file path, or the registry path on Windows.
     QString Location() const;
 
+    // Reads many values through one opening of the store, as ReadReg... of the store reads
+    // each: for a burst of reads on one thread, such as a window restoring its look from
+    // some forty values, where opening the store costs several times a read. Made and used
+    // on one thread, for the burst only; writes go through the store.
+    class Reader {
+    public:
+        explicit Reader(const SettingsStore& store);
+
+        QString ReadRegString(const SettingKey& key) const;
+        int ReadRegInteger(const SettingKey& key) const;
+
+    private:
+        std::unique_ptr<QSettings> FOpened;
+    };
+
 private:
     std::unique_ptr<QSettings> Open() const;
+    static QString ReadString(const QSettings& settings, const QString& subkey, const QString& name,
+                              const QString& defaultValue);
+    static int ReadInteger(const QSettings& settings, const QString& subkey, const QString& name,
+                           int defaultValue);
+    static QString ReadString(const QSettings& settings, const SettingKey& key);
+    static int ReadInteger(const QSettings& settings, const SettingKey& key);
 
     QString FFileName; // empty: the native store
     QSettings::Format FFormat = QSettings::NativeFormat;

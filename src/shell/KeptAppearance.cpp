@@ -39,38 +39,41 @@ KeptAppearance::KeptAppearance(const AppearanceParts& parts, SettingsStore& sett
     : FParts(parts), FSettings(settings), FMenus(menus) {}
 
 void KeptAppearance::Restore() {
+    // Some forty values in a row: one opening of the store for all of them.
+    const SettingsStore::Reader settings(FSettings);
+
     // Column widths, per column caption and list.
     for (int i = 0; i < 3; ++i)
         for (std::size_t column = 0; column < 5; ++column)
             FParts.Lists[i]->Report()->setColumnWidth(
                 static_cast<int>(column),
-                FSettings.ReadRegInteger(Keys::ColumnWidthKey(*ListKeysInOrder[i], column)));
+                settings.ReadRegInteger(Keys::ColumnWidthKey(*ListKeysInOrder[i], column)));
 
     // The active tab: any caption but the three leaves the Hot tab active.
-    const QString page = FSettings.ReadRegString(Keys::ActivePage);
+    const QString page = settings.ReadRegString(Keys::ActivePage);
     const auto found = std::find(PageCaptions.begin(), PageCaptions.end(), page);
     FParts.Tabs->setCurrentIndex(
         found == PageCaptions.end() ? 0 : static_cast<int>(found - PageCaptions.begin()));
 
     for (int i = 0; i < 3; ++i) {
-        const int style = FSettings.ReadRegInteger(ListKeysInOrder[i]->Style);
+        const int style = settings.ReadRegInteger(ListKeysInOrder[i]->Style);
         FParts.Lists[i]->SetStyle(style >= 0 && style <= 3
                                       ? static_cast<TaskListPage::ViewStyle>(style)
                                       : TaskListPage::vsReport);
     }
     for (int i = 0; i < 3; ++i)
-        FParts.Lists[i]->SetGridLines(FSettings.ReadRegInteger(ListKeysInOrder[i]->GridLines) != 0);
+        FParts.Lists[i]->SetGridLines(settings.ReadRegInteger(ListKeysInOrder[i]->GridLines) != 0);
     for (int i = 0; i < 3; ++i) {
         const std::optional<QColor> color =
-            TextToColor(FSettings.ReadRegString(ListKeysInOrder[i]->BgColor), WindowColorName);
+            TextToColor(settings.ReadRegString(ListKeysInOrder[i]->BgColor), WindowColorName);
         FParts.Lists[i]->SetBackground(color.value_or(QColor()));
     }
     for (int i = 0; i < 3; ++i) {
         TaskListPage* list = FParts.Lists[i];
-        list->DefFont = FSettings.ReadRegInteger(ListKeysInOrder[i]->DefFont) != 0;
+        list->DefFont = settings.ReadRegInteger(ListKeysInOrder[i]->DefFont) != 0;
         if (list->DefFont)
             continue;
-        if (const auto font = TextToFont(FSettings.ReadRegString(ListKeysInOrder[i]->Font))) {
+        if (const auto font = TextToFont(settings.ReadRegString(ListKeysInOrder[i]->Font))) {
             list->SetListFont(font->Font);
             if (font->Color.isValid())
                 for (QWidget* view : {static_cast<QWidget*>(list->Report()),
@@ -83,13 +86,13 @@ void KeptAppearance::Restore() {
     }
 
     // Tabs on the left are the laid-out state; the other places are set as if chosen.
-    const int position = FSettings.ReadRegInteger(Keys::TabsPos);
+    const int position = settings.ReadRegInteger(Keys::TabsPos);
     if (position >= 0 && position <= 3 && position != 2)
         FMenus.SetTabsPosition(position);
-    const bool defaultTabsFont = FSettings.ReadRegInteger(Keys::DefTabsFont) != 0;
+    const bool defaultTabsFont = settings.ReadRegInteger(Keys::DefTabsFont) != 0;
     FMenus.SetTabsFontDefault(defaultTabsFont);
     if (!defaultTabsFont)
-        if (const auto font = TextToFont(FSettings.ReadRegString(Keys::TabsFont)))
+        if (const auto font = TextToFont(settings.ReadRegString(Keys::TabsFont)))
             FParts.Tabs->tabBar()->setFont(font->Font);
 
     // The bands: each position names the tool bar to show there. A caption that names none of
@@ -97,7 +100,7 @@ void KeptAppearance::Restore() {
     // laid-out order.
     std::array<CoolBand*, 3> order{};
     for (int position = 0; position < 3; ++position) {
-        const QString caption = FSettings.ReadRegString(Keys::BandKey(position));
+        const QString caption = settings.ReadRegString(Keys::BandKey(position));
         for (CoolBand* band : FParts.Bands)
             if (band->windowTitle() == caption &&
                 std::find(order.begin(), order.end(), band) == order.end())
@@ -114,8 +117,8 @@ void KeptAppearance::Restore() {
     std::array<int, 3> widths{};
     std::array<bool, 3> newRows{};
     for (int position = 0; position < 3; ++position) {
-        widths[position] = FSettings.ReadRegInteger(Keys::BandWidthKey(position));
-        newRows[position] = FSettings.ReadRegInteger(Keys::BandNewLineKey(position)) != 0;
+        widths[position] = settings.ReadRegInteger(Keys::BandWidthKey(position));
+        newRows[position] = settings.ReadRegInteger(Keys::BandNewLineKey(position)) != 0;
     }
     PlaceBands(order, widths, newRows);
 }

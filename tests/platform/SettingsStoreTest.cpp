@@ -279,6 +279,37 @@ TEST_F(SettingsStoreTest, GroupAccessorWorksOnItsGroupKey) {
     EXPECT_EQ(store.ReadRegString(Keys::PhoneNumber), QStringLiteral("600100200"));
 }
 
+// A burst of reads through one opening gives what reading each value on its own gives:
+// stored values, defaults, the decimal text of an integer key, text for a hand-edited list,
+// the default for a value of another type.
+TEST_F(SettingsStoreTest, AReaderReadsAsTheStoreReads) {
+    {
+        const SettingsStore::Reader fresh(store);
+        EXPECT_EQ(fresh.ReadRegInteger(Keys::TabsPos), 2);
+        EXPECT_EQ(fresh.ReadRegString(Keys::ActivePage), store.ReadRegString(Keys::ActivePage));
+    }
+    EXPECT_EQ(ConfigFolderContents(), QStringList()) << "a reader created the store";
+
+    ASSERT_TRUE(store.WriteRegInteger(Keys::TabsPos, 1));
+    ASSERT_TRUE(store.WriteRegString(Keys::ActivePage, QStringLiteral("Trash")));
+    ASSERT_TRUE(store.WriteRegString(Keys::RunMinimized, QStringLiteral("abc")));
+    ASSERT_TRUE(store.WriteRegString(Keys::Band1Width, QStringLiteral("80")));
+    QSettings(store.Location(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Common/MainWindow"),
+                  QStringList{QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("1")});
+
+    const SettingsStore::Reader reader(store);
+    for (const SettingKey* key :
+         {&Keys::TabsPos, &Keys::ActivePage, &Keys::RunMinimized, &Keys::Band1Width,
+          &Keys::Band0Width, &Keys::MainWindow, &Keys::ConfirmExit}) {
+        SCOPED_TRACE(Text(key->name).toStdString());
+        EXPECT_EQ(reader.ReadRegInteger(*key), store.ReadRegInteger(*key));
+        EXPECT_EQ(reader.ReadRegString(*key), store.ReadRegString(*key));
+    }
+    EXPECT_EQ(reader.ReadRegString(Keys::TabsPos), QStringLiteral("1"));
+    EXPECT_EQ(reader.ReadRegString(Keys::MainWindow), QStringLiteral("200,0,1"));
+}
+
 TEST_F(SettingsStoreTest, ExplicitFileStoreKeepsItsValues) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
