@@ -5,16 +5,16 @@
 
 Q_LOGGING_CATEGORY(lcSleep, "mindlark.sleep", QtCriticalMsg)
 
-LogindSleepWatcher::LogindSleepWatcher(QObject* parent)
-    : QObject(parent),
-      FConnecting(std::async(std::launch::async, [] { return QDBusConnection::systemBus(); })) {}
+LogindSleepWatcher::LogindSleepWatcher(QObject* parent) : QObject(parent) {}
 
 LogindSleepWatcher::LogindSleepWatcher(QDBusConnection bus, QObject* parent)
     : QObject(parent), FBus(std::move(bus)) {}
 
 bool LogindSleepWatcher::Start() {
+    // The system bus is connected only here, after the program has started, so that the
+    // start does not wait for it.
     if (!FBus)
-        FBus = FConnecting.get();
+        FBus = QDBusConnection::systemBus();
     if (!FBus->isConnected()) {
         qCWarning(lcSleep) << "no system bus; a wake-up is noticed at the next tick";
         return false;

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QObject>
 
-#include <future>
 #include <optional>
 
 // Tells when the computer wakes from sleep, from systemd-logind's PrepareForSleep signal on
@@ -13,9 +12,7 @@ class LogindSleepWatcher : public QObject {
     Q_OBJECT
 
 public:
-    // Watches the system bus, which it starts connecting to on a second thread at once: the
-    // connection (loading the D-Bus library, its thread, the bus's greeting) then no longer
-    // holds up the first window, which Start() would otherwise wait for.
+    // Watches the system bus.
     explicit LogindSleepWatcher(QObject* parent = nullptr);
     // Watches `bus` instead (a private bus in tests).
     explicit LogindSleepWatcher(QDBusConnection bus, QObject* parent = nullptr);
@@ -33,5 +30,4 @@ private slots:
 
 private:
     std::optional<QDBusConnection> FBus;
-    std::future<QDBusConnection> FConnecting; // the system bus, until Start() takes it
 };

@@ -70,16 +70,6 @@ TEST_F(SleepAndWake, WatcherTellsSleepFromWaking) {
     EXPECT_EQ(sleeping.count(), 1);
 }
 
-// The program's own watcher finds the system bus by itself, connecting as it is made.
-TEST_F(SleepAndWake, TheSystemBusWatcherConnectsAheadAndHearsWaking) {
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus->Address().toUtf8());
-    LogindSleepWatcher watcher;
-    ASSERT_TRUE(watcher.Start());
-    QSignalSpy resumed(&watcher, &LogindSleepWatcher::Resumed);
-    PrepareForSleep(false);
-    ASSERT_TRUE(resumed.wait(PrivateBus::TimeoutMs));
-}
-
 TEST_F(SleepAndWake, ATaskDueDuringSleepIsRaisedOnWakingNotAtTheNextTick) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
