@@ -389,6 +389,10 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>Task &quot;%1&quot; could not be carried out: %2</source>
         <translation>Nie udało się wykonać zadania „%1”: %2</translation>
     </message>
+    <message>
+        <source>its command came from a calendar and waits until you allow it in the task editor</source>
+        <translation>jego polecenie pochodzi z kalendarza i czeka, aż zezwolisz na nie w edytorze zadania</translation>
+    </message>
 </context>
 <context>
     <name>SecretField</name>
@@ -764,6 +768,10 @@ Czy chcesz ją teraz pobrać?</translation>
     <message>
         <source>(force) </source>
         <translation>(wymuszone) </translation>
+    </message>
+    <message>
+        <source>allow this command to run (it came from a calendar)</source>
+        <translation>zezwól na uruchomienie tego polecenia (pochodzi z kalendarza)</translation>
     </message>
 </context>
 <context>
@@ -1763,6 +1771,13 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>hide to tray on window close</source>
         <translation>ukrywaj w zasobniku przy zamknięciu okna</translation>
+    </message>
+</context>
+<context>
+    <name>TaskCommands</name>
+    <message>
+        <source>%1: its command came from a calendar and runs only after you allow it in the task editor</source>
+        <translation>%1: polecenie pochodzi z kalendarza i zostanie uruchomione dopiero, gdy zezwolisz na nie w edytorze zadania</translation>
     </message>
 </context>
 <context>

@@ -136,6 +136,11 @@ void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {
     FServices.Reminders.Raise(held);
     ReminderRaised();
 
+    if (task.CommandHeld && !task.Command.empty()) {
+        ReportTaskFailure(task, tr("its command came from a calendar and waits until you allow "
+                                   "it in the task editor"));
+        return;
+    }
     const bool moveToTrash = FServices.Settings.ReadRegInteger(Keys::MoveFinishedToTrash) != 0;
     // The task's state is on disk before its command, above all a shutdown, runs.
     if (PrepareCommand(task, moveToTrash, now))

@@ -11,6 +11,7 @@
 #include "task/CycleArithmetic.h"
 #include "task/TaskQueries.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -105,6 +106,8 @@ TaskCommands::ImportOutcome TaskCommands::Import(const QByteArray& calendar) {
         auto added = std::make_unique<TTask>(*task);
         added->InUse = false;
         added->Removed = false;
+        if (HoldOutsideCommand(*added, nullptr))
+            outcome.Notes << HeldCommandNote(*added);
         Append(std::move(added), [now](TTask& fresh) { ComputeActivationToConfirm(fresh, now); });
     }
     outcome.Added = static_cast<int>(imported.Tasks.size());
@@ -245,10 +248,37 @@ bool TaskCommands::SaveAtExit() {
 TaskCommands::SyncApplied TaskCommands::ApplySync(const SyncOutcome& outcome, SyncState& state,
                                                   SyncBookChanges& changes) {
     SyncApplied applied;
+    // What each task's command was before the round: a command the round brings or changes
+    // is held, one it leaves as it was keeps its hold or confirmation.
+    std::map<std::string, std::string> commandsBefore;
+    for (const auto& task : FBook.Tasks())
+        if (!task->Command.empty())
+            commandsBefore.emplace(task->UID, task->Command);
     changes = ApplySyncOutcome(outcome, FBook, state);
+    if (changes.bookChanged)
+        for (const auto& task : FBook.Tasks()) {
+            const auto before = commandsBefore.find(task->UID);
+            if (HoldOutsideCommand(*task, before == commandsBefore.end() ? nullptr
+                                                                          : &before->second))
+                applied.HeldCommands << HeldCommandNote(*task);
+        }
     if (changes.bookChanged) {
         applied.Saved = SaveBook();
         emit TaskChanged(Change::Synced, -1);
     }
     return applied;
+}
+
+bool TaskCommands::HoldOutsideCommand(TTask& task, const std::string* commandBefore) {
+    if (task.Command.empty() || task.CommandHeld ||
+        (commandBefore != nullptr && *commandBefore == task.Command))
+        return false;
+    task.CommandHeld = true;
+    return true;
+}
+
+QString TaskCommands::HeldCommandNote(const TTask& task) {
+    return tr("%1: its command came from a calendar and runs only after you allow it in the "
+              "task editor")
+        .arg(QString::fromStdString(task.Name));
 }

@@ -89,7 +89,8 @@ public:
     // the Trash.
     TTask& AddPasted(std::unique_ptr<TTask> task, bool edited);
     // The events and to-dos of an iCalendar text, each added as Add adds it, except those whose
-    // UID a task of the book has already; their names go into names.dat. Saved once.
+    // UID a task of the book has already; their names go into names.dat. Saved once. A task's
+    // command is held (CommandHeld), with a note.
     ImportOutcome Import(const QByteArray& calendar);
 
     // The editor opens on a task: it is held (no reminder fires for it) and the editor gets a
@@ -135,9 +136,11 @@ public:
 
     struct SyncApplied {
         bool Saved = true;
+        // One line per task whose command the round brought or changed: it is held.
+        QStringList HeldCommands;
     };
     // What a sync round decided, given to the book and the state (see ApplySyncOutcome); the
-    // book is saved when it changed.
+    // book is saved when it changed. A command the round brought or changed is held.
     SyncApplied ApplySync(const SyncOutcome& outcome, SyncState& state, SyncBookChanges& changes);
 
 signals:
@@ -147,6 +150,10 @@ private:
     // Appends with the next ID and announces it; the caller saves.
     TTask& Append(std::unique_ptr<TTask> task, const std::function<void(TTask&)>& settle);
     void MoveFinishedToTrash(TTask& task, bool finished);
+    // Holds a command that came from outside, unless it is `commandBefore` (the task's own
+    // before, if it had one); true when it is held now and was not.
+    static bool HoldOutsideCommand(TTask& task, const std::string* commandBefore);
+    static QString HeldCommandNote(const TTask& task);
     // The task's name(s) into names.dat; the reason when they could not be written.
     QString RememberNames(const std::vector<std::string>& names) const;
     TDateTime Now() const;

@@ -303,7 +303,10 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
     SyncBookChanges changes;
     TaskCommands commands(book, clock);
     int status = 0;
-    if (!commands.ApplySync(outcome, state, changes).Saved)
+    const TaskCommands::SyncApplied applied = commands.ApplySync(outcome, state, changes);
+    for (const QString& note : applied.HeldCommands)
+        err << "mindlark: " << note << Qt::endl;
+    if (!applied.Saved)
         status = ReportNotSaved(file, err);
     if (!SaveSyncState(statePath, state, error)) {
         err << "mindlark: cannot save " << QDir::toNativeSeparators(statePath) << ": " << error

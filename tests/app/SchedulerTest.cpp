@@ -263,6 +263,25 @@ TEST_F(SchedulerTick, AFailingTaskDoesNotStopTheOthersNorTheScheduler) {
     EXPECT_TRUE(View.Failures[1].contains("bad shutdown"));
 }
 
+TEST_F(SchedulerTick, AHeldCommandDoesNotRunButItsReminderComes) {
+    std::vector<TTask> tasks = {Due("from a calendar", Now), Due("held shutdown", Now),
+                                Due("allowed", Now)};
+    tasks[0].Command = "touch /tmp/owned";
+    tasks[0].CommandHeld = true;
+    tasks[1].Command = Marker + "2";
+    tasks[1].CommandHeld = true;
+    tasks[2].Command = "mine";
+    Open(tasks);
+    Tick->TimerTimer();
+    EXPECT_EQ(Host.RaisedNames(),
+              (std::vector<std::string>{"from a calendar", "held shutdown", "allowed"}));
+    EXPECT_EQ(Commands.Started, std::vector<std::string>{"mine"});
+    EXPECT_TRUE(Commands.Shutdowns.empty());
+    EXPECT_FALSE(Task(1).Ended) << "a held shutdown does not settle its occurrence either";
+    ASSERT_EQ(View.Failures.size(), 2);
+    EXPECT_TRUE(View.Failures[0].contains("waits until you allow it")) << View.Failures[0].toStdString();
+}
+
 TEST_F(SchedulerTick, AShutdownRequestIsSettledAndSavedBeforeItRuns) {
     TTask task = Due("power off", Now);
     task.Command = Marker + "2";

@@ -374,6 +374,38 @@ TEST_F(AddForm, CommandsThatAreNoRequestStayAsTyped) {
     }
 }
 
+TEST_F(AddForm, AHeldCommandRunsOnlyOnceTheUserAllowsItOrTypesTheirOwn) {
+    struct Case {
+        const char* what;
+        bool held;
+        bool allow;
+        std::string typed; // empty: left as it came
+        bool stillHeld;
+    };
+    const Case cases[] = {
+        {"left alone", true, false, "", true},
+        {"allowed", true, true, "", false},
+        {"replaced by the user's own", true, false, "/usr/bin/mine", false},
+        {"never held", false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTask task = FullTask();
+        task.CommandHeld = c.held;
+        Edit(&task);
+        auto* allow = Get<QCheckBox>("chkAllowCommand");
+        EXPECT_EQ(allow->isVisible(), c.held);
+        EXPECT_FALSE(allow->isChecked());
+        if (c.allow)
+            allow->click();
+        if (!c.typed.empty())
+            Get<QLineEdit>("edCommand")->setText(QString::fromStdString(c.typed));
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(Editor->WorkTask()->CommandHeld, c.stillHeld);
+    }
+}
+
 TEST_F(AddForm, QuickCycleMenu) {
     struct Case {
         std::vector<const char*> items;

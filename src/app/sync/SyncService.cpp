@@ -163,7 +163,7 @@ void SyncService::Finish(const SyncOutcome& outcome) {
     SyncBookChanges changes;
     // The book's save below is the round's own: it is no change that asks for another round.
     FSaving = true;
-    FCommands.ApplySync(outcome, FState, changes);
+    const TaskCommands::SyncApplied applied = FCommands.ApplySync(outcome, FState, changes);
     FSaving = false;
     for (const int32_t id : changes.answeredElsewhere)
         emit AnsweredElsewhere(id);
@@ -177,7 +177,9 @@ void SyncService::Finish(const SyncOutcome& outcome) {
     int next = PeriodMs;
     if (outcome.ok) {
         FFailures = 0;
-        SetStatus(QString());
+        // A command the round brought waits for the user: the status says so until the next
+        // round.
+        SetStatus(applied.HeldCommands.join(QStringLiteral("; ")));
         if (!changes.allTaken)
             next = ChangeDelayMs;
     } else {

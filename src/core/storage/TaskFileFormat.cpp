@@ -231,6 +231,8 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
     // file (and drops the UID when it saves; the task then gets a new one in the book).
     if (!task.UID.empty())
         AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
+    if (task.CommandHeld)
+        AppendLine(out, TaskCommandHeldKey, "1", ValueQuoting::WhereReadingWouldChangeIt);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
@@ -275,11 +277,12 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
     task.Accepted = ReadReal(v[KeyAccepted], -1.0);
     task.Removed = ReadBool(v[KeyRemoved]);
     std::optional<std::string_view> uid;
-    for (const auto& entry : keys.Entries())
-        if (IniDocument::EqualsIgnoringCase(entry.key, TaskUidKey)) {
+    for (const auto& entry : keys.Entries()) {
+        if (!uid && IniDocument::EqualsIgnoringCase(entry.key, TaskUidKey))
             uid = entry.value;
-            break;
-        }
+        else if (IniDocument::EqualsIgnoringCase(entry.key, TaskCommandHeldKey))
+            task.CommandHeld = ReadBool(entry.value);
+    }
     if (uid && !uid->empty())
         task.UID = std::string(*uid);
 }

@@ -40,6 +40,12 @@ struct TTask {
     // in the clipboard text, so a pasted copy is a new task with a fresh one). Empty until the
     // task book takes the task.
     std::string UID;
+    // A Command (or shutdown request) that came from outside, by a calendar import or a sync
+    // round: anyone who can write a calendar file or a server's task could otherwise run
+    // programs here. It does not run until the user confirms it in the editor. Kept in the
+    // task file after the UID; it stays on this machine (not in the synced text nor the
+    // clipboard text).
+    bool CommandHeld = false;
 
     // The defaults make the usual empty record of the editor, the loader and paste.
     explicit TTask(std::string Name = "", std::string Text = "", TDateTime Start = 0.0,

@@ -214,6 +214,8 @@ void TMindlarkAddForm::LoadTask(const TTask* task) {
     }
 
     runMinimizedBox->setChecked(task->RunMinimized);
+    allowCommandBox->setChecked(false);
+    allowCommandBox->setVisible(task->CommandHeld && !task->Command.empty());
     minimizeOthersBox->setChecked(task->MinimizeOthers);
     sendSmsBox->setChecked(task->SendSMS);
     SendSMSChanged(task->SendSMS);
@@ -300,9 +302,14 @@ bool TMindlarkAddForm::StoreTask() {
     task.NoWindow = noWindowBox->isChecked();
     // A request whose code could not be read keeps the text as it was typed.
     const QString command = commandEdit->text();
+    const std::string heldCommand = task.CommandHeld ? task.Command : std::string();
     task.Command = StartsWithMarker(command) && FShutdownFlags != 0
                        ? ShutdownCommand(FShutdownFlags)
                        : command.toStdString();
+    // The user confirms a command from a calendar by allowing it, or by typing one of their
+    // own in its place.
+    task.CommandHeld =
+        task.CommandHeld && !allowCommandBox->isChecked() && task.Command == heldCommand;
     task.RunMinimized = runMinimizedBox->isChecked();
     task.MinimizeOthers = minimizeOthersBox->isChecked();
     task.Type = typeBox->currentIndex();

@@ -125,6 +125,11 @@ void TaskEditorControls::BuildGroups(QDialog* dialog) {
     commandLayout->addWidget(commandBrowseButton, 0, 1);
     commandLayout->addWidget(shutdownButton, 0, 2);
     commandLayout->addWidget(runMinimizedBox, 1, 0);
+    allowCommandBox =
+        Check(tr("allow this command to run (it came from a calendar)"), "chkAllowCommand",
+              commandGroup);
+    allowCommandBox->setVisible(false);
+    commandLayout->addWidget(allowCommandBox, 2, 0, 1, 3);
 
     smsGroup = group(tr("SMS"), "gboxSMS");
     sendSmsBox = Check(tr("send SMS a&fter"), "chkSendSMS", smsGroup);

@@ -61,6 +61,8 @@ protected:
     QToolButton* commandBrowseButton = nullptr;
     QToolButton* shutdownButton = nullptr;
     QCheckBox* runMinimizedBox = nullptr;
+    // Shown only for a command held since it came from a calendar.
+    QCheckBox* allowCommandBox = nullptr;
     QCheckBox* sendSmsBox = nullptr;
     QSpinBox* smsWaitSpin = nullptr;
     QDateEdit* startDateEdit = nullptr;
