@@ -45,7 +45,7 @@ using Values = std::array<std::string_view, LineCount>;
 
 // Splits off the first 25 CR LF-ended lines and keeps what follows each key's "=".
 // False when a line is missing or does not start with its key.
-bool SplitValues(std::string_view text, Values& values) {
+bool SplitValues(std::string_view text, Values& values, std::string_view* rest = nullptr) {
     for (size_t i = 0; i < LineCount; ++i) {
         const size_t end = text.find("\r\n");
         if (end == std::string_view::npos)
@@ -58,8 +58,14 @@ bool SplitValues(std::string_view text, Values& values) {
         values[i] = line.substr(key.size() + 1);
         text.remove_prefix(end + 2);
     }
+    if (rest != nullptr)
+        *rest = text;
     return true;
 }
+
+// The line after the 25 that says the copied task's command is held: a copy of a task whose
+// command came from a calendar must not be a way round allowing it.
+constexpr std::string_view HeldLine = "CommandHeld=1\r\n";
 
 std::string IntegerError(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
@@ -106,6 +112,8 @@ std::string FormatClipboardTask(const TTask& task, char decimalSeparator) {
     out.reserve(480 + task.Name.size() + task.Text.size() + task.Command.size() +
                 task.Sound.size() + task.ToHotDesc.size());
     AppendTaskKeyLines(out, task, decimalSeparator);
+    if (task.CommandHeld)
+        out += HeldLine;
     return out;
 }
 
@@ -120,7 +128,8 @@ std::string CopiedTaskName(std::string_view name) {
 
 bool ReadClipboardTask(std::string_view text, TTask& task, std::string& error) {
     Values v;
-    if (!SplitValues(text, v)) {
+    std::string_view rest;
+    if (!SplitValues(text, v, &rest)) {
         error = "The clipboard does not hold a task";
         return false;
     }
@@ -129,6 +138,7 @@ bool ReadClipboardTask(std::string_view text, TTask& task, std::string& error) {
     read.Name = CopiedTaskName(v[LineName]);
     read.DecodeText(v[LineText]);
     read.Command = std::string(v[LineCommand]);
+    read.CommandHeld = rest.starts_with(HeldLine);
     read.Sound = std::string(v[LineSound]);
     read.ToHotDesc = std::string(v[LineToHotDesc]);
     const bool ok = ReadInteger(v[LineType], read.Type, error) &&

@@ -13,8 +13,11 @@
 // The text of a copied task, values written as in the task file.
 std::string FormatClipboardTask(const TTask& task, char decimalSeparator);
 
+// A task whose command is held gets a 26th line, "CommandHeld=1", which an older copy
+// ignores.
+
 // True when the first 25 CR LF-ended lines start with the 25 keys in order. Anything
-// after the 25th line is ignored.
+// after the 25th line is ignored here.
 bool IsClipboardTask(std::string_view text);
 
 // The name a pasted task gets: a copy of a copy starts with "Copy: " twice.

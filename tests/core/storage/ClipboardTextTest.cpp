@@ -173,6 +173,20 @@ TEST(ReadClipboardTask, RoundTripGivesACopyEqualButForIdAndName) {
     }
 }
 
+TEST(ReadClipboardTask, ACopyOfAHeldCommandIsHeldToo) {
+    TTask original = SampleTask();
+    original.Command = "touch /tmp/owned";
+    for (const bool held : {true, false}) {
+        original.CommandHeld = held;
+        const std::string text = FormatClipboardTask(original, '.');
+        EXPECT_TRUE(IsClipboardTask(text)) << "an older copy still reads it";
+        TTask pasted;
+        std::string error;
+        ASSERT_TRUE(ReadClipboardTask(text, pasted, error)) << error;
+        EXPECT_EQ(pasted.CommandHeld, held);
+    }
+}
+
 TEST(ReadClipboardTask, TakesStringValuesAsTheyStand) {
     // Unlike the task file: no trimming, no quote removal, no length limit.
     const std::string longValue(5000, 'x');
