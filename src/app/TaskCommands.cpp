@@ -36,9 +36,10 @@ TTask& TaskCommands::Append(std::unique_ptr<TTask> task,
     return added;
 }
 
-TTask& TaskCommands::Add(std::unique_ptr<TTask> task) {
+TTask& TaskCommands::Add(std::unique_ptr<TTask> task, bool confirmEachCycle) {
     task->InUse = false;
     task->Removed = false;
+    SetConfirmEachCycle(*task, confirmEachCycle);
     TTask& added = Append(std::move(task), [this](TTask& fresh) {
         ScheduleFromStart(fresh, Now());
         FBook.FindNextTask();
@@ -64,12 +65,15 @@ TaskCommands::AddOutcome TaskCommands::AddNew(const TNewTaskRequest& request) {
     // The editor's OK remembers the name, and a name that cannot be remembered still leaves
     // the task stored.
     outcome.NamesError = RememberNames({request.Name});
-    outcome.Task = &Add(std::make_unique<TTask>(std::move(*made.Task)));
+    const bool confirm = made.Task->Accepted != -1.0;
+    outcome.Task = &Add(std::make_unique<TTask>(std::move(*made.Task)), confirm);
     outcome.Saved = FLastSaveOk;
     return outcome;
 }
 
-TTask& TaskCommands::AddPasted(std::unique_ptr<TTask> task, bool edited) {
+TTask& TaskCommands::AddPasted(std::unique_ptr<TTask> task, std::optional<bool> edited) {
+    if (edited)
+        SetConfirmEachCycle(*task, *edited);
     TTask& added = Append(std::move(task), [this, edited](TTask& pasted) {
         // A task pasted from the Trash shows there, rather than in no list at all.
         if (pasted.Removed)
@@ -127,7 +131,7 @@ std::optional<TTask> TaskCommands::BeginEdit(int32_t id) {
     return copy;
 }
 
-void TaskCommands::FinishEdit(int32_t id, const TTask* changed) {
+void TaskCommands::FinishEdit(int32_t id, const TTask* changed, bool confirmEachCycle) {
     TTask* task = FBook.Find(id);
     if (task == nullptr)
         return;
@@ -141,6 +145,7 @@ void TaskCommands::FinishEdit(int32_t id, const TTask* changed) {
     task->UID = uid;
     task->Removed = removed;
     task->InUse = false;
+    SetConfirmEachCycle(*task, confirmEachCycle);
     ScheduleFromStart(*task, Now());
     FBook.FindNextTask();
     emit TaskChanged(Change::Edited, id);

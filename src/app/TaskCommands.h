@@ -77,17 +77,18 @@ public:
         bool Saved = true;
     };
 
-    // A task the editor's OK made: the next ID, not held and not in the Trash, its course
-    // started from its Start now (ScheduleFromStart). Saved at once: a new task must not be lost in
-    // a crash. The editor has remembered its name already.
-    TTask& Add(std::unique_ptr<TTask> task);
+    // A task the editor's OK made: the next ID, not held and not in the Trash, each occurrence
+    // confirmed or not as the editor says, its course started from its Start now
+    // (ScheduleFromStart). Saved at once: a new task must not be lost in a crash. The editor
+    // has remembered its name already.
+    TTask& Add(std::unique_ptr<TTask> task, bool confirmEachCycle);
     // A task from the values of a new task (the command line, the bus), as the editor's OK
     // would make it; its name goes into names.dat.
     AddOutcome AddNew(const TNewTaskRequest& request);
-    // A task read from the clipboard, as read; after the editor changed it (`edited`) its
-    // course starts from its Start, as an edited task's does. A task copied from the Trash goes to
-    // the Trash.
-    TTask& AddPasted(std::unique_ptr<TTask> task, bool edited);
+    // A task read from the clipboard, as read; after the editor changed it (`edited`: whether
+    // each occurrence is confirmed, as the editor says) its course starts from its Start, as
+    // an edited task's does. A task copied from the Trash goes to the Trash.
+    TTask& AddPasted(std::unique_ptr<TTask> task, std::optional<bool> edited);
     // The events and to-dos of an iCalendar text, each added as Add adds it, except those whose
     // UID a task of the book has already; their names go into names.dat. Saved once. A task's
     // command is held (CommandHeld), with a note.
@@ -97,9 +98,10 @@ public:
     // copy. Nothing when there is no such task or something else holds it.
     std::optional<TTask> BeginEdit(int32_t id);
     // The editor closed: the task is let go and, unless `changed` is null (cancelled), takes the
-    // edited copy (keeping its ID, its UID and whether it is in the Trash), its course starts
-    // afresh from its Start (ScheduleFromStart), and it is saved.
-    void FinishEdit(int32_t id, const TTask* changed);
+    // edited copy (keeping its ID, its UID and whether it is in the Trash) and the editor's
+    // choice of confirming each occurrence, its course starts afresh from its Start
+    // (ScheduleFromStart), and it is saved.
+    void FinishEdit(int32_t id, const TTask* changed, bool confirmEachCycle = false);
 
     // Stop and Start of a task's cycle; both save.
     void Stop(int32_t id);

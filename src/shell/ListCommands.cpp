@@ -68,7 +68,8 @@ void ListCommands::EditTask(int32_t id) {
     session.Editor->LoadTask(&*copy);
     const bool accepted = session.Editor->exec() != QDialog::Rejected;
     finished = true;
-    FServices.Commands.FinishEdit(id, accepted ? session.Editor->WorkTask() : nullptr);
+    FServices.Commands.FinishEdit(id, accepted ? session.Editor->WorkTask() : nullptr,
+                                  session.Editor->ConfirmEachCycle());
 }
 
 void ListCommands::ActionChangeExecute() {
@@ -84,7 +85,8 @@ void ListCommands::ActionAddExecute() {
     session.Editor->LoadTask(nullptr);
     if (session.Editor->exec() == QDialog::Rejected || session.Editor->WorkTask() == nullptr)
         return;
-    FServices.Commands.Add(std::make_unique<TTask>(*session.Editor->WorkTask()));
+    FServices.Commands.Add(std::make_unique<TTask>(*session.Editor->WorkTask()),
+                           session.Editor->ConfirmEachCycle());
 }
 
 void ListCommands::ActionCopyExecute() {
@@ -103,14 +105,16 @@ void ListCommands::ActionPasteExecute(bool special) {
         GuardedApplication::ShowErrorBox(QString::fromStdString(error));
         return;
     }
+    std::optional<bool> edited;
     if (special) {
         EditorSession session(FServices.Editor, FServices.Dialogs);
         session.Editor->LoadTask(task.get());
         if (session.Editor->exec() == QDialog::Rejected || session.Editor->WorkTask() == nullptr)
             return;
-        *task = *session.Editor->WorkTask();
+        task = std::make_unique<TTask>(*session.Editor->WorkTask());
+        edited = session.Editor->ConfirmEachCycle();
     }
-    FServices.Commands.AddPasted(std::move(task), special);
+    FServices.Commands.AddPasted(std::move(task), edited);
 }
 
 void ListCommands::ActionDeleteExecute(bool forGood) {

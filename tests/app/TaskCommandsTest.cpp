@@ -73,7 +73,7 @@ TEST_F(TaskCommandsTest, AnAddedTaskIsSettledSavedAndAnnounced) {
     task->Accepted = 0.0; // confirm each cycle
     task->InUse = true;   // as copied from a task a reminder held
     task->Removed = true; // or from the Trash
-    TTask& added = Commands.Add(std::move(task));
+    TTask& added = Commands.Add(std::move(task), true);
     EXPECT_EQ(added.ID, 3);
     EXPECT_FALSE(added.InUse);
     EXPECT_FALSE(added.Removed);
@@ -125,11 +125,11 @@ TEST_F(TaskCommandsTest, AnEditorHoldsTheTaskAndItsChangesKeepTheIdentity) {
     copy->Start = Tomorrow + 1;
     copy->Snoozed = true; // as loaded: the editor leaves the course to the commands
     copy->Ended = true;
-    copy->Accepted = 0.0;
+    copy->Accepted = -1.0; // as loaded: the editor hands the confirmation back on its own
     copy->ID = 7;
     copy->UID = "another";
     Book.MoveToTrash(*Book.Find(1)); // the Trash took it while the editor was open
-    Commands.FinishEdit(1, &*copy);
+    Commands.FinishEdit(1, &*copy, true);
     const TTask* task = Book.Find(1);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->Name, "b, changed");
@@ -143,6 +143,12 @@ TEST_F(TaskCommandsTest, AnEditorHoldsTheTaskAndItsChangesKeepTheIdentity) {
     EXPECT_EQ(task->Accepted, task->Activation);
     EXPECT_EQ(Saved()[1]->Name, "b, changed");
     EXPECT_EQ(Announced(), (std::vector<std::pair<Change, int32_t>>{{Change::Edited, 1}}));
+
+    // Turned off in the editor, the task no longer waits for confirmation.
+    copy = Commands.BeginEdit(1);
+    ASSERT_TRUE(copy);
+    Commands.FinishEdit(1, &*copy, false);
+    EXPECT_EQ(Book.Find(1)->Accepted, -1.0);
 }
 
 TEST_F(TaskCommandsTest, EachListCommandSavesOnceAndAnnouncesEveryTask) {
@@ -195,7 +201,7 @@ TEST_F(TaskCommandsTest, AFinishedTaskGoesToTheTrashOnlyWhenTheUserWantsIt) {
     for (const bool wanted : {false, true}) {
         SCOPED_TRACE(wanted);
         Settings.WriteRegInteger(Keys::MoveFinishedToTrash, wanted ? 1 : 0);
-        TTask& task = Commands.Add(std::make_unique<TTask>("once", "", Now));
+        TTask& task = Commands.Add(std::make_unique<TTask>("once", "", Now), false);
         Commands.HoldForReminder(task);
         EXPECT_TRUE(task.InUse);
         Changes.clear();

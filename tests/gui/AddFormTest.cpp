@@ -232,7 +232,8 @@ TEST_F(AddForm, OkTakesEveryFieldIntoTheWorkingCopy) {
     EXPECT_EQ(task.NoWindow, expected.NoWindow);
     EXPECT_EQ(task.NoWeekend, expected.NoWeekend);
     // Confirmation on; the task commands start the course from these values.
-    EXPECT_EQ(task.Accepted, NewTaskConfirmMarker);
+    EXPECT_TRUE(Editor->ConfirmEachCycle());
+    EXPECT_EQ(task.Accepted, expected.Accepted) << "the course is the commands' to set";
 }
 
 TEST_F(AddForm, NewTaskTakesTheControlsAndStartsNow) {
@@ -260,7 +261,7 @@ TEST_F(AddForm, NewTaskTakesTheControlsAndStartsNow) {
     EXPECT_EQ(task.Start, Now);
     EXPECT_EQ(task.Stop, 0.0);
     EXPECT_EQ(task.Sound, "<< Default >>");
-    EXPECT_EQ(task.Accepted, NewTaskConfirmMarker);
+    EXPECT_TRUE(Editor->ConfirmEachCycle());
 }
 
 TEST_F(AddForm, CancelWritesNeitherTaskNorNames) {
@@ -444,7 +445,7 @@ TEST_F(AddForm, QuickCycleMenu) {
         EXPECT_EQ(task.Cycle_1, c.cycle1);
         EXPECT_EQ(task.Cycle_2, c.cycle2);
         EXPECT_EQ(task.NoWeekend, c.noWeekend);
-        EXPECT_EQ(task.Accepted, c.confirm ? NewTaskConfirmMarker : -1.0);
+        EXPECT_EQ(Editor->ConfirmEachCycle(), c.confirm);
     }
 }
 

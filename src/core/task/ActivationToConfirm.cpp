@@ -10,6 +10,13 @@ TDateTime ComputeActivationToConfirm(TTask& task, TDateTime now) {
     return task.Activation;
 }
 
+void SetConfirmEachCycle(TTask& task, bool confirm) {
+    if (!confirm)
+        task.Accepted = -1.0;
+    else if (task.Accepted == -1.0)
+        task.Accepted = 0.0;
+}
+
 TDateTime ScheduleFromStart(TTask& task, TDateTime now) {
     task.Snoozed = false;
     task.Ended = false;

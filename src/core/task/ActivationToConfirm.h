@@ -15,3 +15,7 @@ TDateTime ComputeActivationToConfirm(TTask& task, TDateTime now);
 // postponement and an end are dropped, and its course starts afresh from Start at `now`, as
 // ComputeActivationToConfirm computes it. Returns the activation.
 TDateTime ScheduleFromStart(TTask& task, TDateTime now);
+
+// The user's choice whether each occurrence waits for confirmation, kept in Accepted: -1 says
+// no; any other value says yes and becomes the occurrence to confirm when the course is set.
+void SetConfirmEachCycle(TTask& task, bool confirm);

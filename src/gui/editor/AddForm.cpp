@@ -194,7 +194,7 @@ void TMindlarkAddForm::LoadTask(const TTask* task) {
     FCycle1 = task->Cycle_1;
     FCycle2 = task->Cycle_2;
     FNoWeekend = task->NoWeekend;
-    FConfirmMarker = task->Accepted;
+    FConfirmEachCycle = task->Accepted != -1.0;
 
     nameBox->setEditText(Qs(task->Name));
     textBox->setPlainText(Qs(task->Text).replace("\r\n", "\n"));
@@ -322,9 +322,7 @@ bool TMindlarkAddForm::StoreTask() {
     task.DontRemindWhenOvertime = dontRemindBox->isChecked();
     task.Sound = FSound.toStdString();
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
-    // an untouched new task keeps the empty record's rule. Whether each cycle is confirmed
-    // goes as its marker; the task commands start the task's course from these values.
-    task.Accepted = FConfirmMarker;
+    // an untouched new task keeps the empty record's rule.
     return true;
 }
 
@@ -366,7 +364,7 @@ void TMindlarkAddForm::NoCycleClick() {
     FCycle1 = -1;
     FCycle2 = 0;
     FNoWeekend = -1;
-    FConfirmMarker = -1.0;
+    FConfirmEachCycle = false;
     UpdateCycleLabel();
 }
 
@@ -376,12 +374,12 @@ void TMindlarkAddForm::NoWeekendClick(bool checked) {
 }
 
 void TMindlarkAddForm::ConfirmClick(bool checked) {
-    FConfirmMarker = checked ? 0.0 : -1.0;
+    FConfirmEachCycle = checked;
     UpdateCycleLabel();
 }
 
 void TMindlarkAddForm::SetCycleClick() {
-    TMindlarkCycleForm cycle(this, FConfirmMarker != -1.0, FNoWeekend, FCycle2, FCycle1,
+    TMindlarkCycleForm cycle(this, FConfirmEachCycle, FNoWeekend, FCycle2, FCycle1,
                              FCycleMode);
     std::optional<OpenDialogs::Hold> open;
     if (FContext.Dialogs != nullptr)
@@ -392,7 +390,7 @@ void TMindlarkAddForm::SetCycleClick() {
     FCycle1 = cycle.FCycle1;
     FCycle2 = cycle.FCycle2;
     FNoWeekend = cycle.FNoWeekend;
-    FConfirmMarker = cycle.FConfirm ? 0.0 : -1.0;
+    FConfirmEachCycle = cycle.FConfirm;
     UpdateCycleLabel();
 }
 
@@ -401,7 +399,6 @@ void TMindlarkAddForm::UpdateCycleLabel() {
     FWorkTask->Cycle_1 = FCycle1;
     FWorkTask->Cycle_2 = FCycle2;
     FWorkTask->NoWeekend = FNoWeekend;
-    FWorkTask->Accepted = FConfirmMarker;
     TTask rule;
     rule.CycleMode = FCycleMode;
     rule.Cycle_1 = FCycle1;
@@ -415,7 +412,7 @@ void TMindlarkAddForm::UpdateCycleLabel() {
 
 void TMindlarkAddForm::UpdateCycleChecks() {
     noWeekendItem->setChecked(FNoWeekend == 1);
-    confirmItem->setChecked(FConfirmMarker != -1.0);
+    confirmItem->setChecked(FConfirmEachCycle);
 }
 
 void TMindlarkAddForm::SetEndEnabled(bool enabled) {

@@ -34,8 +34,11 @@ public:
 
     void LoadTask(const TTask* task);
 
-    // The working copy; null once Cancel has released it.
+    // The working copy; null once Cancel has released it. Its Accepted is left as loaded:
+    // whether each occurrence waits for confirmation is ConfirmEachCycle(), which the task
+    // commands apply as they set the task's course.
     const TTask* WorkTask() const { return FWorkTask.get(); }
+    bool ConfirmEachCycle() const { return FConfirmEachCycle; }
 
     // The buttons' and menus' handlers, callable as the controls call them.
     void okButtonClicked();
@@ -82,7 +85,7 @@ private:
     int32_t FCycle1 = 0;
     int32_t FCycle2 = 0;
     int32_t FNoWeekend = -1;
-    double FConfirmMarker = NewTaskConfirmMarker;
+    bool FConfirmEachCycle = NewTaskConfirmMarker != -1.0;
     QString FDefaultPeriod;
     QString FSound;             // the sound label's full text
     QString FCommandInitialDir; // where the command's file dialog starts; "" = its own choice
