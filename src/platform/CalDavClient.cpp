@@ -5,13 +5,19 @@
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +76,42 @@ bool IsCalendarMember(const DavResponse& response) {
            response.contentType.startsWith(u"text/calendar", Qt::CaseInsensitive);
 }
 
+// The bytes of a digest written in hex, with or without ':' or spaces between them; empty when
+// it is not hex.
+QByteArray DigestBytes(const QString& text) {
+    QString hex = text;
+    hex.remove(QRegularExpression(QStringLiteral("[:\\s]")));
+    static const QRegularExpression hexOnly(QStringLiteral("^[0-9A-Fa-f]*$"));
+    if (hex.size() % 2 != 0 || !hexOnly.match(hex).hasMatch())
+        return {};
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// What a server said about a refusal, in its answer's body: one short line of its text.
+QString ServerMessage(const QByteArray& body, const QString& contentType) {
+    if (body.isEmpty() || body.size() > 64 * 1024)
+        return {};
+    QString text = QString::fromUtf8(body);
+    if (contentType.contains(u"html", Qt::CaseInsensitive) || text.trimmed().startsWith(u'<')) {
+        // Enough of HTML and XML to read the words: a page's title and text, no markup.
+        static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1>"),
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        text.remove(hidden);
+        text.replace(tag, QStringLiteral(" "));
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    }
+    text = text.simplified();
+    constexpr int Most = 200;
+    if (text.size() > Most)
+        text = text.left(Most - 1) + QChar(0x2026);
+    return text;
+}
+
 // Keeps one entry per href in a listing that later rounds of a report may correct.
 void Forget(CalDavListing& listing, const QString& href) {
     std::erase_if(listing.changed, [&](const auto& entry) { return entry.first == href; });
@@ -87,7 +129,20 @@ struct CalDavClient::Answer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
     QStringList sslErrors;
+    QString contentType;
+    QByteArray peerDigest;    // the SHA-256 of the server's certificate, when it was refused
+    bool deadlineHit = false; // cut off at the deadline
+    bool tooLarge = false;    // cut off at maxBodyBytes
 };
+
+// A request on its way: its answer is filled in as it arrives.
+struct CalDavClient::Pending {
+    Answer answer;
+    QNetworkReply* reply = nullptr; // null when it was never sent
+    QByteArray verb;
+    QUrl url;
+};
+
 
 CalDavClient::CalDavClient(CalDavOptions options) : FOptions(std::move(options)) {
     // A password written into the address would end up in error texts: it is never used.
@@ -103,6 +158,23 @@ CalDavClient::CalDavClient(CalDavOptions options) : FOptions(std::move(options))
     // Relative hrefs resolve against the collection itself, also when the address was given
     // without its final '/'.
     FOptions.collection.setPath(FCollectionPath, QUrl::TolerantMode);
+    if (FRefused.isEmpty())
+        FRefused = RefusedCertificateDigest(FOptions.certificateSha256);
+    FPinnedDigest = DigestBytes(FOptions.certificateSha256);
+    FTls = QSslConfiguration::defaultConfiguration();
+    if (FRefused.isEmpty() && !FOptions.caFile.isEmpty()) {
+        const QList<QSslCertificate> authorities =
+            QSslCertificate::fromPath(FOptions.caFile, QSsl::Pem);
+        if (authorities.isEmpty())
+            FRefused = QStringLiteral("the CA file %1 holds no certificate").arg(FOptions.caFile);
+        FTls.addCaCertificates(authorities);
+    }
+}
+
+QString CalDavClient::RefusedCertificateDigest(const QString& digest) {
+    if (digest.trimmed().isEmpty() || DigestBytes(digest).size() == 32)
+        return {};
+    return QStringLiteral("the certificate's SHA-256 digest must be 64 hexadecimal digits");
 }
 
 CalDavClient::~CalDavClient() = default;
@@ -150,21 +222,43 @@ std::variant<CalDavResource, CalDavFailure> CalDavClient::Get(const QString& hre
 
 std::variant<CalDavWrite, CalDavFailure>
 CalDavClient::Put(const QString& href, const QByteArray& body, const QByteArray& ifMatch) {
-    const QString path = MemberHref(href);
-    if (path.isEmpty())
-        return CalDavFailure{0, QStringLiteral("%1 is not inside the calendar").arg(href)};
-    std::vector<std::pair<QByteArray, QByteArray>> headers{
-        {"Content-Type", "text/calendar; charset=utf-8"}};
-    if (ifMatch.isEmpty())
-        headers.emplace_back("If-None-Match", "*");
-    else
-        headers.emplace_back("If-Match", ifMatch);
-    const Answer answer = Send("PUT", path, body, headers);
-    if (answer.status >= 200 && answer.status < 300)
-        return CalDavWrite{answer.status, answer.etag};
-    if (answer.status == 412)
-        return CalDavWrite{412, {}};
-    return FailureOf(answer);
+    return PutAll({CalDavPut{href, body, ifMatch}}).front();
+}
+
+std::vector<std::variant<CalDavWrite, CalDavFailure>>
+CalDavClient::PutAll(const std::vector<CalDavPut>& puts) {
+    std::vector<std::variant<CalDavWrite, CalDavFailure>> results(puts.size());
+    std::vector<std::unique_ptr<Pending>> sent(puts.size());
+    std::vector<Pending*> waiting;
+    for (size_t i = 0; i < puts.size(); ++i) {
+        const QString path = MemberHref(puts[i].href);
+        if (path.isEmpty()) {
+            results[i] =
+                CalDavFailure{0, QStringLiteral("%1 is not inside the calendar").arg(puts[i].href)};
+            continue;
+        }
+        std::vector<std::pair<QByteArray, QByteArray>> headers{
+            {"Content-Type", "text/calendar; charset=utf-8"}};
+        if (puts[i].ifMatch.isEmpty())
+            headers.emplace_back("If-None-Match", "*");
+        else
+            headers.emplace_back("If-Match", puts[i].ifMatch);
+        sent[i] = Begin("PUT", path, puts[i].body, headers);
+        waiting.push_back(sent[i].get());
+    }
+    Await(waiting);
+    for (size_t i = 0; i < puts.size(); ++i) {
+        if (sent[i] == nullptr)
+            continue;
+        const Answer& answer = sent[i]->answer;
+        if (answer.status >= 200 && answer.status < 300)
+            results[i] = CalDavWrite{answer.status, answer.etag};
+        else if (answer.status == 412)
+            results[i] = CalDavWrite{412, {}};
+        else
+            results[i] = FailureOf(answer);
+    }
+    return results;
 }
 
 std::variant<CalDavWrite, CalDavFailure> CalDavClient::Delete(const QString& href,
@@ -197,10 +291,23 @@ QString CalDavClient::HrefForUid(const std::string& uid) const {
 CalDavClient::Answer
 CalDavClient::Send(const QByteArray& verb, const QString& path, const QByteArray& body,
                    const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
-    Answer answer;
+    std::unique_ptr<Pending> pending = Begin(verb, path, body, headers);
+    Await({pending.get()});
+    return std::move(pending->answer);
+}
+
+std::unique_ptr<CalDavClient::Pending>
+CalDavClient::Begin(const QByteArray& verb, const QString& path, const QByteArray& body,
+                    const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
+    auto pending = std::make_unique<Pending>();
+    Answer& answer = pending->answer;
     if (!FRefused.isEmpty()) {
         answer.refused = true;
-        return answer;
+        return pending;
+    }
+    if (FOptions.deadline.hasExpired()) {
+        answer.deadlineHit = true;
+        return pending;
     }
     if (FManager == nullptr) {
         FManager = std::make_unique<QNetworkAccessManager>();
@@ -228,28 +335,95 @@ CalDavClient::Send(const QByteArray& verb, const QString& path, const QByteArray
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
 
-    QNetworkReply* reply = FManager->sendCustomRequest(request, verb, body);
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [&answer](const QList<QSslError>& errors) {
-                         for (const QSslError& error : errors)
-                             answer.sslErrors << error.errorString();
-                     });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (url.scheme() == u"https")
+        request.setSslConfiguration(FTls);
 
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (reply->isOpen())
-        answer.body = reply->readAll();
-    answer.etag = reply->rawHeader("ETag");
-    answer.error = reply->error();
-    answer.errorText = reply->errorString();
-    delete reply;
-    qCDebug(lcCalDav) << verb << url.toString(QUrl::RemoveUserInfo) << answer.status
-                      << answer.error;
-    return answer;
+    QNetworkReply* reply = FManager->sendCustomRequest(request, verb, body);
+    pending->reply = reply;
+    pending->verb = verb;
+    pending->url = url;
+    Pending* p = pending.get();
+    const QByteArray pinned = FPinnedDigest;
+    QObject::connect(
+        reply, &QNetworkReply::sslErrors, reply, [p, pinned](const QList<QSslError>& errors) {
+            const QSslCertificate peer = p->reply->sslConfiguration().peerCertificate();
+            const QByteArray digest = peer.digest(QCryptographicHash::Sha256);
+            // The user vouched for exactly this certificate.
+            if (!pinned.isEmpty() && !peer.isNull() && digest == pinned) {
+                p->reply->ignoreSslErrors();
+                return;
+            }
+            p->answer.peerDigest = digest;
+            for (const QSslError& error : errors)
+                p->answer.sslErrors << error.errorString();
+        });
+    const qint64 most = FOptions.maxBodyBytes;
+    auto cutOffWhenTooLarge = [p, most](qint64 received) {
+        if (received > most && !p->answer.tooLarge) {
+            p->answer.tooLarge = true;
+            p->reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [p, cutOffWhenTooLarge] {
+        const QVariant length = p->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            cutOffWhenTooLarge(length.toLongLong());
+    });
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply,
+        [cutOffWhenTooLarge](qint64 received, qint64) { cutOffWhenTooLarge(received); });
+    return pending;
+}
+
+void CalDavClient::Await(const std::vector<Pending*>& pending) {
+    int open = 0;
+    QEventLoop loop;
+    for (Pending* p : pending)
+        if (p->reply != nullptr && !p->reply->isFinished()) {
+            ++open;
+            QObject::connect(p->reply, &QNetworkReply::finished, &loop, [&open, &loop] {
+                if (--open == 0)
+                    loop.quit();
+            });
+        }
+    // The transfer time-out only measures silence: a server sending a byte now and then would
+    // hold the request for ever without this.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&pending] {
+        for (Pending* p : pending)
+            if (p->reply != nullptr && !p->reply->isFinished()) {
+                p->answer.deadlineHit = true;
+                p->reply->abort();
+            }
+    });
+    if (!FOptions.deadline.isForever())
+        limit.start(std::max<qint64>(0, FOptions.deadline.remainingTime()));
+    if (open > 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    limit.stop();
+
+    for (Pending* p : pending) {
+        QNetworkReply* reply = std::exchange(p->reply, nullptr);
+        if (reply == nullptr)
+            continue;
+        Answer& answer = p->answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        if (reply->isOpen() && !answer.tooLarge)
+            answer.body = reply->readAll();
+        answer.etag = reply->rawHeader("ETag");
+        answer.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
+        answer.error = reply->error();
+        answer.errorText = reply->errorString();
+        delete reply;
+        if (answer.deadlineHit || answer.tooLarge) { // a part of an answer is no answer
+            answer.status = 0;
+            answer.body.clear();
+        }
+        qCDebug(lcCalDav) << p->verb << p->url.toString(QUrl::RemoveUserInfo) << answer.status
+                          << answer.error;
+    }
 }
 
 std::optional<CalDavFailure> CalDavClient::Discover() {
@@ -394,13 +568,26 @@ CalDavFailure CalDavClient::FailureOf(const Answer& answer) const {
     const QString host = FOptions.collection.host();
     if (answer.refused)
         return {0, FRefused};
-    if (!answer.sslErrors.isEmpty() || answer.error == QNetworkReply::SslHandshakeFailedError) {
-        const QString why = answer.sslErrors.isEmpty()
-                                ? answer.errorText
-                                : answer.sslErrors.join(QStringLiteral("; "));
+    if (answer.deadlineHit)
+        return {0, QStringLiteral("the round took longer than its limit; what it did is kept and "
+                                  "the next round goes on")};
+    if (answer.tooLarge)
+        return {0, QStringLiteral("%1 sent an answer larger than %2, which is not read")
+                       .arg(host, QLocale::c().formattedDataSize(FOptions.maxBodyBytes))};
+    if (!answer.sslErrors.isEmpty()) {
+        QString why = answer.sslErrors.join(QStringLiteral("; "));
+        if (!answer.peerDigest.isEmpty())
+            why += QStringLiteral(" (its SHA-256 digest is %1)")
+                       .arg(QString::fromLatin1(answer.peerDigest.toHex(':').toUpper()));
         return {0,
                 QStringLiteral("the certificate of %1 could not be verified: %2").arg(host, why)};
     }
+    if (answer.error == QNetworkReply::SslHandshakeFailedError)
+        // No certificate was looked at: the other end does not speak TLS (a plain-HTTP port),
+        // or no protocol was agreed on.
+        return {0, QStringLiteral("no secure connection to %1 could be made (is it an https "
+                                  "server on that port?): %2")
+                       .arg(host, answer.errorText)};
     if (answer.error == QNetworkReply::InsecureRedirectError ||
         answer.error == QNetworkReply::TooManyRedirectsError)
         return {answer.status,
@@ -414,13 +601,18 @@ CalDavFailure CalDavClient::FailureOf(const Answer& answer) const {
                            .arg(FOptions.timeout.count() / 1000.0)};
         return {0, QStringLiteral("cannot reach %1: %2").arg(host, answer.errorText)};
     }
-    const QString status = QStringLiteral("%1 %2").arg(answer.status).arg(answer.reason).trimmed();
-    if (answer.status == 401 || answer.status == 403)
+    QString status = QStringLiteral("%1 %2").arg(answer.status).arg(answer.reason).trimmed();
+    if (const QString said = ServerMessage(answer.body, answer.contentType);
+        !said.isEmpty() && said != answer.reason)
+        status += QStringLiteral(": ") + said;
+    if (answer.status == 401)
         return {
             answer.status,
             FOptions.user.isEmpty()
                 ? QStringLiteral("the server asks for a user name and password (%1)").arg(status)
                 : QStringLiteral("the server refused the user name or password (%1)").arg(status)};
+    if (answer.status == 403)
+        return {403, QStringLiteral("the server forbade the request (%1)").arg(status)};
     if (answer.status == 404)
         return {404, QStringLiteral("the server has no such resource (%1)").arg(status)};
     if (answer.status >= 500)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -21,6 +23,16 @@ struct CalDavOptions {
     QString password; // never logged, never in an error text
     bool allowUnencrypted = false;
     std::chrono::milliseconds timeout{30000}; // the longest wait for the next bytes
+    // When every request has to be done, however steadily the bytes come: after it a request
+    // is cut off, and no new one starts.
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
+    // The largest answer read; a larger one is cut off and is a failure.
+    qint64 maxBodyBytes = 64 * 1024 * 1024;
+    // Trust for a server the system's store does not vouch for: its CA's certificates (PEM),
+    // or the SHA-256 digest of the server's own certificate (hex; ':' and spaces allowed).
+    // Either only adds to the system's store.
+    QString caFile{};
+    QString certificateSha256{};
 };
 
 // What went wrong, as one line for the user; httpStatus is 0 when no answer arrived.
@@ -49,6 +61,13 @@ struct CalDavWrite {
     QByteArray etag;
 };
 
+// One PUT of PutAll.
+struct CalDavPut {
+    QString href;
+    QByteArray body;
+    QByteArray ifMatch;
+};
+
 // A blocking client of one CalDAV collection (RFC 4791, changes through RFC 6578).
 //
 // Every call makes its request on the client's own network access manager, created on the
@@ -72,6 +91,9 @@ public:
     // "" when the address may be used: https; or http only to a loopback host (127.0.0.0/8,
     // ::1, localhost) or with allowUnencrypted. Otherwise the reason, for the user.
     static QString RefusedAddress(const QUrl& collection, bool allowUnencrypted);
+    // "" when `digest` is empty or a SHA-256 digest in hex (':' and spaces between the bytes
+    // allowed); else why not, for the user.
+    static QString RefusedCertificateDigest(const QString& digest);
 
     // The changes since `syncToken`. Through REPORT sync-collection when the server offers
     // sync tokens; with an empty token, a token the server no longer accepts, or a server
@@ -82,6 +104,10 @@ public:
     // PUT text/calendar. An empty `ifMatch` creates only (If-None-Match: *), else If-Match.
     std::variant<CalDavWrite, CalDavFailure> Put(const QString& href, const QByteArray& body,
                                                  const QByteArray& ifMatch);
+    // Several PUTs at once, each as Put does it, on connections of their own (up to six to a
+    // server, as the network access manager allows): the answers in the order of `puts`.
+    std::vector<std::variant<CalDavWrite, CalDavFailure>>
+    PutAll(const std::vector<CalDavPut>& puts);
     // DELETE, with If-Match when `ifMatch` is not empty.
     std::variant<CalDavWrite, CalDavFailure> Delete(const QString& href, const QByteArray& ifMatch);
 
@@ -97,9 +123,16 @@ public:
 
 private:
     struct Answer;
+    struct Pending;
 
     Answer Send(const QByteArray& verb, const QString& path, const QByteArray& body,
                 const std::vector<std::pair<QByteArray, QByteArray>>& headers);
+    // Sends a request (or, refused or past the deadline, says so in its answer at once).
+    std::unique_ptr<Pending> Begin(const QByteArray& verb, const QString& path,
+                                   const QByteArray& body,
+                                   const std::vector<std::pair<QByteArray, QByteArray>>& headers);
+    // Waits until every request has its answer, or the deadline cuts the rest off.
+    void Await(const std::vector<Pending*>& pending);
     std::optional<CalDavFailure> Discover();
     std::variant<CalDavListing, CalDavFailure> SyncReport(const QString& syncToken,
                                                           bool& tokenRefused);
@@ -116,6 +149,8 @@ private:
 
     CalDavOptions FOptions;
     QString FRefused;
+    QByteArray FPinnedDigest;
+    QSslConfiguration FTls;
     QString FCollectionPath;
     std::unique_ptr<QNetworkAccessManager> FManager;
     std::optional<bool> FSyncTokens; // known after the first Changes

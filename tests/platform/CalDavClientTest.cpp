@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -409,7 +411,8 @@ TEST_F(CannedDavTest, AnswersThatCannotBeUsedAreClearFailures) {
         QString text;
     };
     const Case cases[] = {
-        {"server error", Answer(503, "busy"), 503, "the server failed: 503 Service Unavailable"},
+        {"server error", Answer(503, "busy"), 503,
+         "the server failed: 503 Service Unavailable: busy"},
         {"broken XML", Multistatus("<D:multistatus xmlns:D=\"DAV:\"><D:response>"), 207,
          "the server's answer could not be read"},
         {"no multistatus", Answer(200, "<html><body>Hello</body></html>"), 200,
@@ -521,3 +524,127 @@ TEST_F(CannedDavTest, AReportCutShortIsContinued) {
 }
 
 } // namespace
+
+namespace {
+
+// Radicale over https with its self-signed certificate, and a collection on it.
+class CalDavTrustTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString started = server.Start();
+        ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+        const QString created = server.CreateCalendar(QStringLiteral("tasks"), collection);
+        ASSERT_TRUE(created.isEmpty()) << created.toStdString();
+    }
+
+    RadicaleServer server{User, Password, RadicaleServer::Transport::Https};
+    QUrl collection;
+};
+
+} // namespace
+
+// Beyond the system's store, the user may vouch for a server through its CA's certificate or
+// the digest of its own; anything else still fails, and the failure shows the digest to check.
+TEST_F(CalDavTrustTest, ACaFileOrTheCertificatesDigestIsTrusted) {
+    const QSslCertificate certificate =
+        QSslCertificate::fromPath(server.CertificateFile()).value(0);
+    ASSERT_FALSE(certificate.isNull());
+    const QString digest =
+        QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+    QTemporaryDir folder;
+    const QString notPem = folder.filePath(QStringLiteral("empty.pem"));
+    QFile empty(notPem);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    struct Case {
+        const char* name;
+        QString caFile;
+        QString sha256;
+        QString failure; // "" when the listing works
+    };
+    const Case cases[] = {
+        {"the system's store only", {}, {}, "the certificate of 127.0.0.1 could not be verified"},
+        {"its CA file", server.CertificateFile(), {}, {}},
+        {"its digest", {}, digest, {}},
+        {"its digest, lower case without colons", {}, digest.toLower().remove(u':'), {}},
+        {"another certificate's digest",
+         {},
+         QString(64, u'a'),
+         "the certificate of 127.0.0.1 could not be verified"},
+        {"a CA file without certificates",
+         notPem,
+         {},
+         "the CA file " + notPem + " holds no certificate"},
+        {"a digest too short",
+         {},
+         QStringLiteral("ab:cd"),
+         "the certificate's SHA-256 digest must be 64 hexadecimal digits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalDavOptions options{collection, User, Password};
+        options.caFile = c.caFile;
+        options.certificateSha256 = c.sha256;
+        CalDavClient client(options);
+        const auto listed = client.Changes({});
+        if (c.failure.isEmpty()) {
+            EXPECT_TRUE(Value<CalDavListing>(listed).complete);
+            continue;
+        }
+        const CalDavFailure failure = Failure(listed);
+        EXPECT_TRUE(failure.text.startsWith(c.failure)) << failure.text.toStdString();
+        if (c.failure.contains("could not be verified"))
+            EXPECT_TRUE(failure.text.contains(digest)) << failure.text.toStdString();
+    }
+}
+
+// https:// to a port that speaks plain HTTP: no certificate was ever looked at, and the
+// failure says what did happen.
+TEST_F(CalDavClientTest, HttpsToAPlainHttpPortIsNoCertificateFailure) {
+    QUrl secure = collection;
+    secure.setScheme(QStringLiteral("https"));
+    CalDavClient client(CalDavOptions{secure, User, Password});
+    const CalDavFailure failure = Failure(client.Changes({}));
+    EXPECT_EQ(failure.httpStatus, 0);
+    EXPECT_TRUE(failure.text.startsWith("no secure connection to 127.0.0.1 could be made (is it "
+                                        "an https server on that port?): "))
+        << failure.text.toStdString();
+    EXPECT_FALSE(failure.text.contains("certificate")) << failure.text.toStdString();
+}
+
+// A refusal names the status and what the server said; an answer larger than the bound is
+// cut off rather than read into memory.
+TEST_F(CannedDavTest, RefusalsCarryTheServersWordsAndHugeAnswersAreCutOff) {
+    struct Case {
+        const char* name;
+        QJsonObject answer;
+        qint64 most;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a text refusal",
+         Answer(403, "Access to this calendar is read-only\n", {{"Content-Type", "text/plain"}}),
+         1 << 20,
+         "the server forbade the request (403 Forbidden: Access to this calendar is "
+         "read-only)"},
+        {"an HTML page",
+         Answer(409,
+                "<html><head><title>409</title></head><body><h1>Conflict</h1>"
+                "<p>Calendar &amp; tasks are locked</p></body></html>",
+                {{"Content-Type", "text/html"}}),
+         1 << 20,
+         "the server refused the request: 409 Conflict: Conflict Calendar & tasks are "
+         "locked"},
+        {"a huge answer", Answer(207, QString(5000, u'x')), 1000,
+         "127.0.0.1 sent an answer larger than 1000 bytes, which is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script({{"PROPFIND /ann/tasks/ 0", QJsonArray{c.answer}}});
+        CalDavOptions options{collection, User, Password};
+        options.maxBodyBytes = c.most;
+        CalDavClient client(options);
+        EXPECT_EQ(Failure(client.Changes({})).text, c.text);
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CalDavTestServer.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -25,7 +27,7 @@
 // Start and Stop may be called again and again: the port and the storage stay, so a test can
 // stop the server, change something and start it again. The destructor stops it. Start,
 // CreateCalendar and the constructor's preparation give "" when they worked, else why not.
-class RadicaleServer {
+class RadicaleServer : public CalDavTestServer {
 public:
     enum class Transport { Http, Https };
 
@@ -35,13 +37,13 @@ public:
         FPrepared = Prepare();
     }
 
-    ~RadicaleServer() { Stop(); }
+    ~RadicaleServer() override { Stop(); }
 
     RadicaleServer(const RadicaleServer&) = delete;
     RadicaleServer& operator=(const RadicaleServer&) = delete;
 
     // Starts the server and waits until its port answers.
-    QString Start(int timeoutMs = 20000) {
+    QString Start(int timeoutMs = 20000) override {
         if (!FPrepared.isEmpty())
             return FPrepared;
         Stop();
@@ -67,7 +69,7 @@ public:
             .arg(output);
     }
 
-    void Stop() {
+    void Stop() override {
         if (FProcess.state() == QProcess::NotRunning)
             return;
         FProcess.terminate();
@@ -79,7 +81,7 @@ public:
 
     // Makes the calendar collection /<user>/<name>/ for tasks (VTODO) and puts its address in
     // `url`.
-    QString CreateCalendar(const QString& name, QUrl& url) {
+    QString CreateCalendar(const QString& name, QUrl& url) override {
         url = Url(QStringLiteral("/%1/%2/").arg(FUser, name));
         QNetworkAccessManager manager;
         QNetworkRequest request(url);
@@ -113,6 +115,8 @@ public:
                 .arg(error);
         return {};
     }
+
+    bool ChecksPasswords() const override { return true; }
 
     // The address of `path` on the server.
     QUrl Url(const QString& path) const {
