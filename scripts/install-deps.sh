@@ -12,7 +12,7 @@ PACKAGES=(
   dbus python3-dbusmock python3-dbus python3-gi xvfb x11-utils weston qt6-wayland
   libcurl4-openssl-dev python3-aiosmtpd
   libical-dev python3-icalendar python3-dateutil
-  qtkeychain-qt6-dev openssl gnome-keyring python3-radicale
+  qtkeychain-qt6-dev openssl gnome-keyring python3-radicale xandikos python3-caldav
   clang libclang-rt-14-dev
   librsvg2-bin dpkg-dev fakeroot file man-db appstream desktop-file-utils lintian
 )

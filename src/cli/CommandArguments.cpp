@@ -39,7 +39,8 @@ QSet<QString> OptionsOf(Command command) {
     case Command::Add:
         return {"--at", "--text", "--repeat", "--hot", "--data-dir", "--json"};
     case Command::Sync:
-        return {"--data-dir", "--url", "--user"};
+        return {"--data-dir",           "--url",           "--user", "--ca-file",
+                "--certificate-sha256", "--allow-removals"};
     default:
         return {};
     }
@@ -145,11 +146,15 @@ constexpr SubcommandText SubcommandTexts[] = {
     {Command::Show, "", "bring the running program's main window up",
      "Brings the main window of the running program up."},
     {Command::Quit, "", "end the running program", "Ends the running program as Exit does."},
-    {Command::Sync, "[--data-dir DIR] [--url URL] [--user USER]",
+    {Command::Sync,
+     "[--data-dir DIR] [--url URL] [--user USER] [--ca-file FILE] [--certificate-sha256 HEX]\n"
+     "[--allow-removals]",
      "run a sync round with the calendar server",
      "Asks the running program for a sync round with its calendar server and waits for it;\n"
      "with none running, runs one round itself with the Sync settings. The password comes\n"
-     "from the secret store or from MINDLARK_SYNC_PASSWORD."},
+     "from the secret store or from MINDLARK_SYNC_PASSWORD. A round that would move more\n"
+     "than a few tasks the server no longer has to the Trash moves none and says so;\n"
+     "--allow-removals lets one round (run with Mindlark closed) move them."},
 };
 
 struct OptionText {
@@ -167,6 +172,12 @@ constexpr OptionText OptionTexts[] = {
     {"--hot", "\"COUNT UNIT\"", "how long before its start the task shows as Hot (\"1 day\")"},
     {"--url", "URL", "the CalDAV collection, instead of the one in the settings"},
     {"--user", "USER", "the user name on the server, instead of the one in the settings"},
+    {"--ca-file", "FILE",
+     "trust the server through the CA certificates in this PEM file, instead of the settings'"},
+    {"--certificate-sha256", "HEX",
+     "trust the server whose certificate has this SHA-256 digest, instead of the settings'"},
+    {"--allow-removals", "",
+     "let this round move every task the server no longer has to the Trash"},
     {"--now", "T", "compute as if it were that local time, YYYY-MM-DDTHH:MM[:SS]"},
     {"--data-dir", "DIR",
      "the folder of tasks.dat (default: the program's folder when writable, else\n"
@@ -260,7 +271,13 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
             values.json = true;
             continue;
         }
-        if (!options.contains(argument) || argument == QLatin1String("--json"))
+        if (argument == QLatin1String("--allow-removals") && !hasValue &&
+            options.contains(argument)) {
+            values.allowRemovals = true;
+            continue;
+        }
+        if (!options.contains(argument) || argument == QLatin1String("--json") ||
+            argument == QLatin1String("--allow-removals"))
             return complain(QStringLiteral("unknown option '%1'").arg(arguments[i]));
         if (!hasValue) {
             if (i + 1 >= arguments.size())
@@ -289,6 +306,10 @@ ParsedArguments ParseCommandArguments(const QStringList& arguments) {
             values.url = value;
         } else if (argument == QLatin1String("--user")) {
             values.user = value;
+        } else if (argument == QLatin1String("--ca-file")) {
+            values.caFile = value;
+        } else if (argument == QLatin1String("--certificate-sha256")) {
+            values.certificateSha256 = value;
         }
     }
 

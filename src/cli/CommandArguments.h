@@ -14,7 +14,8 @@
 //                [--data-dir DIR] [--json]
 //   mindlark export|import [--data-dir DIR] FILE.ics
 //   mindlark accept ID | postpone ID "COUNT UNIT" | show | quit
-//   mindlark sync [--data-dir DIR] [--url URL] [--user USER]
+//   mindlark sync [--data-dir DIR] [--url URL] [--user USER] [--ca-file FILE]
+//                 [--certificate-sha256 HEX] [--allow-removals]
 //   mindlark --help | --version
 //   mindlark SUBCOMMAND --help
 // Options take their value as the next argument or after '='; "--" ends the options.
@@ -59,6 +60,11 @@ struct CommandArguments {
     // sync: instead of the settings' collection and user, when given
     QString url;
     QString user;
+    // sync: trust for a server the system does not vouch for, instead of the settings'
+    QString caFile;
+    QString certificateSha256;
+    // sync: the round may move many tasks the server gave up to the Trash
+    bool allowRemovals = false;
 };
 
 struct ParsedArguments {

@@ -262,17 +262,23 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
     sync.url = values.url.isEmpty() ? settings.ReadRegString(Keys::SyncURL) : values.url;
     sync.user = values.user.isEmpty() ? settings.ReadRegString(Keys::SyncUser) : values.user;
     sync.allowUnencrypted = settings.ReadRegInteger(Keys::SyncAllowUnencrypted) != 0;
+    const SyncSettings stored = ReadSyncSettings(settings);
+    sync.roundLimitSeconds = stored.roundLimitSeconds;
+    sync.caFile = values.caFile.isEmpty() ? stored.caFile : values.caFile;
+    sync.certificateSha256 =
+        values.certificateSha256.isEmpty() ? stored.certificateSha256 : values.certificateSha256;
     if (sync.url.trimmed().isEmpty()) {
         err << "mindlark: no calendar to sync with: give --url or set one in the settings"
             << Qt::endl;
         return 1;
     }
     const QUrl collection(sync.url.trimmed());
-    if (const QString refused = CalDavClient::RefusedAddress(collection, sync.allowUnencrypted);
-        !refused.isEmpty()) {
-        err << "mindlark: " << refused << Qt::endl;
-        return 1;
-    }
+    for (const QString& refused : {CalDavClient::RefusedAddress(collection, sync.allowUnencrypted),
+                                   CalDavClient::RefusedCertificateDigest(sync.certificateSha256)})
+        if (!refused.isEmpty()) {
+            err << "mindlark: " << refused << Qt::endl;
+            return 1;
+        }
     QString error;
     const std::optional<QString> password = SyncPassword(sync.user, secrets, error);
     if (!password) {
@@ -298,30 +304,61 @@ int SyncWithoutProgram(const CommandArguments& values, SecretStore& secrets, Sin
     options.user = sync.user;
     options.password = *password;
     options.allowUnencrypted = sync.allowUnencrypted;
+    options.deadline = QDeadlineTimer(std::chrono::seconds(sync.roundLimitSeconds));
+    options.caFile = sync.caFile;
+    options.certificateSha256 = sync.certificateSha256;
     CalDavClient client(options);
-    const SyncOutcome outcome = RunSyncRound(client, collection.toString(), local, state, now);
-    SyncBookChanges changes;
     TaskCommands commands(book, clock);
     int status = 0;
-    const TaskCommands::SyncApplied applied = commands.ApplySync(outcome, state, changes);
-    for (const QString& note : applied.HeldCommands)
-        err << "mindlark: " << note << Qt::endl;
-    if (!applied.Saved)
-        status = ReportNotSaved(file, err);
-    if (!SaveSyncState(statePath, state, error)) {
-        err << "mindlark: cannot save " << QDir::toNativeSeparators(statePath) << ": " << error
-            << Qt::endl;
-        status = 1;
-    }
+    bool heldBack = false; // some change handed over was not taken: the token stays
+    // What the round decided, into the book and the state as it goes: a round cut short
+    // (killed, out of time) keeps what it did.
+    auto take = [&](const SyncOutcome& part) {
+        SyncBookChanges changes;
+        const TaskCommands::SyncApplied applied = commands.ApplySync(part, state, changes);
+        for (const QString& note : applied.HeldCommands)
+            err << "mindlark: " << note << Qt::endl;
+        if (!applied.Saved)
+            status = ReportNotSaved(file, err);
+        heldBack = heldBack || !changes.allTaken;
+        if (changes.stateChanged && !SaveSyncState(statePath, state, error)) {
+            err << "mindlark: cannot save " << QDir::toNativeSeparators(statePath) << ": " << error
+                << Qt::endl;
+            status = 1;
+        }
+    };
+    SyncRoundOptions round;
+    round.allowRemovals = values.allowRemovals;
+    round.inFlight = SyncWritesInFlight;
+    round.progress = [&](std::vector<SyncChange> changes) {
+        SyncOutcome part;
+        part.collection = collection.toString();
+        part.changes = std::move(changes);
+        take(part);
+    };
+    SyncOutcome outcome = RunSyncRound(client, collection.toString(), local, state, now, round);
+    if (heldBack && outcome.collection == state.collection)
+        outcome.syncToken = state.syncToken;
+    take(outcome);
     lock.Release();
+    for (const QString& note : outcome.notes)
+        err << "mindlark: sync: " << note << Qt::endl;
     if (!outcome.ok) {
         err << "mindlark: sync failed: " << outcome.error << Qt::endl;
         return 1;
     }
-    return status;
+    return outcome.removalsRefused ? 1 : status;
 }
 
 int RunSync(const CommandArguments& values, SecretStore& secrets, QTextStream& err) {
+    // The running program's round takes its own settings and asks no more of the bus.
+    if ((values.allowRemovals || !values.caFile.isEmpty() || !values.certificateSha256.isEmpty()) &&
+        ControlClient().IsRunning()) {
+        err << "mindlark: --allow-removals, --ca-file and --certificate-sha256 work only with "
+               "Mindlark closed; in the program, the Sync settings hold the trust"
+            << Qt::endl;
+        return 1;
+    }
     return ToProgramOrUnderLock(
         ControlBus::Sync, {}, kSyncCallMs, [](const ControlClient::Reply&) { return 0; },
         [&](SingleInstance& lock) { return SyncWithoutProgram(values, secrets, lock, err); }, err);

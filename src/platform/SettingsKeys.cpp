@@ -79,6 +79,9 @@ constinit const SettingKey SyncEnabled = Integer(SyncGroup, "Enabled", 0);
 constinit const SettingKey SyncURL = String(SyncGroup, "URL");
 constinit const SettingKey SyncUser = String(SyncGroup, "User");
 constinit const SettingKey SyncAllowUnencrypted = Integer(SyncGroup, "AllowUnencrypted", 0);
+constinit const SettingKey SyncRoundLimit = Integer(SyncGroup, "RoundLimit", 600);
+constinit const SettingKey SyncCaFile = String(SyncGroup, "CaFile");
+constinit const SettingKey SyncCertificateSha256 = String(SyncGroup, "CertificateSha256");
 
 constinit const SettingKey LastGroup = Integer(SettingsKey, "LastGroup", 0);
 
@@ -176,6 +179,9 @@ const std::vector<SettingKey>& AllSettingKeys() {
             SyncURL,
             SyncUser,
             SyncAllowUnencrypted,
+            SyncRoundLimit,
+            SyncCaFile,
+            SyncCertificateSha256,
             LastGroup,
             SoundRecentDir,
             DownloadRecentInitialDir,

@@ -103,6 +103,12 @@ extern const SettingKey SyncURL;
 extern const SettingKey SyncUser;
 // Plain HTTP to a host other than this machine: the password and the tasks go unencrypted.
 extern const SettingKey SyncAllowUnencrypted;
+// The longest a round may take, in seconds.
+extern const SettingKey SyncRoundLimit;
+// A server's own certificate authority (a PEM file), or the SHA-256 digest of its certificate,
+// for a server the system's store does not vouch for.
+extern const SettingKey SyncCaFile;
+extern const SettingKey SyncCertificateSha256;
 
 // Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others, 5 Sync.
 extern const SettingKey LastGroup;

@@ -38,6 +38,7 @@ bool LoadSyncState(const QString& path, SyncState& state, QString& error) {
         entry.etag = e.value("etag").toString().toUtf8();
         entry.base = e.value("base").toString().toStdString();
         entry.changedAt = e.value("changedAt").toDouble();
+        entry.gone = e.value("gone").toBool();
         if (!entry.href.isEmpty())
             state.entries.emplace(it.key().toStdString(), std::move(entry));
     }
@@ -53,6 +54,8 @@ bool SaveSyncState(const QString& path, const SyncState& state, QString& error) 
         e.insert("base", QString::fromStdString(entry.base));
         if (entry.changedAt != 0.0)
             e.insert("changedAt", entry.changedAt);
+        if (entry.gone)
+            e.insert("gone", true);
         entries.insert(QString::fromStdString(uid), e);
     }
     QJsonObject root;

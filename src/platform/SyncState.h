@@ -21,6 +21,9 @@ struct SyncEntry {
     // When this machine first saw the task differ from its base (0: it does not); the newer
     // change wins a field both machines changed.
     TDateTime changedAt = 0.0;
+    // The server deleted the resource and the task went to the Trash here: nothing is sent
+    // for it until it changes here again (a restore, an edit), which puts it back at `href`.
+    bool gone = false;
 };
 
 struct SyncState {

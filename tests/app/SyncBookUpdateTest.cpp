@@ -67,13 +67,13 @@ TEST_F(SyncBookUpdate, TakenChangesReachTheBookTheTrashAndTheState) {
     outcome.syncToken = "token-2";
     outcome.changes.push_back({trashed.UID, SyncedText(trashed), SyncChange::Local::Set,
                                SyncedText(inTrash), SyncEntry{"/tasks/t.ics", "\"1\"", {}, 0}});
-    outcome.changes.push_back(
-        {gone.UID, SyncedText(gone), SyncChange::Local::Remove, {}, std::nullopt});
+    outcome.changes.push_back({gone.UID, SyncedText(gone), SyncChange::Local::Trash,
+                               SyncedText(gone), SyncEntry{"/tasks/g.ics", {}, {}, 0, true}});
     outcome.changes.push_back({"new-uid", std::nullopt, SyncChange::Local::Set,
                                SyncedText(fromThere), SyncEntry{"/tasks/n.ics", "\"2\"", {}, 0}});
     State.entries[gone.UID] = {"/tasks/g.ics", "\"3\"", SyncedText(gone), 0.0};
     const int32_t goneId = gone.ID;
-    const std::string goneUid = gone.UID; // the record goes with the task
+    const std::string goneUid = gone.UID;
     int movedToTrash = 0;
     QObject::connect(&Book, &TaskBook::MovedToTrash, [&](int32_t) { ++movedToTrash; });
 
@@ -81,9 +81,13 @@ TEST_F(SyncBookUpdate, TakenChangesReachTheBookTheTrashAndTheState) {
     EXPECT_TRUE(changes.allTaken);
     EXPECT_TRUE(changes.bookChanged);
     EXPECT_TRUE(trashed.Removed);
-    EXPECT_EQ(movedToTrash, 1);
-    EXPECT_EQ(Book.Find(goneId), nullptr);
-    EXPECT_EQ(State.entries.count(goneUid), 0u);
+    EXPECT_EQ(movedToTrash, 2) << "what the server gave up goes to the Trash";
+    ASSERT_NE(Book.Find(goneId), nullptr);
+    EXPECT_TRUE(Book.Find(goneId)->Removed);
+    ASSERT_EQ(State.entries.count(goneUid), 1u);
+    EXPECT_TRUE(State.entries[goneUid].gone);
+    EXPECT_EQ(State.entries[goneUid].base, SyncedText(*Book.Find(goneId)))
+        << "the Trash is what both sides share: nothing is sent";
     ASSERT_EQ(State.entries.count("new-uid"), 1u);
     EXPECT_EQ(State.entries["new-uid"].base, SyncedText(*Book.Tasks().back()));
     EXPECT_EQ(Book.Tasks().back()->UID, "new-uid");

@@ -1,27 +1,27 @@
-// Two data folders kept in step through one collection of a real Radicale server, each by its
-// own task book and sync service, as two machines would be.
+// Two data folders kept in step through one collection of a real CalDAV server (Radicale, and
+// Xandikos as a second, independent one), each by its own task book and sync service, as two
+// machines would be; and a real CalDAV client (python3-caldav) as a phone beside them.
 #include "sync/SyncService.h"
+#include "CalDavClient.h"
 #include "FakeReminderHost.h"
 #include "FakeSchedulerView.h"
-#include "FixedClock.h"
 #include "KeptSettings.h"
-#include "MemorySecretStore.h"
 #include "RadicaleServer.h"
 #include "Scheduler.h"
-#include "SecretStore.h"
 #include "SettingsStore.h"
-#include "TaskBook.h"
-#include "TaskCommands.h"
-#include "TaskFile.h"
-#include "task/CycleArithmetic.h"
+#include "SyncMachine.h"
+#include "XandikosServer.h"
 #include "task/ReminderRules.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,83 +29,79 @@ namespace {
 const TDateTime Now = EncodeDateTime(2026, 12, 16, 9, 0);
 const QString User = QStringLiteral("ann");
 const QString Password = QStringLiteral("s3cret pass");
-constexpr int RoundWaitMs = 60000;
+constexpr int RoundWaitMs = SyncMachine::RoundWaitMs;
 
-// One machine: its data folder, book, clock, password and sync.
-class Machine {
-public:
-    Machine(const QUrl& collection, const QString& password) {
-        Secrets.Write(SecretKeys::SyncPassword, password, [](QString) {});
-        EXPECT_TRUE(Book.Load().ok);
-        Sync.Configure({true, collection.toString(), User, false});
-    }
+using Machine = SyncMachine;
 
-    // A round started now; "" or why it failed.
-    QString SyncNow() {
-        bool done = false;
-        QString error;
-        Sync.SyncNow([&](QString why) {
-            done = true;
-            error = std::move(why);
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, RoundWaitMs)) << "no round ended";
-        return error;
-    }
-
-    TTask* Find(const std::string& uid) const {
-        for (const auto& task : Book.Tasks())
-            if (task->UID == uid && task->ID >= 0)
-                return task.get();
-        return nullptr;
-    }
-
-    TTask& Add(const char* name, TDateTime start) {
-        auto task = std::make_unique<TTask>(name, "", start);
-        task->CycleMode = 1;
-        task->Cycle_1 = 2; // days
-        task->Cycle_2 = 1; // every one
-        ComputeActivation(*task, Clock.Now());
-        TTask& added = Book.Append(std::move(task));
-        EXPECT_TRUE(Book.Save());
-        return added;
-    }
-
-    // What tasks.dat holds now.
-    TaskList Stored() {
-        TaskList tasks;
-        EXPECT_TRUE(File.LoadTasks(tasks, Clock.Now()).ok);
-        return tasks;
-    }
-
-    QTemporaryDir Dir;
-    TaskFile File{Dir.path(), Dir.filePath("fallback")};
-    FixedClock Clock{Now};
-    TaskBook Book{File, Clock};
-    TaskCommands Commands{Book, Clock};
-    MemorySecretStore Secrets;
-    SyncService Sync{Commands, Clock, &Secrets};
+struct Peer {
+    const char* name;
+    std::function<std::unique_ptr<CalDavTestServer>()> make;
 };
 
-class TwoMachines : public testing::Test {
+const Peer Peers[] = {
+    {"Radicale", [] { return std::make_unique<RadicaleServer>(User, Password); }},
+    {"Xandikos", [] { return std::make_unique<XandikosServer>(User); }},
+};
+
+SyncSettings SettingsFor(const QUrl& collection) {
+    SyncSettings settings;
+    settings.enabled = true;
+    settings.url = collection.toString();
+    settings.user = User;
+    return settings;
+}
+
+class TwoMachines : public testing::TestWithParam<Peer> {
 protected:
     void SetUp() override {
-        const QString started = Server.Start();
+        Server = GetParam().make();
+        const QString started = Server->Start();
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-        const QString made = Server.CreateCalendar(QStringLiteral("tasks"), Collection);
+        const QString made = Server->CreateCalendar(QStringLiteral("tasks"), Collection);
         ASSERT_TRUE(made.isEmpty()) << made.toStdString();
-        A = std::make_unique<Machine>(Collection, Password);
-        B = std::make_unique<Machine>(Collection, Password);
+        A = std::make_unique<Machine>(SettingsFor(Collection), Password, Now);
+        B = std::make_unique<Machine>(SettingsFor(Collection), Password, Now);
     }
 
-    RadicaleServer Server{User, Password};
+    // The phone's steps (see caldav_phone.py) through python3-caldav; "" or why they failed.
+    QString Phone(const QJsonArray& steps, QByteArray* printed = nullptr) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("steps.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(steps).toJson()) < 0)
+            return QStringLiteral("cannot write the steps");
+        file.close();
+        QProcess phone;
+        phone.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(MINDLARK_CALDAV_PHONE), Collection.toString(), User, Password,
+                     file.fileName()});
+        if (!phone.waitForFinished(60000))
+            return QStringLiteral("the phone did not end: ") + phone.errorString();
+        if (printed != nullptr)
+            *printed = phone.readAllStandardOutput();
+        if (phone.exitStatus() != QProcess::NormalExit || phone.exitCode() != 0)
+            return QString::fromLocal8Bit(phone.readAllStandardError());
+        return {};
+    }
+
+    std::unique_ptr<CalDavTestServer> Server;
     QUrl Collection;
     std::unique_ptr<Machine> A;
     std::unique_ptr<Machine> B;
 };
 
+void PrintTo(const Peer& peer, std::ostream* out) {
+    *out << peer.name;
+}
+
+std::string PeerName(const testing::TestParamInfo<Peer>& info) {
+    return info.param.name;
+}
+
 } // namespace
 
-TEST_F(TwoMachines, WhatOneAddsMovesToTheTrashOrDeletesForGoodTheOtherDoesToo) {
+INSTANTIATE_TEST_SUITE_P(Peers, TwoMachines, testing::ValuesIn(Peers), PeerName);
+
+TEST_P(TwoMachines, WhatOneAddsMovesToTheTrashOrDeletesForGoodTheOtherDoesToo) {
     TTask& added = A->Add("Call Ann", Now + 1.0 / 24);
     added.Text = "Zażółć gęślą jaźń\r\nsecond line";
     ASSERT_TRUE(A->Book.Save());
@@ -128,15 +124,29 @@ TEST_F(TwoMachines, WhatOneAddsMovesToTheTrashOrDeletesForGoodTheOtherDoesToo) {
     EXPECT_TRUE(B->Find(uid)->Removed);
     EXPECT_EQ(trashed.count(), 1) << "the Trash list is told";
 
+    // Deleted for good on A: gone from the server, and in B's Trash (never deleted for good
+    // by a server), where it stays without being sent back.
     A->Book.DeleteForGood(added.ID);
     ASSERT_TRUE(A->Book.Save());
     EXPECT_EQ(A->SyncNow(), QString());
     EXPECT_EQ(B->SyncNow(), QString());
-    EXPECT_EQ(B->Find(uid), nullptr);
-    EXPECT_TRUE(B->Stored().empty());
+    ASSERT_NE(B->Find(uid), nullptr);
+    EXPECT_TRUE(B->Find(uid)->Removed);
+    ASSERT_EQ(B->Stored().size(), 1u);
+    EXPECT_EQ(B->SyncNow(), QString());
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_EQ(A->Find(uid), nullptr) << "the Trash of B sent nothing back";
+
+    // Taken out of B's Trash, it is sent again.
+    B->Book.Restore(*B->Find(uid));
+    ASSERT_TRUE(B->Book.Save());
+    EXPECT_EQ(B->SyncNow(), QString());
+    EXPECT_EQ(A->SyncNow(), QString());
+    ASSERT_NE(A->Find(uid), nullptr);
+    EXPECT_FALSE(A->Find(uid)->Removed);
 }
 
-TEST_F(TwoMachines, AnAcceptOnOneEndsTheReminderOnTheOther) {
+TEST_P(TwoMachines, AnAcceptOnOneEndsTheReminderOnTheOther) {
     TTask& standUp = A->Add("Stand-up", Now - 1);
     standUp.Activation = Now - 1.0 / 24 / 60; // fell due a minute ago
     ASSERT_TRUE(A->Book.Save());
@@ -174,7 +184,7 @@ TEST_F(TwoMachines, AnAcceptOnOneEndsTheReminderOnTheOther) {
     EXPECT_TRUE(host.Raised.empty());
 }
 
-TEST_F(TwoMachines, ChangesMadeOnBothSidesAtOnceAreMergedFieldByField) {
+TEST_P(TwoMachines, ChangesMadeOnBothSidesAtOnceAreMergedFieldByField) {
     const std::string uid = A->Add("Report", Now + 1).UID;
     EXPECT_EQ(A->SyncNow(), QString());
     EXPECT_EQ(B->SyncNow(), QString());
@@ -196,12 +206,12 @@ TEST_F(TwoMachines, ChangesMadeOnBothSidesAtOnceAreMergedFieldByField) {
     }
 }
 
-TEST_F(TwoMachines, WhileTheServerIsDownChangesWaitAndNothingIsLost) {
+TEST_P(TwoMachines, WhileTheServerIsDownChangesWaitAndNothingIsLost) {
     const std::string uid = A->Add("Dentist", Now + 2).UID;
     EXPECT_EQ(A->SyncNow(), QString());
     EXPECT_EQ(B->SyncNow(), QString());
 
-    Server.Stop();
+    Server->Stop();
     QSignalSpy status(&A->Sync, &SyncService::StatusChanged);
     A->Find(uid)->Name = "Dentist at 10";
     ASSERT_TRUE(A->Book.Save());
@@ -213,7 +223,7 @@ TEST_F(TwoMachines, WhileTheServerIsDownChangesWaitAndNothingIsLost) {
     EXPECT_EQ(status.count(), 1) << "one line, not one per failure";
     EXPECT_EQ(A->Stored().size(), 2u);
 
-    const QString restarted = Server.Start();
+    const QString restarted = Server->Start();
     ASSERT_TRUE(restarted.isEmpty()) << restarted.toStdString();
     EXPECT_EQ(A->SyncNow(), QString());
     EXPECT_EQ(A->Sync.StatusText(), QString());
@@ -223,8 +233,10 @@ TEST_F(TwoMachines, WhileTheServerIsDownChangesWaitAndNothingIsLost) {
     EXPECT_NE(B->Find(added), nullptr);
 }
 
-TEST_F(TwoMachines, AWrongPasswordIsOneClearLineAndSendsNothing) {
-    Machine wrong(Collection, QStringLiteral("not the password"));
+TEST_P(TwoMachines, AWrongPasswordIsOneClearLineAndSendsNothing) {
+    if (!Server->ChecksPasswords())
+        GTEST_SKIP() << "the server takes every password";
+    Machine wrong(SettingsFor(Collection), QStringLiteral("not the password"), Now);
     wrong.Add("Secret plans", Now + 1);
     const QString error = wrong.SyncNow();
     EXPECT_TRUE(error.contains("refused the user name or password")) << error.toStdString();
@@ -234,7 +246,7 @@ TEST_F(TwoMachines, AWrongPasswordIsOneClearLineAndSendsNothing) {
     EXPECT_TRUE(B->Book.Tasks().empty());
 }
 
-TEST_F(TwoMachines, ABookThatLostItsFileGetsTheTasksBackRatherThanDeletingThem) {
+TEST_P(TwoMachines, ABookThatLostItsFileGetsTheTasksBackRatherThanDeletingThem) {
     A->Add("Keep me", Now + 1);
     EXPECT_EQ(A->SyncNow(), QString());
     // tasks.dat gone, the sync state left: an empty book must not empty the server.
@@ -248,7 +260,7 @@ TEST_F(TwoMachines, ABookThatLostItsFileGetsTheTasksBackRatherThanDeletingThem) 
     secrets.Write(SecretKeys::SyncPassword, Password, [](QString) {});
     TaskCommands commands(book, A->Clock);
     SyncService sync(commands, A->Clock, &secrets);
-    sync.Configure({true, Collection.toString(), User, false});
+    sync.Configure(SettingsFor(Collection));
     QSignalSpy round(&sync, &SyncService::RoundFinished);
     ASSERT_TRUE(round.wait(RoundWaitMs));
     EXPECT_TRUE(round.at(0).at(0).toBool()) << sync.StatusText().toStdString();
@@ -256,4 +268,125 @@ TEST_F(TwoMachines, ABookThatLostItsFileGetsTheTasksBackRatherThanDeletingThem) 
     EXPECT_EQ(B->SyncNow(), QString());
     EXPECT_EQ(B->Book.Tasks().size(), 1u);
     EXPECT_EQ(book.Tasks()[0]->Name, "Keep me");
+}
+
+// A phone's client creates a task, renames one Mindlark wrote and deletes another: the next
+// round takes each as the phone meant, and the deleted one waits in the Trash.
+TEST_P(TwoMachines, WhatAPhoneCreatesRenamesAndDeletesArrivesAsMeant) {
+    const std::string written = A->Add("Written here", Now + 1).UID;
+    const std::string doomed = A->Add("Deleted on the phone", Now + 2).UID;
+    EXPECT_EQ(A->SyncNow(), QString());
+
+    const QString phoneUid = QStringLiteral("phone-task-1@example.org");
+    const QString failed =
+        Phone({QJsonObject{{"do", "create"},
+                           {"uid", phoneUid},
+                           {"summary", "Made on the phone"},
+                           {"due", "20261217T100000Z"}},
+               QJsonObject{{"do", "rename"},
+                           {"uid", QString::fromStdString(written)},
+                           {"summary", "Renamed on the phone"}},
+               QJsonObject{{"do", "delete"}, {"uid", QString::fromStdString(doomed)}}});
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+
+    EXPECT_EQ(A->SyncNow(), QString());
+    const TTask* made = A->Find(phoneUid.toStdString());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name, "Made on the phone");
+    EXPECT_FALSE(made->Removed);
+    ASSERT_NE(A->Find(written), nullptr);
+    EXPECT_EQ(A->Find(written)->Name, "Renamed on the phone");
+    ASSERT_NE(A->Find(doomed), nullptr) << "a deletion from elsewhere goes to the Trash";
+    EXPECT_TRUE(A->Find(doomed)->Removed);
+    EXPECT_EQ(A->Stored().size(), 3u);
+
+    // The next round sends nothing back: the phone's tasks stay as it wrote them.
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_EQ(A->Sync.LastRequests(), 1) << "only the listing";
+    QByteArray printed;
+    const QString read =
+        Phone({QJsonObject{{"do", "read"}, {"uid", QString::fromStdString(written)}}}, &printed);
+    ASSERT_TRUE(read.isEmpty()) << read.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(printed).object()["summary"].toString(),
+              "Renamed on the phone");
+}
+
+// A change that came from the server is what both sides share: the next round sends nothing.
+TEST_P(TwoMachines, APulledChangeIsNotSentBack) {
+    const std::string uid = A->Add("Plan", Now + 1).UID;
+    A->Add("Untouched", Now + 2);
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_EQ(B->SyncNow(), QString());
+    A->Find(uid)->Name = "Plan the trip";
+    A->Find(uid)->Text = "with the map";
+    ASSERT_TRUE(A->Book.Save());
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_EQ(B->SyncNow(), QString());
+    ASSERT_NE(B->Find(uid), nullptr);
+    EXPECT_EQ(B->Find(uid)->Name, "Plan the trip");
+    for (Machine* machine : {B.get(), A.get()}) {
+        EXPECT_EQ(machine->SyncNow(), QString());
+        EXPECT_EQ(machine->Sync.LastRequests(), 1) << "only the listing, no PUT";
+    }
+}
+
+// A failed round against a mistyped address leaves the state of the right one alone: a task
+// deleted on the server meanwhile stays deleted rather than coming back from this book.
+TEST_P(TwoMachines, AFailedRoundAgainstAnotherAddressKeepsTheState) {
+    const std::string uid = A->Add("Shared", Now + 1).UID;
+    A->Add("Other", Now + 2);
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_EQ(B->SyncNow(), QString());
+    const QJsonObject before = A->StateFile();
+    ASSERT_EQ(before["entries"].toObject().size(), 2);
+
+    SyncSettings mistyped = SettingsFor(Collection);
+    mistyped.url =
+        Collection.toString().replace(QStringLiteral("/tasks/"), QStringLiteral("/taskz/"));
+    A->Sync.Configure(mistyped);
+    EXPECT_NE(A->SyncNow(), QString());
+    EXPECT_EQ(A->StateFile(), before);
+
+    B->Book.DeleteForGood(B->Find(uid)->ID);
+    ASSERT_TRUE(B->Book.Save());
+    EXPECT_EQ(B->SyncNow(), QString());
+    A->Sync.Configure(SettingsFor(Collection));
+    EXPECT_EQ(A->SyncNow(), QString());
+    ASSERT_NE(A->Find(uid), nullptr);
+    EXPECT_TRUE(A->Find(uid)->Removed);
+    EXPECT_EQ(B->SyncNow(), QString());
+    EXPECT_EQ(B->Find(uid), nullptr) << "the deleted task came back";
+}
+
+// A server that suddenly lists nothing does not empty the book: the round refuses, says so,
+// and moves the tasks to the Trash only when told to.
+TEST_P(TwoMachines, AServerThatLostEverythingDoesNotEmptyTheBook) {
+    for (const char* name : {"One", "Two", "Three", "Four", "Five"})
+        A->Add(name, Now + 1);
+    EXPECT_EQ(A->SyncNow(), QString());
+    CalDavClient wiper(CalDavOptions{Collection, User, Password});
+    const auto listed = wiper.Changes({});
+    ASSERT_TRUE(std::holds_alternative<CalDavListing>(listed));
+    ASSERT_EQ(std::get<CalDavListing>(listed).changed.size(), 5u);
+    for (const auto& [href, etag] : std::get<CalDavListing>(listed).changed)
+        ASSERT_TRUE(std::holds_alternative<CalDavWrite>(wiper.Delete(href, {})));
+
+    const QString refused = A->SyncNow();
+    EXPECT_TRUE(refused.contains("no longer has 5 of the 5 synced tasks")) << refused.toStdString();
+    EXPECT_TRUE(A->Sync.StatusText().contains("--allow-removals"))
+        << A->Sync.StatusText().toStdString();
+    EXPECT_EQ(A->Stored().size(), 5u);
+    for (const auto& task : A->Book.Tasks())
+        EXPECT_FALSE(task->Removed) << task->Name;
+    // Asked again, the round refuses again: the removals were not forgotten.
+    EXPECT_FALSE(A->SyncNow().isEmpty());
+
+    EXPECT_EQ(A->SyncNow(true), QString());
+    EXPECT_EQ(A->Sync.StatusText(), QString());
+    ASSERT_EQ(A->Stored().size(), 5u) << "in the Trash, not deleted for good";
+    for (const auto& task : A->Stored())
+        EXPECT_TRUE(task->Removed) << task->Name;
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_TRUE(std::get<CalDavListing>(wiper.Changes({})).changed.empty())
+        << "the Trash sent nothing back";
 }

@@ -69,6 +69,15 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
     EXPECT_EQ(sync.values.command, Command::Sync);
     EXPECT_EQ(sync.values.url, "https://server/tasks/");
     EXPECT_EQ(sync.values.user, "ann");
+    EXPECT_FALSE(sync.values.allowRemovals);
+    const ParsedArguments trusting =
+        ParseCommandArguments({"sync", "--allow-removals", "--ca-file", "/etc/ca.pem",
+                               "--certificate-sha256=AB:CD"});
+    ASSERT_TRUE(trusting.complaint.isEmpty()) << trusting.complaint.toStdString();
+    EXPECT_TRUE(trusting.values.allowRemovals);
+    EXPECT_EQ(trusting.values.caFile, "/etc/ca.pem");
+    EXPECT_EQ(trusting.values.certificateSha256, "AB:CD");
+    EXPECT_FALSE(ParseCommandArguments({"sync", "--allow-removals=yes"}).complaint.isEmpty());
 
     const struct {
         QStringList arguments;
@@ -189,8 +198,10 @@ TEST(CommandArguments, UsageDescribesEverySubcommandAndItsOptions) {
         {Command::Show, "Usage: mindlark show\n", {}},
         {Command::Quit, "Usage: mindlark quit\n", {}},
         {Command::Sync,
-         "Usage: mindlark sync [--data-dir DIR] [--url URL] [--user USER]\n",
-         {"--url URL", "--user USER", "--data-dir DIR"}},
+         "Usage: mindlark sync [--data-dir DIR] [--url URL] [--user USER] [--ca-file FILE] "
+         "[--certificate-sha256 HEX]\n",
+         {"--url URL", "--user USER", "--ca-file FILE", "--certificate-sha256 HEX",
+          "--allow-removals", "--data-dir DIR"}},
     };
     const QString overview = CommandLineUsage();
     const QString subcommands =

@@ -27,6 +27,15 @@ bool LoadSyncStateOf(const TaskBook& book, SyncState& state, QString& error) {
 SyncBookChanges ApplySyncOutcome(const SyncOutcome& outcome, TaskBook& book, SyncState& state) {
     SyncBookChanges result;
     if (state.collection != outcome.collection) {
+        // Another collection (an address changed, or mistyped) takes the state's place only
+        // after a round against it went well: a failed one would drop what the state knows
+        // of the old one, and a task deleted there meanwhile would come back. Such a round
+        // leaves the book alone too; what it wrote is met again, as equal, next time. A state
+        // without entries (a first round) has nothing to lose and takes the new one at once.
+        if (!outcome.ok && !state.entries.empty()) {
+            result.allTaken = false;
+            return result;
+        }
         state = SyncState{outcome.collection, QString(), {}};
         result.stateChanged = true;
     }
@@ -83,11 +92,10 @@ SyncBookChanges ApplySyncOutcome(const SyncOutcome& outcome, TaskBook& book, Syn
             }
             result.bookChanged = true;
             break;
-        case SyncChange::Local::Remove:
-            if (task != nullptr) {
-                byUid.erase(change.uid);
-                book.DeleteForGood(task->ID);
-                task = nullptr;
+        case SyncChange::Local::Trash:
+            // Never deleted for good from here: what a server gave up can be brought back.
+            if (task != nullptr && !task->Removed) {
+                book.MoveToTrash(*task);
                 result.bookChanged = true;
             }
             break;

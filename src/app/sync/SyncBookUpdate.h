@@ -28,5 +28,9 @@ struct SyncBookChanges {
 
 // Gives the book and the state what a round decided. A task that changed here while the
 // round ran keeps its change; its entry is marked for comparing with the server again, and
-// the sync token stays where it was, so the next round merges the two.
+// the sync token stays where it was, so the next round merges the two. Given the progress of a
+// round under way (an outcome that is not ok, with no token), it takes those changes alone.
+// A task the server gave up goes to the Trash. An outcome of another collection than the
+// state's replaces the state only when it is ok or the state holds no entries; otherwise
+// nothing changes.
 SyncBookChanges ApplySyncOutcome(const SyncOutcome& outcome, TaskBook& book, SyncState& state);

@@ -8,8 +8,10 @@
 #include "sync/SyncBookUpdate.h"
 #include "sync/SyncRound.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -30,11 +32,16 @@ SyncService::SyncService(TaskCommands& commands, const Clock& clock, SecretStore
                          QObject* parent)
     : QObject(parent), FCommands(commands), FBook(commands.Book()), FClock(clock),
       FSecrets(secrets) {
+    FRelay->service = this;
     FTimer.setSingleShot(true);
     connect(&FTimer, &QTimer::timeout, this, &SyncService::StartRound);
 }
 
 SyncService::~SyncService() {
+    {
+        const std::lock_guard<std::mutex> hold(FRelay->lock);
+        FRelay->service = nullptr;
+    }
     if (FThread == nullptr)
         return;
     FThread->disconnect(this);
@@ -65,11 +72,12 @@ void SyncService::BookChanged() {
         Schedule(ChangeDelayMs);
 }
 
-void SyncService::SyncNow(std::function<void(QString)> done) {
+void SyncService::SyncNow(std::function<void(QString)> done, bool allowRemovals) {
     if (!FSettings.enabled) {
         done(QStringLiteral("sync is off"));
         return;
     }
+    FAllowRemovals = FAllowRemovals || allowRemovals;
     // The round under way may have looked at the book before the call: the caller's round
     // is the next one.
     FWaiting.push_back(std::move(done));
@@ -137,6 +145,9 @@ void SyncService::RunRound(const QString& password) {
     options.password = password;
     options.allowUnencrypted = FSettings.allowUnencrypted;
     options.timeout = RequestTimeout;
+    options.deadline = QDeadlineTimer(std::chrono::seconds(FSettings.roundLimitSeconds));
+    options.caFile = FSettings.caFile;
+    options.certificateSha256 = FSettings.certificateSha256;
     auto outcome = std::make_shared<SyncOutcome>();
     const QString refused =
         CalDavClient::RefusedAddress(options.collection, options.allowUnencrypted);
@@ -145,11 +156,28 @@ void SyncService::RunRound(const QString& password) {
         Finish(*outcome);
         return;
     }
+    SyncRoundOptions round;
+    round.allowRemovals = std::exchange(FAllowRemovals, false);
+    round.inFlight = SyncWritesInFlight;
+    FRoundHeldBack = false;
+    const QString collection = options.collection.toString();
+    round.progress = [relay = FRelay, collection](std::vector<SyncChange> changes) {
+        const std::lock_guard<std::mutex> hold(relay->lock);
+        if (relay->service == nullptr)
+            return;
+        QMetaObject::invokeMethod(
+            relay->service,
+            [service = relay->service, collection, changes = std::move(changes)]() mutable {
+                service->TakeProgress(collection, std::move(changes));
+            },
+            Qt::QueuedConnection);
+    };
     // The thread gets copies of everything: the book may change while it runs.
-    FThread = QThread::create([options, local = std::move(local), state = FState, now, outcome] {
-        CalDavClient client(options);
-        *outcome = RunSyncRound(client, options.collection.toString(), local, state, now);
-    });
+    FThread = QThread::create(
+        [options, local = std::move(local), state = FState, now, outcome, round, collection] {
+            CalDavClient client(options);
+            *outcome = RunSyncRound(client, collection, local, state, now, round);
+        });
     connect(FThread, &QThread::finished, this, [this, outcome] {
         FThread->deleteLater();
         FThread = nullptr;
@@ -158,29 +186,57 @@ void SyncService::RunRound(const QString& password) {
     FThread->start();
 }
 
-void SyncService::Finish(const SyncOutcome& outcome) {
+void SyncService::TakeProgress(const QString& collection, std::vector<SyncChange> changes) {
+    SyncOutcome part;
+    part.collection = collection;
+    part.changes = std::move(changes);
+    SyncBookChanges taken;
+    // The book's save below is the round's own: it is no change that asks for another round.
+    FSaving = true;
+    FHeldCommands << FCommands.ApplySync(part, FState, taken).HeldCommands;
+    FSaving = false;
+    if (!taken.allTaken)
+        FRoundHeldBack = true;
+    for (const int32_t id : taken.answeredElsewhere)
+        emit AnsweredElsewhere(id);
+    if (taken.stateChanged)
+        SaveState();
+}
+
+void SyncService::SaveState() {
+    QString error;
+    if (!SaveSyncState(SyncStatePath(FBook.File().FilePath()), FState, error))
+        qCWarning(lcSync) << "the sync state cannot be saved:" << error;
+}
+
+void SyncService::Finish(const SyncOutcome& finished) {
+    SyncOutcome outcome = finished;
+    // A change of the round handed over earlier that the book did not take (the task changed
+    // meanwhile) has to be reported again: the token stays.
+    if (FRoundHeldBack && outcome.collection == FState.collection)
+        outcome.syncToken = FState.syncToken;
     FLastRequests = outcome.requests;
     SyncBookChanges changes;
-    // The book's save below is the round's own: it is no change that asks for another round.
     FSaving = true;
     const TaskCommands::SyncApplied applied = FCommands.ApplySync(outcome, FState, changes);
     FSaving = false;
     for (const int32_t id : changes.answeredElsewhere)
         emit AnsweredElsewhere(id);
-    if (changes.stateChanged || !outcome.ok) {
-        QString error;
-        if (!SaveSyncState(SyncStatePath(FBook.File().FilePath()), FState, error))
-            qCWarning(lcSync) << "the sync state cannot be saved:" << error;
-    }
+    if (changes.stateChanged)
+        SaveState();
     FRunning = false;
 
+    // A command the round brought waits for the user: the status says so until the next
+    // round.
+    FHeldCommands << applied.HeldCommands;
+    QStringList lines(outcome.notes.begin(), outcome.notes.end());
+    lines << std::exchange(FHeldCommands, {});
+    const QString notes = lines.join(QStringLiteral("; "));
     int next = PeriodMs;
     if (outcome.ok) {
         FFailures = 0;
-        // A command the round brought waits for the user: the status says so until the next
-        // round.
-        SetStatus(applied.HeldCommands.join(QStringLiteral("; ")));
-        if (!changes.allTaken)
+        SetStatus(notes.isEmpty() ? QString() : tr("Sync: %1.").arg(notes));
+        if (!changes.allTaken || FRoundHeldBack)
             next = ChangeDelayMs;
     } else {
         next = std::min(MaxRetryMs, FirstRetryMs << std::min(FFailures, 10));
@@ -189,8 +245,10 @@ void SyncService::Finish(const SyncOutcome& outcome) {
                       .arg(outcome.error));
         qCInfo(lcSync) << "sync round failed:" << outcome.error;
     }
+    const QString answer =
+        !outcome.ok ? outcome.error : (outcome.removalsRefused ? notes : QString());
     for (const auto& done : std::exchange(FAnswering, {}))
-        done(outcome.ok ? QString() : outcome.error);
+        done(answer);
     emit RoundFinished(outcome.ok);
     if (!FSettings.enabled)
         return;

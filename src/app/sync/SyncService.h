@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class Clock;
 class SecretStore;
 class TaskBook;
 class TaskCommands;
+struct SyncChange;
 struct SyncOutcome;
 
 // Keeps the book in step with a calendar collection: a round at start, a few seconds after
@@ -43,11 +45,13 @@ public:
     const SyncSettings& Settings() const { return FSettings; }
     // After the book changed: a round a few seconds later, so a burst of edits is one round.
     void BookChanged();
-    // A round as soon as possible (after the one under way); `done` gets "" or the failure.
-    void SyncNow(std::function<void(QString error)> done);
+    // A round as soon as possible (after the one under way); `done` gets "" or the failure
+    // (also the note of a round that refused to move many tasks to the Trash).
+    // `allowRemovals` lets that round move them, once.
+    void SyncNow(std::function<void(QString error)> done, bool allowRemovals = false);
 
-    // "" while sync is off or the last round went well; else one line for the status bar
-    // and the tray's tooltip.
+    // "" while sync is off or the last round went well and left nothing alone; else one
+    // line for the status bar and the tray's tooltip.
     QString StatusText() const { return FStatus; }
     bool RoundRunning() const { return FRunning; }
     // The requests of the last round, for benchmarks.
@@ -71,7 +75,17 @@ private:
     void StartRound();
     void RunRound(const QString& password);
     void Finish(const SyncOutcome& outcome);
+    // A round's decisions so far: into the book and the state file at once, so a round cut
+    // short keeps them.
+    void TakeProgress(const QString& collection, std::vector<SyncChange> changes);
+    void SaveState();
     void SetStatus(const QString& text);
+
+    // How a round's thread reaches the service; the service may be gone before the round.
+    struct Relay {
+        std::mutex lock;
+        SyncService* service = nullptr;
+    };
 
     TaskCommands& FCommands;
     TaskBook& FBook;
@@ -85,6 +99,10 @@ private:
     bool FSaving = false; // our own save is not a change of the user
     int FFailures = 0;
     int FLastRequests = 0;
+    bool FAllowRemovals = false; // for the next round
+    bool FRoundHeldBack = false; // some progress of the round under way was not taken
+    QStringList FHeldCommands;   // the commands the round under way brought, held
+    std::shared_ptr<Relay> FRelay = std::make_shared<Relay>();
     QString FStatus;
     std::vector<std::function<void(QString)>> FWaiting;   // for the next round
     std::vector<std::function<void(QString)>> FAnswering; // for the round under way

@@ -9,6 +9,10 @@ SyncSettings ReadSyncSettings(const SettingsStore& store) {
     settings.url = store.ReadRegString(Keys::SyncURL).trimmed();
     settings.user = store.ReadRegString(Keys::SyncUser).trimmed();
     settings.allowUnencrypted = store.ReadRegInteger(Keys::SyncAllowUnencrypted) != 0;
+    const int limit = store.ReadRegInteger(Keys::SyncRoundLimit);
+    settings.roundLimitSeconds = limit > 0 ? limit : SyncSettings::DefaultRoundLimitSeconds;
+    settings.caFile = store.ReadRegString(Keys::SyncCaFile).trimmed();
+    settings.certificateSha256 = store.ReadRegString(Keys::SyncCertificateSha256).trimmed();
     return settings;
 }
 
