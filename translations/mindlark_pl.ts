@@ -422,6 +422,10 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>Sync failed: %1. Changes are kept and sent when the server answers.</source>
         <translation>Synchronizacja nie powiodła się: %1. Zmiany zostaną zachowane i wysłane, gdy serwer odpowie.</translation>
     </message>
+    <message>
+        <source>Sync: %1.</source>
+        <translation>Synchronizacja: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TBrowseDlg</name>
@@ -1466,6 +1470,14 @@ Czy chcesz ją teraz pobrać?</translation>
         <translation>Zezwala na zwykłe http do innego komputera: zadania i hasło są wtedy przesyłane bez szyfrowania.</translation>
     </message>
     <message>
+        <source>Certificate authority file (PEM) for a server whose certificate the system does not know; empty for the system&apos;s certificates only.</source>
+        <translation>Plik urzędu certyfikacji (PEM) dla serwera, którego certyfikatu system nie zna; pusty, aby ufać tylko certyfikatom systemu.</translation>
+    </message>
+    <message>
+        <source>SHA-256 digest of the server&apos;s own certificate, to trust that certificate alone (a failed sync shows the digest of the certificate it met).</source>
+        <translation>Skrót SHA-256 własnego certyfikatu serwera, aby ufać tylko temu certyfikatowi (nieudana synchronizacja pokazuje skrót napotkanego certyfikatu).</translation>
+    </message>
+    <message>
         <source>Mindlark - Settings</source>
         <translation>Mindlark - Ustawienia</translation>
     </message>
@@ -1732,6 +1744,18 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>allow &amp;unencrypted (http)</source>
         <translation>zezwól na połączenie &amp;bez szyfrowania (http)</translation>
+    </message>
+    <message>
+        <source>the system&apos;s certificates</source>
+        <translation>certyfikaty systemu</translation>
+    </message>
+    <message>
+        <source>CA f&amp;ile:</source>
+        <translation>p&amp;lik CA:</translation>
+    </message>
+    <message>
+        <source>certificate&apos;s SHA-256 &amp;fingerprint:</source>
+        <translation>&amp;odcisk SHA-256 certyfikatu:</translation>
     </message>
     <message>
         <source>a&amp;ddress:</source>

@@ -117,7 +117,15 @@ QList<QStringList> DescriptionTexts() {
            QT_TRANSLATE_NOOP(
                "TMindlarkSettingsForm",
                "To allow plain http to another computer: the tasks and the password then go "
-               "unencrypted.")}),
+               "unencrypted."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "Certificate authority file (PEM) for a server whose certificate the system does "
+               "not know; empty for the system's certificates only."),
+           QT_TRANSLATE_NOOP(
+               "TMindlarkSettingsForm",
+               "SHA-256 digest of the server's own certificate, to trust that certificate alone "
+               "(a failed sync shows the digest of the certificate it met).")}),
     };
 }
 

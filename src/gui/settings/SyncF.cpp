@@ -26,6 +26,12 @@ TSyncF::TSyncF(SettingsStore& store, QWidget* parent, SecretStore* secrets)
         new SecretField(passwordEdit, secrets, SecretKeys::SyncPassword, tr("sync password"));
     unencryptedBox = Tagged(new QCheckBox(tr("allow &unencrypted (http)"), this), 4);
     unencryptedBox->setObjectName("cboxSyncUnencrypted");
+    caFileEdit = Tagged(new QLineEdit(this), 5);
+    caFileEdit->setObjectName("edSyncCaFile");
+    caFileEdit->setPlaceholderText(tr("the system's certificates"));
+    digestEdit = Tagged(new QLineEdit(this), 6);
+    digestEdit->setObjectName("edSyncCertificateSha256");
+    digestEdit->setPlaceholderText(QStringLiteral("AB:CD:…"));
 
     urlLabel = new QLabel(tr("a&ddress:"), this);
     urlLabel->setBuddy(urlEdit);
@@ -33,6 +39,10 @@ TSyncF::TSyncF(SettingsStore& store, QWidget* parent, SecretStore* secrets)
     userLabel->setBuddy(userEdit);
     passwordLabel = new QLabel(tr("&password:"), this);
     passwordLabel->setBuddy(passwordEdit);
+    caFileLabel = new QLabel(tr("CA f&ile:"), this);
+    caFileLabel->setBuddy(caFileEdit);
+    digestLabel = new QLabel(tr("certificate's SHA-256 &fingerprint:"), this);
+    digestLabel->setBuddy(digestEdit);
 
     auto* layout = new QFormLayout(this);
     layout->addRow(enabledBox);
@@ -40,6 +50,8 @@ TSyncF::TSyncF(SettingsStore& store, QWidget* parent, SecretStore* secrets)
     layout->addRow(userLabel, userEdit);
     layout->addRow(passwordLabel, passwordEdit);
     layout->addRow(unencryptedBox);
+    layout->addRow(caFileLabel, caFileEdit);
+    layout->addRow(digestLabel, digestEdit);
     connect(enabledBox, &QCheckBox::toggled, this, [this] { EnabledToggled(); });
     EnabledToggled();
 }
@@ -49,6 +61,8 @@ void TSyncF::LoadSettings() {
     urlEdit->setText(FSettings.ReadString(Keys::SyncURL));
     userEdit->setText(FSettings.ReadString(Keys::SyncUser));
     unencryptedBox->setChecked(FSettings.ReadInteger(Keys::SyncAllowUnencrypted) != 0);
+    caFileEdit->setText(FSettings.ReadString(Keys::SyncCaFile));
+    digestEdit->setText(FSettings.ReadString(Keys::SyncCertificateSha256));
     EnabledToggled();
     FPassword->Load();
 }
@@ -65,10 +79,18 @@ bool TSyncF::SaveSettings() {
             urlEdit->setFocus();
             return false;
         }
+        if (const QString digest = CalDavClient::RefusedCertificateDigest(digestEdit->text());
+            !digest.isEmpty()) {
+            FSaveError = tr("Sync cannot use this calendar: %1.").arg(digest);
+            digestEdit->setFocus();
+            return false;
+        }
     }
     if (!Put(Keys::SyncEnabled, enabled ? 1 : 0) || !Put(Keys::SyncURL, url) ||
         !Put(Keys::SyncUser, userEdit->text().trimmed()) ||
-        !Put(Keys::SyncAllowUnencrypted, unencryptedBox->isChecked() ? 1 : 0))
+        !Put(Keys::SyncAllowUnencrypted, unencryptedBox->isChecked() ? 1 : 0) ||
+        !Put(Keys::SyncCaFile, caFileEdit->text().trimmed()) ||
+        !Put(Keys::SyncCertificateSha256, digestEdit->text().trimmed()))
         return false;
     FPassword->Save();
     return true;
@@ -76,8 +98,9 @@ bool TSyncF::SaveSettings() {
 
 void TSyncF::EnabledToggled() {
     const bool on = enabledBox->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{urlEdit, userEdit, unencryptedBox,
-                                                            urlLabel, userLabel, passwordLabel})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             urlEdit, userEdit, unencryptedBox, caFileEdit, digestEdit, urlLabel, userLabel,
+             passwordLabel, caFileLabel, digestLabel})
         control->setEnabled(on);
     passwordEdit->setEnabled(on && FPassword->Available());
 }

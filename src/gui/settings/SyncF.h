@@ -10,7 +10,8 @@ class SecretStore;
 
 // The "Sync" group: one calendar collection on a CalDAV server that keeps the tasks of every
 // machine in step: on/off, its address, the user and password (the password in the secret
-// store), and whether plain HTTP may go to another machine.
+// store), whether plain HTTP may go to another machine, and the trust for a server whose
+// certificate the system does not vouch for (its CA file, or its certificate's SHA-256 digest).
 class TSyncF : public TSettingsFrame {
     Q_OBJECT
 
@@ -30,6 +31,10 @@ private:
     QLineEdit* userEdit;
     QLineEdit* passwordEdit;
     QCheckBox* unencryptedBox;
+    QLineEdit* caFileEdit;
+    QLineEdit* digestEdit;
+    QLabel* caFileLabel;
+    QLabel* digestLabel;
     QLabel* urlLabel;
     QLabel* userLabel;
     QLabel* passwordLabel;
