@@ -1,6 +1,7 @@
 // The command line against the real program on a private session bus, and against the task
 // file when no copy runs.
 #include "AppTitle.h"
+#include "CalDavClient.h"
 #include "ControlBus.h"
 #include "DateTimeConversion.h"
 #include "PrivateBus.h"
@@ -354,6 +355,50 @@ TEST_F(ProgramControl, SyncWithoutProgramCarriesTasksBetweenTwoDataFolders) {
     const Outcome down = sync(other, "right password");
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_TRUE(down.err.contains("cannot reach 127.0.0.1")) << down.err.toStdString();
+}
+
+// A server that lost every task: the round refuses to follow it, says how to let it through,
+// and with --allow-removals moves the tasks to the Trash rather than deleting them.
+TEST_F(ProgramControl, SyncRefusesAMassRemovalUntilAllowed) {
+    RadicaleServer server(QStringLiteral("ann"), QStringLiteral("pw"));
+    const QString started = server.Start();
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    QUrl collection;
+    const QString made = server.CreateCalendar(QStringLiteral("tasks"), collection);
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    for (const char* name : {"One", "Two", "Three", "Four"})
+        ASSERT_EQ(Add({name, "--at", "2030-05-03T16:00"}).exitCode, 0);
+    auto sync = [&](const QStringList& more) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = Environment();
+        env.insert("MINDLARK_SYNC_PASSWORD", "pw");
+        process->setProcessEnvironment(env);
+        process->start(MINDLARK_EXE, QStringList{"sync", "--data-dir", Data(), "--url",
+                                                 collection.toString(), "--user", "ann"} +
+                                         more);
+        return Finish(*process);
+    };
+    ASSERT_EQ(sync({}).exitCode, 0);
+    CalDavClient wiper(CalDavOptions{collection, "ann", "pw"});
+    const auto listed = wiper.Changes({});
+    ASSERT_TRUE(std::holds_alternative<CalDavListing>(listed));
+    for (const auto& [href, etag] : std::get<CalDavListing>(listed).changed)
+        ASSERT_TRUE(std::holds_alternative<CalDavWrite>(wiper.Delete(href, {})));
+
+    const Outcome refused = sync({});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith("mindlark: sync: the server no longer has 4 of the 4 "
+                                       "synced tasks"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("--allow-removals"));
+    for (const auto& task : SavedTasks())
+        EXPECT_FALSE(task->Removed) << task->Name;
+
+    const Outcome allowed = sync({"--allow-removals"});
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err.toStdString();
+    ASSERT_EQ(SavedTasks().size(), 4u);
+    for (const auto& task : SavedTasks())
+        EXPECT_TRUE(task->Removed) << task->Name;
 }
 
 TEST_F(ProgramControl, SyncWhileRunningAsksTheProgram) {
