@@ -70,9 +70,8 @@ TEST(CommandArguments, GoodArgumentsAreRead) {
     EXPECT_EQ(sync.values.url, "https://server/tasks/");
     EXPECT_EQ(sync.values.user, "ann");
     EXPECT_FALSE(sync.values.allowRemovals);
-    const ParsedArguments trusting =
-        ParseCommandArguments({"sync", "--allow-removals", "--ca-file", "/etc/ca.pem",
-                               "--certificate-sha256=AB:CD"});
+    const ParsedArguments trusting = ParseCommandArguments(
+        {"sync", "--allow-removals", "--ca-file", "/etc/ca.pem", "--certificate-sha256=AB:CD"});
     ASSERT_TRUE(trusting.complaint.isEmpty()) << trusting.complaint.toStdString();
     EXPECT_TRUE(trusting.values.allowRemovals);
     EXPECT_EQ(trusting.values.caFile, "/etc/ca.pem");
