@@ -2,6 +2,7 @@
 #include "ICalendarMapping.h"
 
 #include "DateTimeConversion.h"
+#include "ICalendarMoments.h"
 #include "ICalendarVocabulary.h"
 #include "storage/RealNumber.h"
 #include "storage/TaskFileFormat.h"
@@ -21,8 +22,9 @@ using namespace ICalendarVocabulary;
 namespace {
 
 // The fields the standard properties carry; every other stored key goes into an X- property.
-constexpr std::string_view StandardKeys[] = {"Name", "Text",       "Start",
-                                             "Stop", "Activation", "Ended"};
+// Start and Activation travel in both: a peer may drop DTSTART or move DUE, and the import
+// tells such a change from the exact values it knows this program wrote.
+constexpr std::string_view StandardKeys[] = {"Name", "Text", "Stop", "Ended"};
 
 // The system zone as libical knows it; nothing when it has no data for it (times are then
 // written floating, which other programs read as local time too).
@@ -33,8 +35,13 @@ icaltimezone* SystemZone(std::string& tzid) {
     return icaltimezone_get_builtin_timezone(tzid.c_str());
 }
 
+// A wall-clock time the zone skips (the hour lost when summer time begins) is written as the
+// moment it rings at, which is what every reader makes of it too.
 icaltimetype WallClock(TDateTime value) {
-    const DateTimeParts p = DecodeDateTime(value);
+    DateTimeParts p = DecodeDateTime(value);
+    const QDateTime real = ToQDateTime(value);
+    if (real.time().hour() != p.hour || real.time().minute() != p.minute)
+        p = DecodeDateTime(FromQDateTime(real));
     icaltimetype t = icaltime_null_time();
     t.year = static_cast<int>(p.year);
     t.month = p.month;
@@ -72,29 +79,53 @@ void AddLocalTime(icalcomponent* todo, icalproperty* property, const std::string
 
 // The standard rule closest to the task's; empty when it has none. Where ours differs from
 // what RFC 5545 can say, the X-MINDLARK- cycle keys keep the exact rule for this program.
-std::string RuleText(const TTask& task) {
+// The rule is written from `anchor`, the occurrence the task has reached (its DUE): where our
+// months cut a day a month lacks, the cut sticks (31 Jan, 28 Feb, 28 Mar...), and from the
+// occurrence it has become the standard rule goes on as ours does.
+std::string RuleText(const TTask& task, TDateTime anchor) {
     if (!HasValidCycle(task))
         return {};
     static constexpr const char* Freq[] = {"MINUTELY", "HOURLY",  "DAILY",
                                            "WEEKLY",   "MONTHLY", "YEARLY"};
     std::string rule;
     const std::string interval = ";INTERVAL=" + std::to_string(task.Cycle_2);
-    const int startDay = DecodeDateTime(task.Start).day;
+    // The day the rule falls on, before the weekend rule moves it.
+    const DateTimeParts regular = DecodeDateTime(RuleOccurrenceFrom(task, anchor));
+    const int anchorDay = regular.day;
+    const bool weekend = WeekendInRule(task);
+    // The weekend rule: the last weekday among the day and the two before it.
+    auto weekdayOf = [&](const std::string& days) {
+        return ";BYMONTHDAY=" + days + ";BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1";
+    };
     switch (task.CycleMode) {
     case 1:
         rule = std::string("FREQ=") + Freq[task.Cycle_1] + interval;
-        // Our months cut a day the month lacks to its last day, and the cut sticks (31 Jan,
-        // 28 Feb, 28 Mar...), where the standard skips the month. No RRULE says "sticks", so
-        // this writes the closest one, the cut without the stickiness; the cycle keys restore
-        // the exact rule on import.
-        if (task.Cycle_1 == 4 && startDay > 28)
-            rule += ";BYMONTHDAY=" + DayRange(28, startDay) + ";BYSETPOS=-1";
-        if (task.Cycle_1 == 5 && startDay == 29 && DecodeDateTime(task.Start).month == 2)
-            rule += ";BYMONTH=2;BYMONTHDAY=28,29;BYSETPOS=-1";
+        // The standard skips a month that lacks the day where ours cuts it to the month's
+        // last day: the last of 28..D is the same as ours up to the next cut, after which the
+        // next export writes the rule from the cut day.
+        if (task.Cycle_1 == 4 && weekend)
+            rule += weekdayOf(DayRange(anchorDay > 28 ? 26 : anchorDay - 2, anchorDay));
+        else if (task.Cycle_1 == 4 && anchorDay > 28)
+            rule += ";BYMONTHDAY=" + DayRange(28, anchorDay) + ";BYSETPOS=-1";
+        if (task.Cycle_1 == 5 && weekend)
+            rule += ";BYMONTH=" + std::to_string(regular.month) +
+                    weekdayOf(DayRange(anchorDay - 2, anchorDay));
+        // From 29 February the cut to the 28th sticks for good: DTSTART is the 29th, every
+        // later year the 28th.
+        if (task.Cycle_1 == 5 && anchorDay == 29 && regular.month == 2)
+            rule += ";BYMONTH=2;BYMONTHDAY=28";
         break;
     case 2: {
         rule = "FREQ=MONTHLY" + interval + ";BYMONTHDAY=";
         const int target = task.Cycle_1 + 1;
+        if (weekend) {
+            rule = "FREQ=MONTHLY" + interval +
+                   weekdayOf(target == 33   ? "-3,-2,-1"
+                             : target == 32 ? "-4,-3,-2"
+                             : target > 28  ? DayRange(26, target)
+                                            : DayRange(target - 2, target));
+            break;
+        }
         // Day D of a month that lacks it falls on the month's last day here, while the
         // standard skips such a month: the last of 28..D is the same day in every month.
         if (target <= 28)
@@ -120,7 +151,7 @@ std::string RuleText(const TTask& task) {
     default:
         return {};
     }
-    if (task.Stop > 0.0)
+    if (task.Stop > 0.0 && IsWritableMoment(task.Stop))
         rule += ";UNTIL=" + UtcText(task.Stop);
     return rule;
 }
@@ -138,6 +169,35 @@ std::string WithLf(std::string_view text) {
             out += text[i];
     return out;
 }
+void AddUtcX(icalcomponent* todo, const char* name, TDateTime value) {
+    AddX(todo, name, UtcText(value));
+}
+
+// The reminder as every peer rings it: at DUE for each occurrence of a repeating task, else at
+// the moment itself; ACKNOWLEDGED (RFC 9074) says the rings before it were answered.
+icalcomponent* Alarm(const TTask& task, const TWrittenMoments& m) {
+    icalcomponent* alarm = icalcomponent_new_valarm();
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icalcomponent_add_property(
+        alarm, icalproperty_new_description(task.Name.empty() ? " " : task.Name.c_str()));
+    icaltriggertype trigger{};
+    trigger.time = icaltime_null_time();
+    trigger.duration = icaldurationtype_null_duration();
+    icalproperty* p;
+    if (m.AlarmRelative) {
+        p = icalproperty_new_trigger(trigger);
+        icalproperty_add_parameter(p, icalparameter_new_related(ICAL_RELATED_END));
+    } else {
+        trigger.time = Utc(m.AlarmAt);
+        p = icalproperty_new_trigger(trigger);
+        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATETIME));
+    }
+    icalcomponent_add_property(alarm, p);
+    if (m.Acknowledged)
+        icalcomponent_add_property(alarm, icalproperty_new_acknowledged(Utc(*m.Acknowledged)));
+    return alarm;
+}
+
 icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTime now) {
     icalcomponent* todo = icalcomponent_new_vtodo();
     // A task read straight from an older file, outside the book, has no UID yet.
@@ -147,10 +207,12 @@ icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTi
     icalcomponent_add_property(todo, icalproperty_new_summary(task.Name.c_str()));
     if (!task.Text.empty())
         icalcomponent_add_property(todo, icalproperty_new_description(WithLf(task.Text).c_str()));
-    AddLocalTime(todo, icalproperty_new_dtstart(WallClock(task.Start)), tzid);
-    if (task.Activation > 0.0)
-        AddLocalTime(todo, icalproperty_new_due(WallClock(task.Activation)), tzid);
-    const std::string rule = RuleText(task);
+    const TWrittenMoments m = WrittenMoments(task);
+    if (m.Start)
+        AddLocalTime(todo, icalproperty_new_dtstart(WallClock(*m.Start)), tzid);
+    if (m.Due)
+        AddLocalTime(todo, icalproperty_new_due(WallClock(*m.Due)), tzid);
+    const std::string rule = m.Repeats ? RuleText(task, *m.Due) : std::string();
     if (!rule.empty())
         icalcomponent_add_property(
             todo, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
@@ -163,6 +225,12 @@ icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTi
                                                                         : ICAL_STATUS_NEEDSACTION));
     if (task.Ended)
         icalcomponent_add_property(todo, icalproperty_new_completed(Utc(now)));
+    if (m.Snooze)
+        AddUtcX(todo, "X-MOZ-SNOOZE-TIME", *m.Snooze);
+    if (m.Acknowledged)
+        AddUtcX(todo, "X-MOZ-LASTACK", *m.Acknowledged);
+    if (m.Alarm)
+        icalcomponent_add_component(todo, Alarm(task, m));
 
     // The other stored fields, as the task file writes them.
     std::string lines;
@@ -186,13 +254,85 @@ icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTi
 
 namespace {
 
-// A calendar with the system zone's VTIMEZONE and one VTODO per task that `add` is given.
-QByteArray CalendarText(const std::function<void(const std::function<void(icalcomponent*)>&,
+// The year of the earliest moment a task writes: its zone is needed from there on.
+int64_t FirstYear(const TTask& task) {
+    int64_t year = 9999;
+    for (const TDateTime t : {task.Start, task.Activation, task.Stop})
+        if (IsWritableMoment(t))
+            year = std::min(year, DecodeDateTime(t).year);
+    return year;
+}
+
+icaltimetype ObservanceStart(icalcomponent* o) {
+    icalproperty* p = icalcomponent_get_first_property(o, ICAL_DTSTART_PROPERTY);
+    return p ? icalproperty_get_dtstart(p) : icaltime_null_time();
+}
+
+// The zone's observances from `fromYear` on: libical's zones reach back to 1880, which a
+// task of today does not need (and a date before 1900 some readers refuse). An observance
+// whose rule or single change ended before then goes; when no observance that stays began
+// before `fromYear`, the last one that went is kept, beginning on 1 January of that year,
+// so that the offset in force then is still said.
+void TrimZone(icalcomponent* zone, int64_t fromYear) {
+    std::vector<icalcomponent*> ended;
+    icalcomponent* lastEnded = nullptr;
+    icaltimetype lastEnd = icaltime_null_time();
+    bool keptEarlier = false;
+    for (icalcomponent* o = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); o;
+         o = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        const icaltimetype start = ObservanceStart(o);
+        icaltimetype end = start;
+        bool endless = false;
+        if (icalproperty* rule = icalcomponent_get_first_property(o, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype r = icalproperty_get_rrule(rule);
+            endless = icaltime_is_null_time(r.until) && r.count == 0;
+            if (!icaltime_is_null_time(r.until))
+                end = r.until;
+        }
+        if (endless || end.year >= fromYear) {
+            keptEarlier |= start.year < fromYear;
+            continue;
+        }
+        ended.push_back(o);
+        if (!lastEnded || icaltime_compare(end, lastEnd) > 0) {
+            lastEnded = o;
+            lastEnd = end;
+        }
+    }
+    for (icalcomponent* o : ended) {
+        if (o == lastEnded && !keptEarlier)
+            continue;
+        icalcomponent_remove_component(zone, o);
+        icalcomponent_free(o);
+    }
+    if (lastEnded && !keptEarlier) {
+        while (icalproperty* rule = icalcomponent_get_first_property(lastEnded, ICAL_RRULE_PROPERTY)) {
+            icalcomponent_remove_property(lastEnded, rule);
+            icalproperty_free(rule);
+        }
+        while (icalproperty* rdate = icalcomponent_get_first_property(lastEnded, ICAL_RDATE_PROPERTY)) {
+            icalcomponent_remove_property(lastEnded, rdate);
+            icalproperty_free(rdate);
+        }
+        icaltimetype start = icaltime_null_time();
+        start.year = static_cast<int>(fromYear);
+        start.month = 1;
+        start.day = 1;
+        start.is_date = 0;
+        if (icalproperty* p = icalcomponent_get_first_property(lastEnded, ICAL_DTSTART_PROPERTY))
+            icalproperty_set_dtstart(p, start);
+    }
+}
+
+// A calendar with the system zone's VTIMEZONE (from `fromYear` on) and one VTODO per task
+// that `add` is given.
+QByteArray CalendarText(int64_t fromYear,
+                        const std::function<void(const std::function<void(icalcomponent*)>&,
                                                  const std::string&)>& add) {
     ComponentPtr calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(),
-                               icalproperty_new_prodid("-//Quillon's Software//Mindlark//EN"));
+                               icalproperty_new_prodid("-//Quillon's Software//Mindlark Reminders 1.0//EN"));
     std::string tzid;
     if (icaltimezone* zone = SystemZone(tzid)) {
         icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
@@ -200,6 +340,7 @@ QByteArray CalendarText(const std::function<void(const std::function<void(icalco
         // other readers look up.
         if (icalproperty* id = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
             icalproperty_set_tzid(id, tzid.c_str());
+        TrimZone(vtimezone, std::clamp<int64_t>(fromYear - 1, 1900, 2030));
         icalcomponent_add_component(calendar.get(), vtimezone);
     } else {
         tzid.clear();
@@ -214,7 +355,11 @@ QByteArray CalendarText(const std::function<void(const std::function<void(icalco
 } // namespace
 
 QByteArray ExportICalendar(const TaskList& tasks, TDateTime now) {
-    return CalendarText([&](const auto& put, const std::string& tzid) {
+    int64_t fromYear = DecodeDateTime(now).year;
+    for (const auto& task : tasks)
+        if (task->ID != -10)
+            fromYear = std::min(fromYear, FirstYear(*task));
+    return CalendarText(fromYear, [&](const auto& put, const std::string& tzid) {
         for (const auto& task : tasks)
             if (task->ID != -10)
                 put(TaskComponent(*task, tzid, now));
@@ -222,9 +367,11 @@ QByteArray ExportICalendar(const TaskList& tasks, TDateTime now) {
 }
 
 QByteArray ExportTaskResource(const TTask& task, TDateTime now, TDateTime modified) {
-    return CalendarText([&](const auto& put, const std::string& tzid) {
+    return CalendarText(std::min(DecodeDateTime(now).year, FirstYear(task)),
+                        [&](const auto& put, const std::string& tzid) {
         icalcomponent* todo = TaskComponent(task, tzid, now);
-        icalcomponent_add_property(todo, icalproperty_new_lastmodified(Utc(modified)));
+        if (IsWritableMoment(modified))
+            icalcomponent_add_property(todo, icalproperty_new_lastmodified(Utc(modified)));
         put(todo);
     });
 }

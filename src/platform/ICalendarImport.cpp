@@ -3,6 +3,8 @@
 #include "ICalendarMapping.h"
 
 #include "DateTimeConversion.h"
+#include "ICalendarMoments.h"
+#include "ICalendarReader.h"
 #include "ICalendarVocabulary.h"
 #include "storage/IniDocument.h"
 #include "storage/RealNumber.h"
@@ -10,6 +12,7 @@
 #include "task/ActivationToConfirm.h"
 #include "task/CycleArithmetic.h"
 #include "task/NewTask.h"
+#include "task/ReminderRules.h"
 
 #include <QTimeZone>
 
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,7 +31,8 @@ using namespace ICalendarVocabulary;
 namespace {
 
 // One-time tasks made from a foreign rule look this many occurrences ahead at most.
-constexpr int MaxOccurrenceWalk = 100000;
+// Daily and longer rules are walked from DTSTART: 100 years of days.
+constexpr int MaxOccurrenceWalk = 40000;
 
 std::string WithCrLf(std::string_view text) {
     std::string out;
@@ -42,108 +47,11 @@ std::string WithCrLf(std::string_view text) {
     return out;
 }
 
-struct Fault {
-    int line = 0;
-    std::string why;
-};
-
-bool IsNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
-}
-
 std::string Upper(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-bool ValidTimeValue(const std::string& value) {
-    const icaltimetype t = icaltime_from_string(value.c_str());
-    return !icaltime_is_null_time(t) && icaltime_is_valid_time(t);
-}
-
-// libical reads past most faults and leaves notes in the tree without their line, so the
-// file's structure and the values this mapping relies on are checked here first.
-std::optional<Fault> CheckStructure(const QByteArray& text) {
-    struct Logical {
-        int line;
-        std::string text;
-    };
-    std::vector<Logical> lines;
-    int number = 0;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = text.indexOf('\n', pos);
-        if (end < 0)
-            end = text.size();
-        std::string physical(text.constData() + pos, static_cast<size_t>(end - pos));
-        pos = end + 1;
-        ++number;
-        if (!physical.empty() && physical.back() == '\r')
-            physical.pop_back();
-        if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t')) {
-            if (lines.empty())
-                return Fault{number, "a folded line with no line before it"};
-            lines.back().text += physical.substr(1);
-        } else if (!physical.empty()) {
-            lines.push_back({number, physical});
-        }
-    }
-    if (lines.empty())
-        return Fault{1, "the file is empty"};
-    std::vector<std::string> open;
-    for (const auto& [line, content] : lines) {
-        size_t i = 0;
-        while (i < content.size() && IsNameChar(content[i]))
-            ++i;
-        if (i == 0)
-            return Fault{line, "expected a property name"};
-        const std::string name = Upper(std::string_view(content).substr(0, i));
-        bool quoted = false;
-        while (i < content.size() && (quoted || content[i] != ':')) {
-            if (content[i] == '"')
-                quoted = !quoted;
-            ++i;
-        }
-        if (i == content.size())
-            return Fault{line, "'" + name + "' has no ':' before its value"};
-        const std::string params = content.substr(name.size(), i - name.size());
-        const std::string value = content.substr(i + 1);
-        if (lines.front().line == line && !(name == "BEGIN" && Upper(value) == "VCALENDAR"))
-            return Fault{line, "the file does not start with BEGIN:VCALENDAR"};
-        if (name == "BEGIN") {
-            if (open.empty() && line != lines.front().line)
-                return Fault{line, "content after END:VCALENDAR"};
-            open.push_back(Upper(value));
-        } else if (name == "END") {
-            if (open.empty() || open.back() != Upper(value))
-                return Fault{line,
-                             "END:" + value + " does not close " +
-                                 (open.empty() ? std::string("anything") : "BEGIN:" + open.back())};
-            open.pop_back();
-        } else if (open.empty()) {
-            return Fault{line, "content after END:VCALENDAR"};
-        } else if (name == "RRULE") {
-            if (icalrecurrencetype_from_string(value.c_str()).freq == ICAL_NO_RECURRENCE)
-                return Fault{line, "cannot read the rule '" + value + "'"};
-        } else if ((name == "DTSTART" || name == "DTEND" || name == "DUE" || name == "EXDATE" ||
-                    name == "RDATE" || name == "RECURRENCE-ID") &&
-                   Upper(params).find("VALUE=PERIOD") == std::string::npos) {
-            size_t from = 0;
-            while (from <= value.size()) {
-                size_t comma = value.find(',', from);
-                if (comma == std::string::npos)
-                    comma = value.size();
-                if (!ValidTimeValue(value.substr(from, comma - from)))
-                    return Fault{line, "cannot read the time '" + value + "' of " + name};
-                from = comma + 1;
-            }
-        }
-    }
-    if (!open.empty())
-        return Fault{lines.back().line, "BEGIN:" + open.back() + " is never closed"};
-    return std::nullopt;
 }
 
 std::string ZoneName(const icaltimezone* zone) {
@@ -279,9 +187,69 @@ RuleReading ReadRule(const std::string& rule, TDateTime start) {
     return r;
 }
 
+bool HasByParts(const icalrecurrencetype& r) {
+    const short* lists[] = {r.by_second,   r.by_minute,  r.by_hour,  r.by_day,    r.by_month_day,
+                            r.by_year_day, r.by_week_no, r.by_month, r.by_set_pos};
+    for (const short* list : lists)
+        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX)
+            return true;
+    return false;
+}
+
+// A moment of the file as UTC seconds.
+time_t UtcSeconds(icaltimetype t) {
+    return icaltime_as_timet_with_zone(t, icaltime_is_utc(t) || t.zone == nullptr
+                                              ? icaltimezone_get_utc_timezone()
+                                              : const_cast<icaltimezone*>(t.zone));
+}
+
+TDateTime FromUtcSeconds(time_t secs) {
+    return FromQDateTime(QDateTime::fromSecsSinceEpoch(secs));
+}
+
+// A rule of seconds, minutes or hours without BY parts steps by a fixed length: its
+// occurrences around `now` are found by arithmetic, however old DTSTART is or however large
+// COUNT. `consider` is given the last occurrence before now and the next ones after it.
+template <typename Consider>
+void FixedStepOccurrences(const icalrecurrencetype& r, icaltimetype dtstart, TDateTime now,
+                          size_t excluded, Consider consider) {
+    const int64_t unit = r.freq == ICAL_SECONDLY_RECURRENCE   ? 1
+                         : r.freq == ICAL_MINUTELY_RECURRENCE ? 60
+                                                              : 3600;
+    const int64_t step = unit * std::max<int64_t>(1, r.interval);
+    const int64_t first = UtcSeconds(dtstart);
+    const int64_t nowSecs = QDateTime(ToQDateTime(now)).toSecsSinceEpoch();
+    int64_t last = std::numeric_limits<int64_t>::max();
+    if (r.count > 0)
+        last = first + (int64_t{r.count} - 1) * step;
+    if (!icaltime_is_null_time(r.until)) {
+        icaltimetype until = r.until;
+        if (until.zone == nullptr && !icaltime_is_utc(until))
+            until.zone = dtstart.zone;
+        const int64_t untilSecs = UtcSeconds(until);
+        if (untilSecs < first)
+            last = first - step;
+        else
+            last = std::min(last, first + (untilSecs - first) / step * step);
+    }
+    const int64_t k = nowSecs < first ? 0 : (nowSecs - first) / step;
+    const int64_t before = first + k * step;
+    if (before <= last && before <= nowSecs)
+        consider(FromUtcSeconds(before));
+    // EXDATEs can take out at most as many occurrences as there are.
+    for (size_t i = 0; i <= excluded; ++i) {
+        const int64_t next = before + (before <= nowSecs ? int64_t(i) + 1 : int64_t(i)) * step;
+        if (next > last)
+            break;
+        consider(FromUtcSeconds(next));
+    }
+}
+
 // The next occurrence after `now` of the component's own recurrence (RRULE, RDATE, EXDATE),
-// or its last one when none is left.
-TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now) {
+// or its last one when none is left. The walk along a rule is bounded; a rule whose next
+// occurrence it does not reach leaves `reached` false.
+TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, bool& reached) {
+    reached = true;
     std::vector<TDateTime> excluded;
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
@@ -290,8 +258,9 @@ TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now) 
             t.zone = dtstart.zone;
         excluded.push_back(ToLocal(t));
     }
+    std::sort(excluded.begin(), excluded.end());
     auto isExcluded = [&](TDateTime t) {
-        return std::find(excluded.begin(), excluded.end(), t) != excluded.end();
+        return std::binary_search(excluded.begin(), excluded.end(), t);
     };
     std::optional<TDateTime> next;
     TDateTime last = ToLocal(dtstart);
@@ -306,17 +275,55 @@ TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now) 
         }
     };
     if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
-        icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), dtstart);
-        if (it) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        const bool fixedStep = rule.freq == ICAL_SECONDLY_RECURRENCE ||
+                               rule.freq == ICAL_MINUTELY_RECURRENCE ||
+                               rule.freq == ICAL_HOURLY_RECURRENCE;
+        if (fixedStep && !HasByParts(rule)) {
+            FixedStepOccurrences(rule, dtstart, now, excluded.size(), consider);
+        } else if (fixedStep) {
+            // Seconds, minutes or hours picked by BY parts: libical may step through every
+            // second between two occurrences, so the rule is not followed at all.
+            reached = false;
+        } else if (icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart)) {
+            // Without COUNT the walk may begin a year before now rather than at an old
+            // DTSTART; libical places the start by arithmetic.
+            const time_t yearAgo =
+                QDateTime(ToQDateTime(now)).toSecsSinceEpoch() - 366 * 24 * 3600;
+            if (rule.count == 0 && UtcSeconds(dtstart) < yearAgo) {
+                icaltimetype from = icaltime_from_timet_with_zone(
+                    yearAgo, 0, icaltimezone_get_utc_timezone());
+                if (dtstart.zone && !icaltime_is_utc(dtstart)) {
+                    from = icaltime_convert_to_zone(from, const_cast<icaltimezone*>(dtstart.zone));
+                } else if (!icaltime_is_utc(dtstart)) {
+                    // Floating time is local time.
+                    const QDateTime local = QDateTime::fromSecsSinceEpoch(yearAgo);
+                    from = icaltime_null_time();
+                    from.year = local.date().year();
+                    from.month = local.date().month();
+                    from.day = local.date().day();
+                    from.hour = local.time().hour();
+                    from.minute = local.time().minute();
+                    from.second = local.time().second();
+                }
+                from.is_date = dtstart.is_date;
+                icalrecur_iterator_set_start(it, from);
+            }
+            bool found = false;
             for (int i = 0; i < MaxOccurrenceWalk; ++i) {
                 const icaltimetype t = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(t))
+                if (icaltime_is_null_time(t)) {
+                    found = true;
                     break;
+                }
                 const TDateTime local = ToLocal(t);
                 consider(local);
-                if (local > now && !isExcluded(local))
+                if (local > now && !isExcluded(local)) {
+                    found = true;
                     break;
+                }
             }
+            reached = found;
             icalrecur_iterator_free(it);
         }
     } else {
@@ -344,7 +351,175 @@ std::string Summary(icalcomponent* c) {
     return summary ? summary : "";
 }
 
-// A component this program wrote: its X-MINDLARK- keys give every field back.
+int64_t Seconds(TDateTime value) {
+    const int64_t ms = DateTimeToMs(value);
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+bool SameSecond(TDateTime a, TDateTime b) {
+    return Seconds(a) == Seconds(b);
+}
+
+// A time property's value; nothing when the component does not carry it.
+std::optional<icaltimetype> TimeOf(icalcomponent* c, icalproperty_kind kind) {
+    icalproperty* p = icalcomponent_get_first_property(c, kind);
+    if (!p)
+        return std::nullopt;
+    const icaltimetype t =
+        kind == ICAL_DUE_PROPERTY ? icalcomponent_get_due(c) : icalcomponent_get_dtstart(c);
+    if (icaltime_is_null_time(t))
+        return std::nullopt;
+    return t;
+}
+
+// A date-only value keeps the time of day of `timeFrom`: a peer that shows dates only has
+// not moved the time.
+TDateTime MomentOf(icaltimetype t, TDateTime timeFrom) {
+    if (!t.is_date)
+        return ToLocal(t);
+    const DateTimeParts p = DecodeDateTime(timeFrom);
+    return EncodeDateTime(t.year, t.month, t.day, p.hour, p.minute, p.second);
+}
+
+// The latest UTC value of the X- properties whose name starts with `prefix`.
+std::optional<TDateTime> LatestX(icalcomponent* c, std::string_view prefix) {
+    std::optional<TDateTime> latest;
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        const char* value = icalproperty_get_x(p);
+        if (!name || !value || !Upper(name).starts_with(prefix))
+            continue;
+        const icaltimetype t = icaltime_from_string(value);
+        if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
+            continue;
+        const TDateTime local = ToLocal(t);
+        if (!latest || local > *latest)
+            latest = local;
+    }
+    return latest;
+}
+
+// When a peer last acknowledged the reminder: X-MOZ-LASTACK or ACKNOWLEDGED of a VALARM.
+std::optional<TDateTime> Acknowledged(icalcomponent* c) {
+    std::optional<TDateTime> latest = LatestX(c, "X-MOZ-LASTACK");
+    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT))
+        for (icalproperty* p = icalcomponent_get_first_property(a, ICAL_ACKNOWLEDGED_PROPERTY); p;
+             p = icalcomponent_get_next_property(a, ICAL_ACKNOWLEDGED_PROPERTY)) {
+            const icaltimetype t = icalproperty_get_acknowledged(p);
+            if (!icaltime_is_null_time(t) && (!latest || ToLocal(t) > *latest))
+                latest = ToLocal(t);
+        }
+    return latest;
+}
+
+bool Repeats(const TTask& task) {
+    return HasValidCycle(task) && !(task.CycleMode == 3 && (task.Cycle_1 & 0x7F) == 0);
+}
+
+// A repeating task goes on from its occurrence at `moment`: the arithmetic takes no occurrence
+// before Start, so one answered ahead of time does not come back when the task is next
+// computed. The series stays the same, `moment` being one of its occurrences.
+void GoOnFrom(TTask& task, TDateTime moment) {
+    if (IsWritableMoment(moment))
+        task.Start = std::max(task.Start, RuleOccurrenceFrom(task, moment));
+}
+
+// The occurrence at `moment` was answered elsewhere: a one-time task ends, a repeating one
+// goes on with its next occurrence after it.
+void AnsweredUpTo(TTask& task, TDateTime moment) {
+    task.Snoozed = false;
+    task.SnoozeDesc.clear();
+    if (!Repeats(task)) {
+        task.Ended = true;
+        return;
+    }
+    ComputeActivationToConfirm(task, moment);
+    GoOnFrom(task, task.Activation);
+}
+
+// A peer moved the due moment to `moment`: a one-time task takes it as its date; a repeating
+// one that reaches it by its rule has answered the occurrences before it (a peer completes an
+// occurrence by moving DUE on), any other moment moves the series.
+void MoveDue(TTask& task, TDateTime moment, TDateTime written) {
+    task.Snoozed = false;
+    task.SnoozeDesc.clear();
+    if (!Repeats(task)) {
+        task.Start = moment;
+        task.Activation = moment;
+    } else if (moment > written &&
+               SameSecond(RuleOccurrenceFrom(task, moment, WeekendInRule(task)), moment)) {
+        task.Activation = moment;
+        GoOnFrom(task, moment);
+    } else {
+        task.Start = MsToDateTime(DateTimeToMs(task.Start) + DateTimeToMs(moment) -
+                                  DateTimeToMs(written));
+        if (!IsCalendarDateTime(task.Start))
+            task.Start = moment;
+        task.Activation = moment;
+    }
+    if (task.Accepted != -1.0)
+        task.Accepted = task.Activation;
+    // A start after the due moment would hold the reminder back.
+    if (task.Start > task.Activation)
+        task.Start = task.Activation;
+}
+
+// Applies to `task` (as its X- keys describe it) what a peer changed in the standard
+// properties: each one that differs from what this program writes for the task.
+void TakePeerChanges(icalcomponent* c, TTask& task) {
+    const TWrittenMoments written = WrittenMoments(task);
+    const bool completed = icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED ||
+                           icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY) != nullptr;
+    const std::optional<icaltimetype> due = TimeOf(c, ICAL_DUE_PROPERTY);
+    const std::optional<icaltimetype> start = TimeOf(c, ICAL_DTSTART_PROPERTY);
+    const TDateTime was = written.Due.value_or(task.Activation);
+    bool moved = false;
+    if (due && written.Due) {
+        const TDateTime moment = MomentOf(*due, *written.Due);
+        if (!SameSecond(moment, *written.Due)) {
+            MoveDue(task, moment, *written.Due);
+            moved = true;
+        }
+    } else if (due && IsWritableMoment(MomentOf(*due, task.Activation)) && !written.Due) {
+        MoveDue(task, MomentOf(*due, task.Activation), task.Activation);
+        moved = true;
+    } else if (!due && start && written.Start) {
+        // Without DUE, DTSTART is the due moment a peer shows.
+        const TDateTime moment = MomentOf(*start, *written.Start);
+        if (!SameSecond(moment, *written.Start)) {
+            MoveDue(task, moment, was);
+            moved = true;
+        }
+    }
+    if (!moved && written.Start && start && due) {
+        // A start moved later than the due moment moves with it; any other start stays ours.
+        const TDateTime moment = MomentOf(*start, *written.Start);
+        if (!SameSecond(moment, *written.Start) && moment <= task.Activation)
+            task.Start = moment;
+    }
+    if (!moved) {
+        const std::optional<TDateTime> snooze = LatestX(c, "X-MOZ-SNOOZE-TIME");
+        const std::optional<TDateTime> ack = Acknowledged(c);
+        if (snooze && (!written.Snooze || !SameSecond(*snooze, *written.Snooze)) &&
+            IsWritableMoment(*snooze)) {
+            task.Activation = *snooze;
+            task.Snoozed = true;
+        } else if (ack && (!written.Acknowledged || Seconds(*ack) > Seconds(*written.Acknowledged)) &&
+                   *ack >= task.Activation) {
+            AnsweredUpTo(task, *ack);
+        }
+    }
+    // A peer that completes a task keeps its dates: the task ends where it was.
+    if (completed && !task.Ended) {
+        task.Ended = true;
+        task.Snoozed = false;
+    }
+}
+
+// A component this program wrote: its X-MINDLARK- keys give every field back, and what a peer
+// changed in the standard properties comes on top.
 std::shared_ptr<TTask> OwnTask(icalcomponent* c) {
     std::deque<std::pair<std::string, std::string>> values;
     std::optional<double> stop;
@@ -365,16 +540,17 @@ std::shared_ptr<TTask> OwnTask(icalcomponent* c) {
     if (values.empty())
         return nullptr;
     IniDocument::KeyList keys;
-    for (const auto& [key, value] : values)
+    bool hasStart = false, hasActivation = false;
+    for (const auto& [key, value] : values) {
         keys.Add(key, value);
+        hasStart |= key == "Start";
+        hasActivation |= key == "Activation";
+    }
     auto task = std::make_shared<TTask>();
     ReadTaskKeys(keys, *task);
     task->Name = Summary(c);
     const char* description = icalcomponent_get_description(c);
     task->Text = description ? WithCrLf(description) : "";
-    task->Start = ToLocal(icalcomponent_get_dtstart(c));
-    icalproperty* due = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY);
-    task->Activation = due ? ToLocal(icalcomponent_get_due(c)) : 0.0;
     task->Stop = stop.value_or(0.0);
     icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
     if (!stop && rule) {
@@ -383,7 +559,98 @@ std::shared_ptr<TTask> OwnTask(icalcomponent* c) {
             task->Stop = ToLocal(r.until);
     }
     task->Ended = icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED;
+    if (hasStart && hasActivation && IsCalendarDateTime(task->Start) &&
+        IsCalendarDateTime(task->Activation)) {
+        TakePeerChanges(c, *task);
+        return task;
+    }
+    task->Start = 0.0;
+    task->Activation = 0.0;
+    // An older export: the dates are those of DTSTART and DUE, one standing in for the other.
+    const std::optional<icaltimetype> start = TimeOf(c, ICAL_DTSTART_PROPERTY);
+    const std::optional<icaltimetype> due = TimeOf(c, ICAL_DUE_PROPERTY);
+    if (!start && !due)
+        return task;
+    task->Start = ToLocal(start ? *start : *due);
+    task->Activation = due ? ToLocal(*due) : task->Start;
+    if (task->Activation < task->Start)
+        task->Start = task->Activation;
     return task;
+}
+
+// The occurrences of a task a peer changed (RECURRENCE-ID). A completed one answers the
+// occurrence here; any other change is noted and the series goes on as it is.
+void TakeOverrides(const std::vector<icalcomponent*>& occurrences, TTask& task,
+                   const std::string& name, std::vector<std::string>& notes) {
+    int kept = 0;
+    for (icalcomponent* o : occurrences) {
+        const icaltimetype id = icalcomponent_get_recurrenceid(o);
+        const bool completed = icalcomponent_get_status(o) == ICAL_STATUS_COMPLETED ||
+                               icalcomponent_get_first_property(o, ICAL_COMPLETED_PROPERTY);
+        if (icaltime_is_null_time(id) || !completed || !Repeats(task)) {
+            ++kept;
+            continue;
+        }
+        const TDateTime moment = MomentOf(id, task.Activation);
+        if (Seconds(moment) >= Seconds(task.Activation) && IsWritableMoment(moment))
+            AnsweredUpTo(task, moment);
+    }
+    if (kept > 0)
+        notes.push_back(name + ": " + std::to_string(kept) +
+                        " changed occurrence(s) left as the series has them");
+}
+
+// The moment of a VALARM's trigger for an occurrence at `start` whose end is `endOffsetMs`
+// later; nothing for an alarm without a trigger.
+std::optional<TDateTime> TriggerMoment(icalcomponent* alarm, TDateTime start, int64_t endOffsetMs,
+                                       bool& relative) {
+    icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+    if (!p)
+        return std::nullopt;
+    const icaltriggertype trigger = icalproperty_get_trigger(p);
+    if (!icaltime_is_null_time(trigger.time)) {
+        relative = false;
+        return ToLocal(trigger.time);
+    }
+    relative = true;
+    int64_t offsetMs = int64_t{icaldurationtype_as_int(trigger.duration)} * 1000;
+    icalparameter* related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
+    if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
+        offsetMs += endOffsetMs;
+    return MsToDateTime(DateTimeToMs(start) + offsetMs);
+}
+
+// The reminders of a foreign component: this program rings at the earliest of them. A one-time
+// task keeps the event's own time as its start and rings at the alarm (the occurrence to
+// confirm, so it stays); a repeating one has no alarm of its own, so its start moves to the
+// earliest relative trigger, with a note.
+void TakeForeignAlarms(icalcomponent* c, TTask& task, int64_t endOffsetMs, TDateTime now,
+                       const std::string& name, std::vector<std::string>& notes) {
+    const bool repeats = Repeats(task);
+    std::optional<TDateTime> earliest;
+    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
+        bool relative = false;
+        const std::optional<TDateTime> at =
+            TriggerMoment(a, task.Activation, endOffsetMs, relative);
+        if (!at || (repeats && !relative) || !IsWritableMoment(*at))
+            continue;
+        if (!earliest || *at < *earliest)
+            earliest = *at;
+    }
+    if (!earliest || *earliest >= task.Activation || task.Activation <= now)
+        return;
+    if (!repeats) {
+        task.Activation = *earliest;
+        task.Accepted = *earliest;
+        return;
+    }
+    const int64_t leadMs = DateTimeToMs(task.Activation) - DateTimeToMs(*earliest);
+    task.Start = MsToDateTime(DateTimeToMs(task.Start) - leadMs);
+    task.Activation = task.Start;
+    ComputeActivationToConfirm(task, now);
+    notes.push_back(name + ": rings " + std::to_string(leadMs / 60000) +
+                    " minute(s) before each occurrence, as its reminder says");
 }
 
 TDateTime ModifiedAt(icalcomponent* c) {
@@ -404,23 +671,42 @@ TICalendarImport ImportICalendar(const QByteArray& text,
                                  const std::function<bool(const std::string&)>& uidKnown,
                                  TDateTime now) {
     TICalendarImport result;
-    if (const auto fault = CheckStructure(text)) {
-        result.ErrorLine = fault->line;
-        result.Error = "line " + std::to_string(fault->line) + ": " + fault->why;
+    TCalendarStream stream = ReadCalendarStream(text);
+    if (!stream.Ok) {
+        result.ErrorLine = stream.ErrorLine;
+        result.Error = "line " + std::to_string(stream.ErrorLine) + ": " + stream.Error;
         return result;
     }
-    ComponentPtr calendar(icalparser_parse_string(text.constData()));
-    if (!calendar) {
-        result.ErrorLine = 1;
-        result.Error = "line 1: not an iCalendar file";
-        return result;
+    result.Notes = std::move(stream.Notes);
+    std::vector<ComponentPtr> calendars;
+    // The components in file order; the occurrences a peer changed (RECURRENCE-ID) apart,
+    // by UID, for their series wherever it stands.
+    std::vector<icalcomponent*> masters;
+    std::map<std::string, std::vector<icalcomponent*>> overrides;
+    for (const std::string& calendarText : stream.Calendars) {
+        ComponentPtr calendar(icalparser_parse_string(calendarText.c_str()));
+        if (!calendar) {
+            result.ErrorLine = 1;
+            result.Error = "line 1: not an iCalendar file";
+            return result;
+        }
+        for (icalcomponent* c =
+                 icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT);
+             c; c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
+            const icalcomponent_kind kind = icalcomponent_isa(c);
+            if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT)
+                continue;
+            const char* uid = icalcomponent_get_uid(c);
+            if (uid && *uid && icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
+                overrides[uid].push_back(c);
+            else
+                masters.push_back(c);
+        }
+        calendars.push_back(std::move(calendar));
     }
     std::set<std::string> seen;
-    for (icalcomponent* c = icalcomponent_get_first_component(calendar.get(), ICAL_ANY_COMPONENT);
-         c; c = icalcomponent_get_next_component(calendar.get(), ICAL_ANY_COMPONENT)) {
+    for (icalcomponent* c : masters) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT)
-            continue;
         const std::string name = Summary(c).empty() ? "(no title)" : OneLine(Summary(c));
         const char* uidText = icalcomponent_get_uid(c);
         const std::string uid = uidText ? uidText : "";
@@ -430,18 +716,37 @@ TICalendarImport ImportICalendar(const QByteArray& text,
         }
         if (!uid.empty())
             seen.insert(uid);
+        const auto changed = overrides.find(uid);
+        const std::vector<icalcomponent*> noOverrides;
+        const std::vector<icalcomponent*>& occurrences =
+            changed == overrides.end() ? noOverrides : changed->second;
         if (auto own = OwnTask(c)) {
             own->ID = -1;
             if (!uid.empty())
                 own->UID = uid;
+            TakeOverrides(occurrences, *own, name, result.Notes);
             result.Tasks.push_back(std::move(own));
             result.Modified.push_back(ModifiedAt(c));
             continue;
         }
-
+        if (!occurrences.empty())
+            result.Notes.push_back(name + ": " + std::to_string(occurrences.size()) +
+                                   " changed occurrence(s) left as the series has them");
         icaltimetype dtstart = icalcomponent_get_dtstart(c);
-        if (icaltime_is_null_time(dtstart) && kind == ICAL_VTODO_COMPONENT)
-            dtstart = icalcomponent_get_due(c);
+        const icaltimetype due = kind == ICAL_VTODO_COMPONENT ? icalcomponent_get_due(c)
+                                                              : icaltime_null_time();
+        // A to-do rings when it is due: a start after that moves to it.
+        if (!icaltime_is_null_time(due) &&
+            (icaltime_is_null_time(dtstart) || ToLocal(due) < ToLocal(dtstart)))
+            dtstart = due;
+        // Where the end of an occurrence lies after its start, for alarms related to the end.
+        int64_t endOffsetMs = 0;
+        {
+            const icaltimetype end =
+                kind == ICAL_VTODO_COMPONENT ? due : icalcomponent_get_dtend(c);
+            if (!icaltime_is_null_time(end) && !icaltime_is_null_time(dtstart))
+                endOffsetMs = DateTimeToMs(ToLocal(end)) - DateTimeToMs(ToLocal(dtstart));
+        }
         if (icaltime_is_null_time(dtstart)) {
             result.Notes.push_back(name + ": left out, it has no start or due time");
             continue;
@@ -490,7 +795,13 @@ TICalendarImport ImportICalendar(const QByteArray& text,
                 task->Stop = ToLocal(until);
             }
         } else if (!leftOut.empty()) {
-            task->Start = NextOccurrence(c, dtstart, now);
+            bool reached = true;
+            task->Start = NextOccurrence(c, dtstart, now, reached);
+            if (!reached) {
+                result.Notes.push_back(name + ": left out, its rule (" + leftOut.front() +
+                                       ") cannot be followed to today");
+                continue;
+            }
             std::string parts;
             for (const auto& part : leftOut)
                 parts += (parts.empty() ? "" : ", ") + part;
@@ -500,11 +811,18 @@ TICalendarImport ImportICalendar(const QByteArray& text,
         task->Activation = task->Start;
         task->Accepted = NewTaskConfirmMarker;
         ComputeActivationToConfirm(*task, now);
+        TakeForeignAlarms(c, *task, endOffsetMs, now, name, result.Notes);
         if (kind == ICAL_VTODO_COMPONENT && icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED)
             task->Ended = true;
         result.Tasks.push_back(std::move(task));
         result.Modified.push_back(ModifiedAt(c));
     }
+    for (const auto& [uid, occurrences] : overrides)
+        if (!seen.count(uid) && !(uidKnown && uidKnown(uid)))
+            result.Notes.push_back(
+                (Summary(occurrences.front()).empty() ? std::string("(no title)")
+                                                      : OneLine(Summary(occurrences.front()))) +
+                ": left out, a changed occurrence without its series");
     result.Ok = true;
     return result;
 }

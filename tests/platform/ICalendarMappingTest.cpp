@@ -130,12 +130,15 @@ TEST(ICalendarMapping, WritesTheStandardPropertiesOtherCalendarsRead) {
     task->Text = "a\r\nb";
     task->CycleMode = 2, task->Cycle_1 = 30, task->Cycle_2 = 1;
     task->Stop = EncodeDateTime(2025, 12, 31, 10, 0);
+    ComputeActivation(*task, Now);
     task->Ended = true;
     tasks.push_back(task);
     const QByteArray text = ExportICalendar(tasks, Now).replace("\r\n ", "");
+    // A repeating to-do is anchored at DUE, its current occurrence: the start is ours alone.
+    EXPECT_FALSE(text.contains("DTSTART;TZID=Europe/Warsaw:2025")) << text.constData();
     for (const char* expected :
          {"BEGIN:VTODO", "SUMMARY:Rent", "DESCRIPTION:a\\nb",
-          "DTSTART;TZID=Europe/Warsaw:20250131T090000",
+          "DUE;TZID=Europe/Warsaw:20250630T090000", "X-MINDLARK-START:",
           "RRULE:FREQ=MONTHLY;UNTIL=20251231T090000Z;BYMONTHDAY=28,29,30,31;BYSETPOS=-1",
           "STATUS:COMPLETED", "COMPLETED:", "X-MINDLARK-CYCLEMODE:2", "BEGIN:VTIMEZONE"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.constData();
@@ -317,7 +320,8 @@ TEST(ICalendarMapping, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
     file.close();
 
     QProcess reader;
-    reader.start("/usr/bin/python3", {ICAL_READER, file.fileName(), "2025-06-04T12:00:00", "20"});
+    reader.start("/usr/bin/python3",
+                 {ICAL_READER, "occurrences", file.fileName(), "2025-06-04T12:00:00", "20"});
     ASSERT_TRUE(reader.waitForFinished(60000)) << "/usr/bin/python3 did not run";
     ASSERT_EQ(reader.exitCode(), 0) << "the reader needs python3-icalendar and python3-dateutil:\n"
                                     << reader.readAllStandardError().toStdString();

@@ -1,31 +1,77 @@
-"""Expands the repeat rule of every VTODO of an iCalendar file with python3-icalendar and
-dateutil, independently of the program: prints "UID occurrence" lines, the next COUNT
-occurrences after NOW, as local wall-clock times YYYY-MM-DDTHH:MM:SS."""
-import sys
-from datetime import datetime
+"""Reads an iCalendar file with python3-icalendar and dateutil, independently of the program.
 
-from dateutil.rrule import rrulestr
+occurrences FILE NOW COUNT: the repeat rule of every VTODO, expanded from DTSTART (or DUE where
+a to-do has no DTSTART, as task programs anchor it), DTSTART itself being the first occurrence
+as RFC 5545 says: "UID occurrence" lines, the next COUNT occurrences after NOW.
+
+alarms FILE: every VALARM of every VTODO resolved to the moment it rings: "UID moment" lines.
+
+Moments are local wall-clock times YYYY-MM-DDTHH:MM:SS in the zone of the task's own times."""
+import sys
+from datetime import datetime, timedelta
+
+from dateutil.rrule import rruleset, rrulestr
+from dateutil.tz import gettz
 from icalendar import Calendar
 
+FORMAT = "%Y-%m-%dT%H:%M:%S"
 
-def main():
-    path, now_text, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    with open(path, "rb") as f:
-        calendar = Calendar.from_ical(f.read())
+
+def local(moment, zone):
+    if moment.tzinfo is not None and zone is not None:
+        moment = moment.astimezone(zone)
+    return moment.replace(tzinfo=None).strftime(FORMAT)
+
+
+def anchor(todo):
+    return todo.decoded("DTSTART") if "DTSTART" in todo else todo.decoded("DUE")
+
+
+def occurrences(calendar, now_text, count):
     for todo in calendar.walk("VTODO"):
         if "RRULE" not in todo:
             continue
-        start = todo.decoded("DTSTART")
-        rule = rrulestr(todo["RRULE"].to_ical().decode(), dtstart=start)
+        start = anchor(todo)
+        rules = rruleset()
+        rules.rrule(rrulestr(todo["RRULE"].to_ical().decode(), dtstart=start))
+        rules.rdate(start)
         now = datetime.fromisoformat(now_text)
         if start.tzinfo is not None:
             now = now.replace(tzinfo=start.tzinfo)
         moment = now
         for _ in range(count):
-            moment = rule.after(moment)
+            moment = rules.after(moment)
             if moment is None:
                 break
-            print(str(todo["UID"]), moment.replace(tzinfo=None).strftime("%Y-%m-%dT%H:%M:%S"))
+            print(str(todo["UID"]), local(moment, start.tzinfo))
+
+
+def alarms(calendar):
+    zone = gettz()
+    for todo in calendar.walk("VTODO"):
+        for alarm in todo.walk("VALARM"):
+            trigger = alarm.decoded("TRIGGER")
+            if isinstance(trigger, timedelta):
+                related = alarm["TRIGGER"].params.get("RELATED", "START")
+                base = todo.decoded("DUE" if related == "END" else "DTSTART")
+                moment = base + trigger
+                zone_of = base.tzinfo
+            else:
+                moment = trigger
+                zone_of = zone
+            print(str(todo["UID"]), local(moment, zone_of or zone))
+
+
+def main():
+    mode, path = sys.argv[1], sys.argv[2]
+    with open(path, "rb") as f:
+        calendar = Calendar.from_ical(f.read())
+    if mode == "occurrences":
+        occurrences(calendar, sys.argv[3], int(sys.argv[4]))
+    elif mode == "alarms":
+        alarms(calendar)
+    else:
+        sys.exit("unknown mode " + mode)
 
 
 if __name__ == "__main__":
