@@ -2,6 +2,7 @@
 #include "ICalendarMapping.h"
 
 #include "DateTimeConversion.h"
+#include "ICalendarLines.h"
 #include "ICalendarMoments.h"
 #include "ICalendarVocabulary.h"
 #include "storage/RealNumber.h"
@@ -14,6 +15,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -35,46 +37,34 @@ icaltimezone* SystemZone(std::string& tzid) {
     return icaltimezone_get_builtin_timezone(tzid.c_str());
 }
 
-// A wall-clock time the zone skips (the hour lost when summer time begins) is written as the
-// moment it rings at, which is what every reader makes of it too.
-icaltimetype WallClock(TDateTime value) {
+std::string Digits(int64_t year, int month, int day, int hour, int minute, int second,
+                   bool utc) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d%s", static_cast<int>(year), month,
+                  day, hour, minute, second, utc ? "Z" : "");
+    return text;
+}
+
+// A wall-clock time, as written with the zone's TZID. A time the zone skips (the hour lost
+// when summer time begins) is written as the moment it rings at, which is what every reader
+// makes of it too.
+std::string WallClock(TDateTime value) {
     DateTimeParts p = DecodeDateTime(value);
     const QDateTime real = ToQDateTime(value);
     if (real.time().hour() != p.hour || real.time().minute() != p.minute)
         p = DecodeDateTime(FromQDateTime(real));
-    icaltimetype t = icaltime_null_time();
-    t.year = static_cast<int>(p.year);
-    t.month = p.month;
-    t.day = p.day;
-    t.hour = p.hour;
-    t.minute = p.minute;
-    t.second = p.second;
-    t.is_date = 0;
-    return t;
-}
-
-icaltimetype Utc(TDateTime value) {
-    const QDateTime utc = ToQDateTime(value).toUTC();
-    icaltimetype t = icaltime_null_time();
-    t.year = utc.date().year();
-    t.month = utc.date().month();
-    t.day = utc.date().day();
-    t.hour = utc.time().hour();
-    t.minute = utc.time().minute();
-    t.second = utc.time().second();
-    t.is_date = 0;
-    t.zone = icaltimezone_get_utc_timezone();
-    return t;
+    return Digits(p.year, p.month, p.day, p.hour, p.minute, p.second, false);
 }
 
 std::string UtcText(TDateTime value) {
-    return icaltime_as_ical_string(Utc(value));
+    const QDateTime utc = ToQDateTime(value).toUTC();
+    return Digits(utc.date().year(), utc.date().month(), utc.date().day(), utc.time().hour(),
+                  utc.time().minute(), utc.time().second(), true);
 }
 
-void AddLocalTime(icalcomponent* todo, icalproperty* property, const std::string& tzid) {
-    if (!tzid.empty())
-        icalproperty_add_parameter(property, icalparameter_new_tzid(tzid.c_str()));
-    icalcomponent_add_property(todo, property);
+void AddLocalTime(std::string& out, const char* name, TDateTime value, const std::string& tzid) {
+    ICalendarLines::Append(out, tzid.empty() ? std::string(name) : name + (";TZID=" + tzid),
+                           WallClock(value));
 }
 
 // The standard rule closest to the task's; empty when it has none. Where ours differs from
@@ -156,81 +146,68 @@ std::string RuleText(const TTask& task, TDateTime anchor) {
     return rule;
 }
 
-void AddX(icalcomponent* todo, const std::string& name, const std::string& value) {
-    icalproperty* p = icalproperty_new_x(value.c_str());
-    icalproperty_set_x_name(p, name.c_str());
-    icalcomponent_add_property(todo, p);
-}
-
-std::string WithLf(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    return out;
-}
-void AddUtcX(icalcomponent* todo, const char* name, TDateTime value) {
-    AddX(todo, name, UtcText(value));
+void AddX(std::string& out, std::string_view name, std::string_view value) {
+    ICalendarLines::Append(out, name, ICalendarLines::XValue(value));
 }
 
 // The reminder as every peer rings it: at DUE for each occurrence of a repeating task, else at
 // the moment itself; ACKNOWLEDGED (RFC 9074) says the rings before it were answered.
-icalcomponent* Alarm(const TTask& task, const TWrittenMoments& m) {
-    icalcomponent* alarm = icalcomponent_new_valarm();
-    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalcomponent_add_property(
-        alarm, icalproperty_new_description(task.Name.empty() ? " " : task.Name.c_str()));
-    icaltriggertype trigger{};
-    trigger.time = icaltime_null_time();
-    trigger.duration = icaldurationtype_null_duration();
-    icalproperty* p;
-    if (m.AlarmRelative) {
-        p = icalproperty_new_trigger(trigger);
-        icalproperty_add_parameter(p, icalparameter_new_related(ICAL_RELATED_END));
-    } else {
-        trigger.time = Utc(m.AlarmAt);
-        p = icalproperty_new_trigger(trigger);
-        icalproperty_add_parameter(p, icalparameter_new_value(ICAL_VALUE_DATETIME));
-    }
-    icalcomponent_add_property(alarm, p);
+void AddAlarm(std::string& out, const TTask& task, const TWrittenMoments& m) {
+    out += "BEGIN:VALARM\r\nACTION:DISPLAY\r\n";
+    ICalendarLines::Append(out, "DESCRIPTION",
+                           task.Name.empty() ? std::string(" ") : ICalendarLines::Text(task.Name));
+    if (m.AlarmRelative)
+        out += "TRIGGER;RELATED=END:PT0S\r\n";
+    else
+        ICalendarLines::Append(out, "TRIGGER;VALUE=DATE-TIME", UtcText(m.AlarmAt));
     if (m.Acknowledged)
-        icalcomponent_add_property(alarm, icalproperty_new_acknowledged(Utc(*m.Acknowledged)));
-    return alarm;
+        ICalendarLines::Append(out, "ACKNOWLEDGED", UtcText(*m.Acknowledged));
+    out += "END:VALARM\r\n";
 }
 
-icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTime now) {
-    icalcomponent* todo = icalcomponent_new_vtodo();
+// The rule as libical writes it (its order of parts, INTERVAL=1 left out).
+std::string RuleLine(const std::string& rule) {
+    const icalrecurrencetype r = icalrecurrencetype_from_string(rule.c_str());
+    char* text = icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype*>(&r));
+    std::string out = text ? text : rule;
+    icalmemory_free_buffer(text);
+    return out;
+}
+
+// One VTODO. `stamp` is DTSTAMP (and COMPLETED of an ended task); `modified` is
+// LAST-MODIFIED, none when empty.
+void AppendTask(std::string& out, const TTask& task, const std::string& tzid,
+                const std::string& stamp, const std::string& modified) {
+    out += "BEGIN:VTODO\r\n";
     // A task read straight from an older file, outside the book, has no UID yet.
-    const std::string uid = task.UID.empty() ? NewTaskUid() : task.UID;
-    icalcomponent_add_property(todo, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(todo, icalproperty_new_dtstamp(Utc(now)));
-    icalcomponent_add_property(todo, icalproperty_new_summary(task.Name.c_str()));
+    ICalendarLines::Append(out, "UID", ICalendarLines::Text(task.UID.empty() ? NewTaskUid()
+                                                                             : task.UID));
+    ICalendarLines::Append(out, "DTSTAMP", stamp);
+    ICalendarLines::Append(out, "SUMMARY", ICalendarLines::Text(task.Name));
     if (!task.Text.empty())
-        icalcomponent_add_property(todo, icalproperty_new_description(WithLf(task.Text).c_str()));
+        ICalendarLines::Append(out, "DESCRIPTION", ICalendarLines::Text(task.Text));
     const TWrittenMoments m = WrittenMoments(task);
     if (m.Start)
-        AddLocalTime(todo, icalproperty_new_dtstart(WallClock(*m.Start)), tzid);
+        AddLocalTime(out, "DTSTART", *m.Start, tzid);
     if (m.Due)
-        AddLocalTime(todo, icalproperty_new_due(WallClock(*m.Due)), tzid);
+        AddLocalTime(out, "DUE", *m.Due, tzid);
     const std::string rule = m.Repeats ? RuleText(task, *m.Due) : std::string();
     if (!rule.empty())
-        icalcomponent_add_property(
-            todo, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.c_str())));
+        ICalendarLines::Append(out, "RRULE", RuleLine(rule));
     if (task.Stop != 0.0) {
         std::string stop;
         AppendReal(stop, task.Stop, '.');
-        AddX(todo, std::string(XStop), stop);
+        AddX(out, XStop, stop);
     }
-    icalcomponent_add_property(todo, icalproperty_new_status(task.Ended ? ICAL_STATUS_COMPLETED
-                                                                        : ICAL_STATUS_NEEDSACTION));
+    out += task.Ended ? "STATUS:COMPLETED\r\n" : "STATUS:NEEDS-ACTION\r\n";
     if (task.Ended)
-        icalcomponent_add_property(todo, icalproperty_new_completed(Utc(now)));
+        ICalendarLines::Append(out, "COMPLETED", stamp);
+    if (!modified.empty())
+        ICalendarLines::Append(out, "LAST-MODIFIED", modified);
     if (m.Snooze)
-        AddUtcX(todo, "X-MOZ-SNOOZE-TIME", *m.Snooze);
+        ICalendarLines::Append(out, "X-MOZ-SNOOZE-TIME", UtcText(*m.Snooze));
     if (m.Acknowledged)
-        AddUtcX(todo, "X-MOZ-LASTACK", *m.Acknowledged);
-    if (m.Alarm)
-        icalcomponent_add_component(todo, Alarm(task, m));
+        ICalendarLines::Append(out, "X-MOZ-LASTACK", UtcText(*m.Acknowledged));
 
     // The other stored fields, as the task file writes them.
     std::string lines;
@@ -245,9 +222,11 @@ icalcomponent* TaskComponent(const TTask& task, const std::string& tzid, TDateTi
         if (std::find(std::begin(StandardKeys), std::end(StandardKeys), key) !=
             std::end(StandardKeys))
             continue;
-        AddX(todo, XName(key), std::string(line.substr(eq + 1)));
+        AddX(out, XName(key), line.substr(eq + 1));
     }
-    return todo;
+    if (m.Alarm)
+        AddAlarm(out, task, m);
+    out += "END:VTODO\r\n";
 }
 
 } // namespace
@@ -324,32 +303,30 @@ void TrimZone(icalcomponent* zone, int64_t fromYear) {
     }
 }
 
-// A calendar with the system zone's VTIMEZONE (from `fromYear` on) and one VTODO per task
-// that `add` is given.
+// A calendar with the system zone's VTIMEZONE (from `fromYear` on) and the VTODOs `add`
+// appends.
 QByteArray CalendarText(int64_t fromYear,
-                        const std::function<void(const std::function<void(icalcomponent*)>&,
-                                                 const std::string&)>& add) {
-    ComponentPtr calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(),
-                               icalproperty_new_prodid("-//Quillon's Software//Mindlark Reminders 1.0//EN"));
+                        const std::function<void(std::string&, const std::string&)>& add) {
+    std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                      "PRODID:-//Quillon's Software//Mindlark Reminders 1.0//EN\r\n";
     std::string tzid;
     if (icaltimezone* zone = SystemZone(tzid)) {
-        icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
+        ComponentPtr vtimezone(icalcomponent_new_clone(icaltimezone_get_component(zone)));
         // libical names its zones with a prefix of its own; the plain IANA name is what
         // other readers look up.
-        if (icalproperty* id = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY))
+        if (icalproperty* id =
+                icalcomponent_get_first_property(vtimezone.get(), ICAL_TZID_PROPERTY))
             icalproperty_set_tzid(id, tzid.c_str());
-        TrimZone(vtimezone, std::clamp<int64_t>(fromYear - 1, 1900, 2030));
-        icalcomponent_add_component(calendar.get(), vtimezone);
+        TrimZone(vtimezone.get(), std::clamp<int64_t>(fromYear - 1, 1900, 2030));
+        char* text = icalcomponent_as_ical_string_r(vtimezone.get());
+        out += text;
+        icalmemory_free_buffer(text);
     } else {
         tzid.clear();
     }
-    add([&](icalcomponent* c) { icalcomponent_add_component(calendar.get(), c); }, tzid);
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    QByteArray out(text);
-    std::free(text);
-    return out;
+    add(out, tzid);
+    out += "END:VCALENDAR\r\n";
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 } // namespace
@@ -359,19 +336,20 @@ QByteArray ExportICalendar(const TaskList& tasks, TDateTime now) {
     for (const auto& task : tasks)
         if (task->ID != -10)
             fromYear = std::min(fromYear, FirstYear(*task));
-    return CalendarText(fromYear, [&](const auto& put, const std::string& tzid) {
+    const std::string stamp = UtcText(now);
+    return CalendarText(fromYear, [&](std::string& out, const std::string& tzid) {
+        out.reserve(tasks.size() * 1200);
         for (const auto& task : tasks)
             if (task->ID != -10)
-                put(TaskComponent(*task, tzid, now));
+                AppendTask(out, *task, tzid, stamp, {});
     });
 }
 
 QByteArray ExportTaskResource(const TTask& task, TDateTime now, TDateTime modified) {
     return CalendarText(std::min(DecodeDateTime(now).year, FirstYear(task)),
-                        [&](const auto& put, const std::string& tzid) {
-        icalcomponent* todo = TaskComponent(task, tzid, now);
-        if (IsWritableMoment(modified))
-            icalcomponent_add_property(todo, icalproperty_new_lastmodified(Utc(modified)));
-        put(todo);
-    });
+                        [&](std::string& out, const std::string& tzid) {
+                            AppendTask(out, task, tzid, UtcText(now),
+                                       IsWritableMoment(modified) ? UtcText(modified)
+                                                                  : std::string());
+                        });
 }
