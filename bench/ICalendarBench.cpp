@@ -7,8 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -61,14 +62,12 @@ QByteArray HostileFile(int shape) {
     }
     case 2: { // every second from 1970, most of it EXDATEs
         body = todo + "DTSTART:19700101T000000Z\r\nRRULE:FREQ=SECONDLY\r\n";
+        // every second from just after now: the next occurrence is as far on as they reach
+        const QDateTime first(QDate(2026, 12, 15), QTime(9, 30, 18), QTimeZone::utc());
         int s = 0;
-        while (body.size() < 1'000'000) {
-            char line[48];
-            std::snprintf(line, sizeof line, "EXDATE:2026121510%02d%02dZ\r\n", (s / 60) % 60,
-                          s % 60);
-            body += line;
-            ++s;
-        }
+        while (body.size() < 1'000'000)
+            body += "EXDATE:" + first.addSecs(s++).toString("yyyyMMdd'T'HHmmss'Z'").toLatin1() +
+                    "\r\n";
         body += "END:VTODO\r\n";
         break;
     }

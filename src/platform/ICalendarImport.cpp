@@ -14,6 +14,7 @@
 #include "task/NewTask.h"
 #include "task/ReminderRules.h"
 
+#include <QElapsedTimer>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -33,6 +34,12 @@ namespace {
 // One-time tasks made from a foreign rule look this many occurrences ahead at most.
 // Daily and longer rules are walked from DTSTART: 100 years of days.
 constexpr int MaxOccurrenceWalk = 40000;
+// A rule with neither COUNT nor UNTIL is looked at this many years past now: libical steps
+// through every day of a daily rule whose BY parts pick none, up to the year 2582.
+constexpr int HorizonYears = 50;
+// Following rules may take this long for a whole file; a file of thousands of rules built to
+// be slow then ends with the rest left out, noted.
+constexpr qint64 WalkBudgetMs = 2000;
 
 std::string WithCrLf(std::string_view text) {
     std::string out;
@@ -245,11 +252,30 @@ void FixedStepOccurrences(const icalrecurrencetype& r, icaltimetype dtstart, TDa
     }
 }
 
+// `rule` ending HorizonYears after now where it says no end of its own.
+icalrecurrencetype Bounded(icalrecurrencetype rule, icaltimetype dtstart, TDateTime now) {
+    if (rule.count != 0 || !icaltime_is_null_time(rule.until))
+        return rule;
+    icaltimetype until = icaltime_null_time();
+    until.year = static_cast<int>(DecodeDateTime(now).year) + HorizonYears;
+    until.month = 12;
+    until.day = 31;
+    until.is_date = dtstart.is_date;
+    if (!dtstart.is_date)
+        until.zone = icaltimezone_get_utc_timezone();
+    rule.until = until;
+    return rule;
+}
+
 // The next occurrence after `now` of the component's own recurrence (RRULE, RDATE, EXDATE),
 // or its last one when none is left. The walk along a rule is bounded; a rule whose next
 // occurrence it does not reach leaves `reached` false.
-TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, bool& reached) {
+TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, bool& reached,
+                         qint64& walkedMs) {
     reached = true;
+    QElapsedTimer walk;
+    walk.start();
+    auto overBudget = [&] { return walkedMs + walk.elapsed() > WalkBudgetMs; };
     std::vector<TDateTime> excluded;
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
@@ -285,7 +311,10 @@ TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, 
             // Seconds, minutes or hours picked by BY parts: libical may step through every
             // second between two occurrences, so the rule is not followed at all.
             reached = false;
-        } else if (icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart)) {
+        } else if (overBudget()) {
+            reached = false;
+        } else if (icalrecur_iterator* it = icalrecur_iterator_new(Bounded(rule, dtstart, now),
+                                                                   dtstart)) {
             // Without COUNT the walk may begin a year before now rather than at an old
             // DTSTART; libical places the start by arithmetic.
             const time_t yearAgo =
@@ -310,7 +339,7 @@ TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, 
                 icalrecur_iterator_set_start(it, from);
             }
             bool found = false;
-            for (int i = 0; i < MaxOccurrenceWalk; ++i) {
+            for (int i = 0; i < MaxOccurrenceWalk && !overBudget(); ++i) {
                 const icaltimetype t = icalrecur_iterator_next(it);
                 if (icaltime_is_null_time(t)) {
                     found = true;
@@ -336,6 +365,7 @@ TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, 
             t.zone = dtstart.zone;
         consider(ToLocal(t));
     }
+    walkedMs += walk.elapsed();
     return next.value_or(last);
 }
 
@@ -705,6 +735,7 @@ TICalendarImport ImportICalendar(const QByteArray& text,
         calendars.push_back(std::move(calendar));
     }
     std::set<std::string> seen;
+    qint64 walkedMs = 0; // spent following rules, against WalkBudgetMs
     for (icalcomponent* c : masters) {
         const icalcomponent_kind kind = icalcomponent_isa(c);
         const std::string name = Summary(c).empty() ? "(no title)" : OneLine(Summary(c));
@@ -796,10 +827,13 @@ TICalendarImport ImportICalendar(const QByteArray& text,
             }
         } else if (!leftOut.empty()) {
             bool reached = true;
-            task->Start = NextOccurrence(c, dtstart, now, reached);
+            task->Start = NextOccurrence(c, dtstart, now, reached, walkedMs);
             if (!reached) {
-                result.Notes.push_back(name + ": left out, its rule (" + leftOut.front() +
-                                       ") cannot be followed to today");
+                result.Notes.push_back(
+                    name + ": left out, its rule (" + leftOut.front() +
+                    (walkedMs > WalkBudgetMs
+                         ? ") was not followed: the file's rules took too long"
+                         : ") cannot be followed to today"));
                 continue;
             }
             std::string parts;

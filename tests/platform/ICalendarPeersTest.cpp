@@ -391,6 +391,21 @@ TEST(ICalendarPeers, HostileInputEndsInBoundedTime) {
             EXPECT_EQ(result.Notes.size(), 1u);
         }
     }
+
+    // Thousands of rules whose BY parts pick no day: libical would look for each one for
+    // centuries. The file's walking ends at its budget; what is left is noted, not lost quietly.
+    QByteArray never = Header;
+    for (int i = 0; never.size() < 1'000'000; ++i)
+        never += Todo(QByteArray::number(i).constData(), "Never",
+                      "DTSTART:19000101T090000\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n");
+    never += "END:VCALENDAR\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    const TICalendarImport result = Import(never);
+    EXPECT_LT(timer.elapsed(), Bound);
+    ASSERT_TRUE(result.Ok) << result.Error;
+    ASSERT_FALSE(result.Notes.empty());
+    EXPECT_NE(result.Notes.back().find("took too long"), std::string::npos) << result.Notes.back();
 }
 
 } // namespace
