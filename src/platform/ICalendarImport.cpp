@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <strings.h>
 
 using namespace ICalendarVocabulary;
 
@@ -418,7 +419,7 @@ std::optional<TDateTime> LatestX(icalcomponent* c, std::string_view prefix) {
          p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
         const char* name = icalproperty_get_x_name(p);
         const char* value = icalproperty_get_x(p);
-        if (!name || !value || !Upper(name).starts_with(prefix))
+        if (!name || !value || strncasecmp(name, prefix.data(), prefix.size()) != 0)
             continue;
         const icaltimetype t = icaltime_from_string(value);
         if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
@@ -563,9 +564,16 @@ std::shared_ptr<TTask> OwnTask(icalcomponent* c) {
                 stop = v;
             continue;
         }
-        for (const std::string_view key : TaskFileKeys)
-            if (XName(key) == Upper(name))
-                values.emplace_back(std::string(key), value ? value : "");
+        static const std::map<std::string, std::string_view, std::less<>> KeyOfX = [] {
+            std::map<std::string, std::string_view, std::less<>> keys;
+            for (const std::string_view key : TaskFileKeys)
+                keys.emplace(XName(key), key);
+            return keys;
+        }();
+        if (!Upper(name.substr(0, XPrefix.size())).starts_with(XPrefix))
+            continue;
+        if (const auto key = KeyOfX.find(Upper(name)); key != KeyOfX.end())
+            values.emplace_back(std::string(key->second), value ? value : "");
     }
     if (values.empty())
         return nullptr;
