@@ -392,13 +392,15 @@ bool SameSecond(TDateTime a, TDateTime b) {
 }
 
 // A time property's value; nothing when the component does not carry it.
+// A date before 1900 counts as none: older versions of this program wrote 30 December 1899
+// for a start they had lost.
 std::optional<icaltimetype> TimeOf(icalcomponent* c, icalproperty_kind kind) {
     icalproperty* p = icalcomponent_get_first_property(c, kind);
     if (!p)
         return std::nullopt;
     const icaltimetype t =
         kind == ICAL_DUE_PROPERTY ? icalcomponent_get_due(c) : icalcomponent_get_dtstart(c);
-    if (icaltime_is_null_time(t))
+    if (icaltime_is_null_time(t) || t.year < 1900)
         return std::nullopt;
     return t;
 }
