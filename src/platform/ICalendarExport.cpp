@@ -45,14 +45,9 @@ std::string Digits(int64_t year, int month, int day, int hour, int minute, int s
     return text;
 }
 
-// A wall-clock time, as written with the zone's TZID. A time the zone skips (the hour lost
-// when summer time begins) is written as the moment it rings at, which is what every reader
-// makes of it too.
+// A wall-clock time, as written with the zone's TZID (see AsWritten).
 std::string WallClock(TDateTime value) {
-    DateTimeParts p = DecodeDateTime(value);
-    const QDateTime real = ToQDateTime(value);
-    if (real.time().hour() != p.hour || real.time().minute() != p.minute)
-        p = DecodeDateTime(FromQDateTime(real));
+    const DateTimeParts p = DecodeDateTime(AsWritten(value));
     return Digits(p.year, p.month, p.day, p.hour, p.minute, p.second, false);
 }
 

@@ -511,7 +511,7 @@ void TakePeerChanges(icalcomponent* c, TTask& task) {
     bool moved = false;
     if (due && written.Due) {
         const TDateTime moment = MomentOf(*due, *written.Due);
-        if (!SameSecond(moment, *written.Due)) {
+        if (!SameSecond(moment, AsWritten(*written.Due))) {
             MoveDue(task, moment, *written.Due);
             moved = true;
         }
@@ -521,7 +521,7 @@ void TakePeerChanges(icalcomponent* c, TTask& task) {
     } else if (!due && start && written.Start) {
         // Without DUE, DTSTART is the due moment a peer shows.
         const TDateTime moment = MomentOf(*start, *written.Start);
-        if (!SameSecond(moment, *written.Start)) {
+        if (!SameSecond(moment, AsWritten(*written.Start))) {
             MoveDue(task, moment, was);
             moved = true;
         }
@@ -529,17 +529,19 @@ void TakePeerChanges(icalcomponent* c, TTask& task) {
     if (!moved && written.Start && start && due) {
         // A start moved later than the due moment moves with it; any other start stays ours.
         const TDateTime moment = MomentOf(*start, *written.Start);
-        if (!SameSecond(moment, *written.Start) && moment <= task.Activation)
+        if (!SameSecond(moment, AsWritten(*written.Start)) && moment <= task.Activation)
             task.Start = moment;
     }
     if (!moved) {
         const std::optional<TDateTime> snooze = LatestX(c, "X-MOZ-SNOOZE-TIME");
         const std::optional<TDateTime> ack = Acknowledged(c);
-        if (snooze && (!written.Snooze || !SameSecond(*snooze, *written.Snooze)) &&
+        if (snooze && (!written.Snooze || !SameSecond(*snooze, AsWritten(*written.Snooze))) &&
             IsWritableMoment(*snooze)) {
             task.Activation = *snooze;
             task.Snoozed = true;
-        } else if (ack && (!written.Acknowledged || Seconds(*ack) > Seconds(*written.Acknowledged)) &&
+        } else if (ack &&
+                   (!written.Acknowledged ||
+                    Seconds(*ack) > Seconds(AsWritten(*written.Acknowledged))) &&
                    *ack >= task.Activation) {
             AnsweredUpTo(task, *ack);
         }

@@ -1,6 +1,9 @@
 #include "ICalendarMoments.h"
 
+#include "DateTimeConversion.h"
 #include "task/CycleArithmetic.h"
+
+#include <QDateTime>
 
 bool IsWritableMoment(TDateTime value) {
     static const TDateTime First = EncodeDateTime(1900, 1, 1);
@@ -15,6 +18,14 @@ bool WeekendInRule(const TTask& task) {
         return task.Cycle_1 >= 2;
     return task.CycleMode == 1 && (task.Cycle_1 == 4 || task.Cycle_1 == 5) && start.day >= 3 &&
            !(start.month == 2 && start.day == 29);
+}
+
+TDateTime AsWritten(TDateTime value) {
+    const DateTimeParts p = DecodeDateTime(value);
+    const QDateTime real = ToQDateTime(value);
+    if (real.time().hour() == p.hour && real.time().minute() == p.minute)
+        return value;
+    return FromQDateTime(real);
 }
 
 TDateTime RuleOccurrenceFrom(const TTask& task, TDateTime moment, bool withWeekend) {

@@ -30,6 +30,10 @@ bool IsWritableMoment(TDateTime value);
 
 TWrittenMoments WrittenMoments(const TTask& task);
 
+// `value` as it is written: a wall-clock time the zone skips (the hour lost when summer time
+// begins) becomes the moment it rings at, which is what every reader makes of it too.
+TDateTime AsWritten(TDateTime value);
+
 // The occurrence of a repeating task at or after `moment`, a postponement left aside, and the
 // weekend rule too unless `withWeekend`.
 TDateTime RuleOccurrenceFrom(const TTask& task, TDateTime moment, bool withWeekend = false);

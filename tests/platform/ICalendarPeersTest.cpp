@@ -4,6 +4,7 @@
 #include "ICalendarMapping.h"
 
 #include "storage/TaskFileFormat.h"
+#include "sync/SyncedFields.h"
 #include "task/CycleArithmetic.h"
 #include "task/DateTime.h"
 
@@ -222,6 +223,81 @@ TEST(ICalendarPeers, APeersChangeToOurTaskComesThrough) {
         ASSERT_EQ(twice.Tasks.size(), 1u);
         EXPECT_EQ(LocalText(twice.Tasks[0]->Activation), LocalText(c.activation));
         EXPECT_EQ(LocalText(twice.Tasks[0]->Start), LocalText(c.start));
+    }
+}
+
+// A resource nobody changed must read back as the task that was written, or every sync round
+// would take a change that is none and write it back.
+TEST(ICalendarPeers, AnUnchangedResourceReadsBackAsTheSameTask) {
+    struct Case {
+        const char* what;
+        TTask (*task)();
+    } const cases[] = {
+        {"one-time", OneTime},
+        {"snoozed", Snoozed},
+        {"daily", Daily},
+        {"in the hour summer time skips",
+         [] {
+             TTask t = OneTime();
+             t.Start = t.Activation = t.Accepted = EncodeDateTime(2026, 3, 29, 2, 30);
+             return t;
+         }},
+        {"snoozed into the hour summer time skips",
+         [] {
+             TTask t = Snoozed();
+             t.Activation = EncodeDateTime(2026, 3, 29, 2, 45, 12) + 0.3 / 86400000.0 * 1000;
+             return t;
+         }},
+        {"daily, an occurrence waiting for its answer",
+         [] {
+             TTask t = Daily();
+             t.Activation = t.Accepted = EncodeDateTime(2025, 6, 3, 8, 30);
+             return t;
+         }},
+        {"daily, snoozed",
+         [] {
+             TTask t = Daily();
+             t.Snoozed = true;
+             t.Activation = EncodeDateTime(2025, 6, 4, 12, 7, 30);
+             return t;
+         }},
+        {"last day of the month moved off the weekend",
+         [] {
+             TTask t = Daily();
+             t.CycleMode = 2, t.Cycle_1 = 32, t.NoWeekend = 1;
+             t.Start = EncodeDateTime(2025, 5, 31, 9, 0);
+             ComputeActivation(t, EncodeDateTime(2025, 8, 1)); // 31 August is a Sunday
+             t.Accepted = t.Activation;
+             return t;
+         }},
+        {"every 8 days moved off the weekend",
+         [] {
+             TTask t = Daily();
+             t.Cycle_2 = 8, t.NoWeekend = 1;
+             t.Start = EncodeDateTime(2025, 6, 7, 9, 0); // a Saturday
+             ComputeActivation(t, Now);
+             t.Accepted = t.Activation;
+             return t;
+         }},
+        {"weekdays with none chosen", [] {
+             TTask t = Daily();
+             t.CycleMode = 3, t.Cycle_1 = 0;
+             ComputeActivation(t, Now);
+             return t;
+         }},
+        {"ended", [] {
+             TTask t = OneTime();
+             t.Ended = true;
+             return t;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTask mine = c.task();
+        const TICalendarImport back = Import(ExportTaskResource(mine, Now, Now));
+        ASSERT_TRUE(back.Ok) << back.Error;
+        ASSERT_EQ(back.Tasks.size(), 1u);
+        EXPECT_EQ(SyncedText(*back.Tasks[0]), SyncedText(mine));
     }
 }
 
