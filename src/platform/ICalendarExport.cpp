@@ -57,9 +57,53 @@ std::string UtcText(TDateTime value) {
                   utc.time().minute(), utc.time().second(), true);
 }
 
+void AddLocalTimes(std::string& out, const char* name, const std::vector<TDateTime>& values,
+                   const std::string& tzid) {
+    if (values.empty())
+        return;
+    std::string list;
+    for (const TDateTime value : values)
+        list += (list.empty() ? "" : ",") + WallClock(value);
+    ICalendarLines::Append(out, tzid.empty() ? std::string(name) : name + (";TZID=" + tzid), list);
+}
+
 void AddLocalTime(std::string& out, const char* name, TDateTime value, const std::string& tzid) {
     ICalendarLines::Append(out, tzid.empty() ? std::string(name) : name + (";TZID=" + tzid),
                            WallClock(value));
+}
+
+// The day a rule of every `step` months from day `day` of `month` is cut to for good: the
+// shortest month it reaches, February counting 28 days.
+int FinalDay(int day, int month, int step) {
+    int final = day;
+    for (int k = 0; k < 12; ++k) {
+        const int m = (month - 1 + k * step) % 12 + 1;
+        final = std::min(final, m == 2 ? 28 : DaysInMonth(2001, m));
+    }
+    return final;
+}
+
+// For a rule of months from a day past the 28th: the occurrences after `anchor` whose day is
+// not yet the final one (the rule writes the final day), and the rule's own occurrences in
+// their months, which they replace. At most a few years of them: a leap February cuts once
+// more four years on.
+void StickyMonths(const TTask& task, TDateTime anchor, std::vector<TDateTime>& extra,
+                  std::vector<TDateTime>& replaced) {
+    if (task.CycleMode != 1 || task.Cycle_1 != 4 || WeekendInRule(task))
+        return;
+    const DateTimeParts first = DecodeDateTime(RuleOccurrenceFrom(task, anchor));
+    if (first.day <= 28)
+        return;
+    const int final = FinalDay(first.day, first.month, task.Cycle_2);
+    TDateTime at = anchor;
+    for (int i = 0; i < 100; ++i) {
+        at = RuleOccurrenceFrom(task, MsToDateTime(DateTimeToMs(at) + 1));
+        const DateTimeParts p = DecodeDateTime(at);
+        if (p.day <= final || !IsWritableMoment(at) || (task.Stop > 0.0 && at > task.Stop))
+            return;
+        extra.push_back(at);
+        replaced.push_back(EncodeDateTime(p.year, p.month, final, p.hour, p.minute, p.second));
+    }
 }
 
 // The standard rule closest to the task's; empty when it has none. Where ours differs from
@@ -86,12 +130,13 @@ std::string RuleText(const TTask& task, TDateTime anchor) {
     case 1:
         rule = std::string("FREQ=") + Freq[task.Cycle_1] + interval;
         // The standard skips a month that lacks the day where ours cuts it to the month's
-        // last day: the last of 28..D is the same as ours up to the next cut, after which the
-        // next export writes the rule from the cut day.
+        // last day, and ours keeps the cut: the rule says the day the cuts end on, and the
+        // occurrences before (StickyMonths) come as RDATEs in place of the rule's own.
         if (task.Cycle_1 == 4 && weekend)
             rule += weekdayOf(DayRange(anchorDay > 28 ? 26 : anchorDay - 2, anchorDay));
         else if (task.Cycle_1 == 4 && anchorDay > 28)
-            rule += ";BYMONTHDAY=" + DayRange(28, anchorDay) + ";BYSETPOS=-1";
+            rule += ";BYMONTHDAY=" + std::to_string(FinalDay(anchorDay, regular.month,
+                                                             task.Cycle_2));
         if (task.Cycle_1 == 5 && weekend)
             rule += ";BYMONTH=" + std::to_string(regular.month) +
                     weekdayOf(DayRange(anchorDay - 2, anchorDay));
@@ -187,8 +232,13 @@ void AppendTask(std::string& out, const TTask& task, const std::string& tzid,
     if (m.Due)
         AddLocalTime(out, "DUE", *m.Due, tzid);
     const std::string rule = m.Repeats ? RuleText(task, *m.Due) : std::string();
-    if (!rule.empty())
+    if (!rule.empty()) {
         ICalendarLines::Append(out, "RRULE", RuleLine(rule));
+        std::vector<TDateTime> extra, replaced;
+        StickyMonths(task, *m.Due, extra, replaced);
+        AddLocalTimes(out, "RDATE", extra, tzid);
+        AddLocalTimes(out, "EXDATE", replaced, tzid);
+    }
     if (task.Stop != 0.0) {
         std::string stop;
         AppendReal(stop, task.Stop, '.');

@@ -2,7 +2,7 @@
 
 occurrences FILE NOW COUNT: the repeat rule of every VTODO, expanded from DTSTART (or DUE where
 a to-do has no DTSTART, as task programs anchor it), DTSTART itself being the first occurrence
-as RFC 5545 says: "UID occurrence" lines, the next COUNT occurrences after NOW.
+as RFC 5545 says, with its RDATEs and without its EXDATEs: "UID occurrence" lines, the next COUNT occurrences after NOW.
 
 alarms FILE: every VALARM of every VTODO resolved to the moment it rings: "UID moment" lines.
 
@@ -27,14 +27,45 @@ def anchor(todo):
     return todo.decoded("DTSTART") if "DTSTART" in todo else todo.decoded("DUE")
 
 
+def zone_of(todo):
+    """The zone of the task's own times, as dateutil knows it: the offset of every moment is
+    then that of its own date, whichever zone library python3-icalendar uses."""
+    name = "DTSTART" if "DTSTART" in todo else "DUE"
+    tzid = todo[name].params.get("TZID")
+    return gettz(str(tzid)) if tzid else None
+
+
+def in_zone(moment, zone):
+    """A moment of the file in `zone`: a UTC one converted, a wall-clock one kept."""
+    if moment.tzinfo is None:
+        return moment.replace(tzinfo=zone)
+    if moment.utcoffset() == timedelta(0) and moment.tzname() in ("UTC", "Z"):
+        return moment.astimezone(zone)
+    return moment.replace(tzinfo=zone)
+
+
+def dates(todo, name):
+    """The moments of every RDATE or EXDATE property of a component."""
+    values = todo.get(name, [])
+    if not isinstance(values, list):
+        values = [values]
+    return [item.dt for value in values for item in value.dts]
+
+
 def occurrences(calendar, now_text, count):
     for todo in calendar.walk("VTODO"):
         if "RRULE" not in todo:
             continue
         start = anchor(todo)
+        zone = zone_of(todo)
+        if zone is not None:
+            start = in_zone(start, zone)
         rules = rruleset()
         rules.rrule(rrulestr(todo["RRULE"].to_ical().decode(), dtstart=start))
         rules.rdate(start)
+        for name, add in (("RDATE", rules.rdate), ("EXDATE", rules.exdate)):
+            for moment in dates(todo, name):
+                add(in_zone(moment, zone) if zone is not None else moment)
         now = datetime.fromisoformat(now_text)
         if start.tzinfo is not None:
             now = now.replace(tzinfo=start.tzinfo)
