@@ -66,8 +66,8 @@ QByteArray HostileFile(int shape) {
         const QDateTime first(QDate(2026, 12, 15), QTime(9, 30, 18), QTimeZone::utc());
         int s = 0;
         while (body.size() < 1'000'000)
-            body += "EXDATE:" + first.addSecs(s++).toString("yyyyMMdd'T'HHmmss'Z'").toLatin1() +
-                    "\r\n";
+            body +=
+                "EXDATE:" + first.addSecs(s++).toString("yyyyMMdd'T'HHmmss'Z'").toLatin1() + "\r\n";
         body += "END:VTODO\r\n";
         break;
     }

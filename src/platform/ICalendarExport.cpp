@@ -37,8 +37,7 @@ icaltimezone* SystemZone(std::string& tzid) {
     return icaltimezone_get_builtin_timezone(tzid.c_str());
 }
 
-std::string Digits(int64_t year, int month, int day, int hour, int minute, int second,
-                   bool utc) {
+std::string Digits(int64_t year, int month, int day, int hour, int minute, int second, bool utc) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d%s", static_cast<int>(year), month,
                   day, hour, minute, second, utc ? "Z" : "");
@@ -135,8 +134,8 @@ std::string RuleText(const TTask& task, TDateTime anchor) {
         if (task.Cycle_1 == 4 && weekend)
             rule += weekdayOf(DayRange(anchorDay > 28 ? 26 : anchorDay - 2, anchorDay));
         else if (task.Cycle_1 == 4 && anchorDay > 28)
-            rule += ";BYMONTHDAY=" + std::to_string(FinalDay(anchorDay, regular.month,
-                                                             task.Cycle_2));
+            rule +=
+                ";BYMONTHDAY=" + std::to_string(FinalDay(anchorDay, regular.month, task.Cycle_2));
         if (task.Cycle_1 == 5 && weekend)
             rule += ";BYMONTH=" + std::to_string(regular.month) +
                     weekdayOf(DayRange(anchorDay - 2, anchorDay));
@@ -220,8 +219,8 @@ void AppendTask(std::string& out, const TTask& task, const std::string& tzid,
                 const std::string& stamp, const std::string& modified) {
     out += "BEGIN:VTODO\r\n";
     // A task read straight from an older file, outside the book, has no UID yet.
-    ICalendarLines::Append(out, "UID", ICalendarLines::Text(task.UID.empty() ? NewTaskUid()
-                                                                             : task.UID));
+    ICalendarLines::Append(out, "UID",
+                           ICalendarLines::Text(task.UID.empty() ? NewTaskUid() : task.UID));
     ICalendarLines::Append(out, "DTSTAMP", stamp);
     ICalendarLines::Append(out, "SUMMARY", ICalendarLines::Text(task.Name));
     if (!task.Text.empty())
@@ -330,11 +329,13 @@ void TrimZone(icalcomponent* zone, int64_t fromYear) {
         icalcomponent_free(o);
     }
     if (lastEnded && !keptEarlier) {
-        while (icalproperty* rule = icalcomponent_get_first_property(lastEnded, ICAL_RRULE_PROPERTY)) {
+        while (icalproperty* rule =
+                   icalcomponent_get_first_property(lastEnded, ICAL_RRULE_PROPERTY)) {
             icalcomponent_remove_property(lastEnded, rule);
             icalproperty_free(rule);
         }
-        while (icalproperty* rdate = icalcomponent_get_first_property(lastEnded, ICAL_RDATE_PROPERTY)) {
+        while (icalproperty* rdate =
+                   icalcomponent_get_first_property(lastEnded, ICAL_RDATE_PROPERTY)) {
             icalcomponent_remove_property(lastEnded, rdate);
             icalproperty_free(rdate);
         }

@@ -3,8 +3,10 @@
 #include "ICalendarMapping.h"
 
 #include "DateTimeConversion.h"
+#include "ICalendarAnswers.h"
 #include "ICalendarMoments.h"
 #include "ICalendarReader.h"
+#include "ICalendarTimes.h"
 #include "ICalendarVocabulary.h"
 #include "storage/IniDocument.h"
 #include "storage/RealNumber.h"
@@ -12,7 +14,6 @@
 #include "task/ActivationToConfirm.h"
 #include "task/CycleArithmetic.h"
 #include "task/NewTask.h"
-#include "task/ReminderRules.h"
 
 #include <QElapsedTimer>
 #include <QTimeZone>
@@ -26,9 +27,12 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <strings.h>
 
 using namespace ICalendarVocabulary;
+using ICalendarAnswers::TakeOverrides;
+using ICalendarAnswers::TakePeerChanges;
+using ICalendarTimes::TimeOf;
+using ICalendarTimes::ToLocal;
 
 namespace {
 
@@ -60,32 +64,6 @@ std::string Upper(std::string_view text) {
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-std::string ZoneName(const icaltimezone* zone) {
-    auto* z = const_cast<icaltimezone*>(zone);
-    if (const char* location = icaltimezone_get_location(z))
-        return location;
-    const char* tzid = icaltimezone_get_tzid(z);
-    return tzid ? tzid : "";
-}
-
-// A time of the file as local wall-clock time: a date is its day's midnight, floating time
-// and time in the system zone are taken as written, anything else is converted.
-TDateTime ToLocal(icaltimetype t) {
-    if (icaltime_is_null_time(t))
-        return 0.0;
-    if (t.is_date)
-        return EncodeDateTime(t.year, t.month, t.day);
-    const bool utc = icaltime_is_utc(t);
-    const icaltimezone* zone = t.zone;
-    const std::string system = QTimeZone::systemTimeZoneId().toStdString();
-    if (!utc &&
-        (zone == nullptr || ZoneName(zone) == system || ZoneName(zone).ends_with("/" + system)))
-        return EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second);
-    const time_t secs = icaltime_as_timet_with_zone(t, utc ? icaltimezone_get_utc_timezone()
-                                                           : const_cast<icaltimezone*>(zone));
-    return FromQDateTime(QDateTime::fromSecsSinceEpoch(secs));
 }
 
 std::map<std::string, std::string> RuleParts(const std::string& rule) {
@@ -314,15 +292,14 @@ TDateTime NextOccurrence(icalcomponent* c, icaltimetype dtstart, TDateTime now, 
             reached = false;
         } else if (overBudget()) {
             reached = false;
-        } else if (icalrecur_iterator* it = icalrecur_iterator_new(Bounded(rule, dtstart, now),
-                                                                   dtstart)) {
+        } else if (icalrecur_iterator* it =
+                       icalrecur_iterator_new(Bounded(rule, dtstart, now), dtstart)) {
             // Without COUNT the walk may begin a year before now rather than at an old
             // DTSTART; libical places the start by arithmetic.
-            const time_t yearAgo =
-                QDateTime(ToQDateTime(now)).toSecsSinceEpoch() - 366 * 24 * 3600;
+            const time_t yearAgo = QDateTime(ToQDateTime(now)).toSecsSinceEpoch() - 366 * 24 * 3600;
             if (rule.count == 0 && UtcSeconds(dtstart) < yearAgo) {
-                icaltimetype from = icaltime_from_timet_with_zone(
-                    yearAgo, 0, icaltimezone_get_utc_timezone());
+                icaltimetype from =
+                    icaltime_from_timet_with_zone(yearAgo, 0, icaltimezone_get_utc_timezone());
                 if (dtstart.zone && !icaltime_is_utc(dtstart)) {
                     from = icaltime_convert_to_zone(from, const_cast<icaltimezone*>(dtstart.zone));
                 } else if (!icaltime_is_utc(dtstart)) {
@@ -380,177 +357,6 @@ std::string OneLine(std::string text) {
 std::string Summary(icalcomponent* c) {
     const char* summary = icalcomponent_get_summary(c);
     return summary ? summary : "";
-}
-
-int64_t Seconds(TDateTime value) {
-    const int64_t ms = DateTimeToMs(value);
-    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-}
-
-bool SameSecond(TDateTime a, TDateTime b) {
-    return Seconds(a) == Seconds(b);
-}
-
-// A time property's value; nothing when the component does not carry it.
-// A date before 1900 counts as none: older versions of this program wrote 30 December 1899
-// for a start they had lost.
-std::optional<icaltimetype> TimeOf(icalcomponent* c, icalproperty_kind kind) {
-    icalproperty* p = icalcomponent_get_first_property(c, kind);
-    if (!p)
-        return std::nullopt;
-    const icaltimetype t =
-        kind == ICAL_DUE_PROPERTY ? icalcomponent_get_due(c) : icalcomponent_get_dtstart(c);
-    if (icaltime_is_null_time(t) || t.year < 1900)
-        return std::nullopt;
-    return t;
-}
-
-// A date-only value keeps the time of day of `timeFrom`: a peer that shows dates only has
-// not moved the time.
-TDateTime MomentOf(icaltimetype t, TDateTime timeFrom) {
-    if (!t.is_date)
-        return ToLocal(t);
-    const DateTimeParts p = DecodeDateTime(timeFrom);
-    return EncodeDateTime(t.year, t.month, t.day, p.hour, p.minute, p.second);
-}
-
-// The latest UTC value of the X- properties whose name starts with `prefix`.
-std::optional<TDateTime> LatestX(icalcomponent* c, std::string_view prefix) {
-    std::optional<TDateTime> latest;
-    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(p);
-        const char* value = icalproperty_get_x(p);
-        if (!name || !value || strncasecmp(name, prefix.data(), prefix.size()) != 0)
-            continue;
-        const icaltimetype t = icaltime_from_string(value);
-        if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
-            continue;
-        const TDateTime local = ToLocal(t);
-        if (!latest || local > *latest)
-            latest = local;
-    }
-    return latest;
-}
-
-// When a peer last acknowledged the reminder: X-MOZ-LASTACK or ACKNOWLEDGED of a VALARM.
-std::optional<TDateTime> Acknowledged(icalcomponent* c) {
-    std::optional<TDateTime> latest = LatestX(c, "X-MOZ-LASTACK");
-    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
-         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT))
-        for (icalproperty* p = icalcomponent_get_first_property(a, ICAL_ACKNOWLEDGED_PROPERTY); p;
-             p = icalcomponent_get_next_property(a, ICAL_ACKNOWLEDGED_PROPERTY)) {
-            const icaltimetype t = icalproperty_get_acknowledged(p);
-            if (!icaltime_is_null_time(t) && (!latest || ToLocal(t) > *latest))
-                latest = ToLocal(t);
-        }
-    return latest;
-}
-
-bool Repeats(const TTask& task) {
-    return HasValidCycle(task) && !(task.CycleMode == 3 && (task.Cycle_1 & 0x7F) == 0);
-}
-
-// A repeating task goes on from its occurrence at `moment`: the arithmetic takes no occurrence
-// before Start, so one answered ahead of time does not come back when the task is next
-// computed. The series stays the same, `moment` being one of its occurrences.
-void GoOnFrom(TTask& task, TDateTime moment) {
-    if (IsWritableMoment(moment))
-        task.Start = std::max(task.Start, RuleOccurrenceFrom(task, moment));
-}
-
-// The occurrence at `moment` was answered elsewhere: a one-time task ends, a repeating one
-// goes on with its next occurrence after it.
-void AnsweredUpTo(TTask& task, TDateTime moment) {
-    task.Snoozed = false;
-    task.SnoozeDesc.clear();
-    if (!Repeats(task)) {
-        task.Ended = true;
-        return;
-    }
-    ComputeActivationToConfirm(task, moment);
-    GoOnFrom(task, task.Activation);
-}
-
-// A peer moved the due moment to `moment`: a one-time task takes it as its date; a repeating
-// one that reaches it by its rule has answered the occurrences before it (a peer completes an
-// occurrence by moving DUE on), any other moment moves the series.
-void MoveDue(TTask& task, TDateTime moment, TDateTime written) {
-    task.Snoozed = false;
-    task.SnoozeDesc.clear();
-    if (!Repeats(task)) {
-        task.Start = moment;
-        task.Activation = moment;
-    } else if (moment > written &&
-               SameSecond(RuleOccurrenceFrom(task, moment, WeekendInRule(task)), moment)) {
-        task.Activation = moment;
-        GoOnFrom(task, moment);
-    } else {
-        task.Start = MsToDateTime(DateTimeToMs(task.Start) + DateTimeToMs(moment) -
-                                  DateTimeToMs(written));
-        if (!IsCalendarDateTime(task.Start))
-            task.Start = moment;
-        task.Activation = moment;
-    }
-    if (task.Accepted != -1.0)
-        task.Accepted = task.Activation;
-    // A start after the due moment would hold the reminder back.
-    if (task.Start > task.Activation)
-        task.Start = task.Activation;
-}
-
-// Applies to `task` (as its X- keys describe it) what a peer changed in the standard
-// properties: each one that differs from what this program writes for the task.
-void TakePeerChanges(icalcomponent* c, TTask& task) {
-    const TWrittenMoments written = WrittenMoments(task);
-    const bool completed = icalcomponent_get_status(c) == ICAL_STATUS_COMPLETED ||
-                           icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY) != nullptr;
-    const std::optional<icaltimetype> due = TimeOf(c, ICAL_DUE_PROPERTY);
-    const std::optional<icaltimetype> start = TimeOf(c, ICAL_DTSTART_PROPERTY);
-    const TDateTime was = written.Due.value_or(task.Activation);
-    bool moved = false;
-    if (due && written.Due) {
-        const TDateTime moment = MomentOf(*due, *written.Due);
-        if (!SameSecond(moment, AsWritten(*written.Due))) {
-            MoveDue(task, moment, *written.Due);
-            moved = true;
-        }
-    } else if (due && IsWritableMoment(MomentOf(*due, task.Activation)) && !written.Due) {
-        MoveDue(task, MomentOf(*due, task.Activation), task.Activation);
-        moved = true;
-    } else if (!due && start && written.Start) {
-        // Without DUE, DTSTART is the due moment a peer shows.
-        const TDateTime moment = MomentOf(*start, *written.Start);
-        if (!SameSecond(moment, AsWritten(*written.Start))) {
-            MoveDue(task, moment, was);
-            moved = true;
-        }
-    }
-    if (!moved && written.Start && start && due) {
-        // A start moved later than the due moment moves with it; any other start stays ours.
-        const TDateTime moment = MomentOf(*start, *written.Start);
-        if (!SameSecond(moment, AsWritten(*written.Start)) && moment <= task.Activation)
-            task.Start = moment;
-    }
-    if (!moved) {
-        const std::optional<TDateTime> snooze = LatestX(c, "X-MOZ-SNOOZE-TIME");
-        const std::optional<TDateTime> ack = Acknowledged(c);
-        if (snooze && (!written.Snooze || !SameSecond(*snooze, AsWritten(*written.Snooze))) &&
-            IsWritableMoment(*snooze)) {
-            task.Activation = *snooze;
-            task.Snoozed = true;
-        } else if (ack &&
-                   (!written.Acknowledged ||
-                    Seconds(*ack) > Seconds(AsWritten(*written.Acknowledged))) &&
-                   *ack >= task.Activation) {
-            AnsweredUpTo(task, *ack);
-        }
-    }
-    // A peer that completes a task keeps its dates: the task ends where it was.
-    if (completed && !task.Ended) {
-        task.Ended = true;
-        task.Snoozed = false;
-    }
 }
 
 // A component this program wrote: its X-MINDLARK- keys give every field back, and what a peer
@@ -620,28 +426,6 @@ std::shared_ptr<TTask> OwnTask(icalcomponent* c) {
     return task;
 }
 
-// The occurrences of a task a peer changed (RECURRENCE-ID). A completed one answers the
-// occurrence here; any other change is noted and the series goes on as it is.
-void TakeOverrides(const std::vector<icalcomponent*>& occurrences, TTask& task,
-                   const std::string& name, std::vector<std::string>& notes) {
-    int kept = 0;
-    for (icalcomponent* o : occurrences) {
-        const icaltimetype id = icalcomponent_get_recurrenceid(o);
-        const bool completed = icalcomponent_get_status(o) == ICAL_STATUS_COMPLETED ||
-                               icalcomponent_get_first_property(o, ICAL_COMPLETED_PROPERTY);
-        if (icaltime_is_null_time(id) || !completed || !Repeats(task)) {
-            ++kept;
-            continue;
-        }
-        const TDateTime moment = MomentOf(id, task.Activation);
-        if (Seconds(moment) >= Seconds(task.Activation) && IsWritableMoment(moment))
-            AnsweredUpTo(task, moment);
-    }
-    if (kept > 0)
-        notes.push_back(name + ": " + std::to_string(kept) +
-                        " changed occurrence(s) left as the series has them");
-}
-
 // The moment of a VALARM's trigger for an occurrence at `start` whose end is `endOffsetMs`
 // later; nothing for an alarm without a trigger.
 std::optional<TDateTime> TriggerMoment(icalcomponent* alarm, TDateTime start, int64_t endOffsetMs,
@@ -668,7 +452,7 @@ std::optional<TDateTime> TriggerMoment(icalcomponent* alarm, TDateTime start, in
 // earliest relative trigger, with a note.
 void TakeForeignAlarms(icalcomponent* c, TTask& task, int64_t endOffsetMs, TDateTime now,
                        const std::string& name, std::vector<std::string>& notes) {
-    const bool repeats = Repeats(task);
+    const bool repeats = RepeatsByRule(task);
     std::optional<TDateTime> earliest;
     for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
@@ -776,8 +560,8 @@ TICalendarImport ImportICalendar(const QByteArray& text,
             result.Notes.push_back(name + ": " + std::to_string(occurrences.size()) +
                                    " changed occurrence(s) left as the series has them");
         icaltimetype dtstart = icalcomponent_get_dtstart(c);
-        const icaltimetype due = kind == ICAL_VTODO_COMPONENT ? icalcomponent_get_due(c)
-                                                              : icaltime_null_time();
+        const icaltimetype due =
+            kind == ICAL_VTODO_COMPONENT ? icalcomponent_get_due(c) : icaltime_null_time();
         // A to-do rings when it is due: a start after that moves to it.
         if (!icaltime_is_null_time(due) &&
             (icaltime_is_null_time(dtstart) || ToLocal(due) < ToLocal(dtstart)))
@@ -841,11 +625,10 @@ TICalendarImport ImportICalendar(const QByteArray& text,
             bool reached = true;
             task->Start = NextOccurrence(c, dtstart, now, reached, walkedMs);
             if (!reached) {
-                result.Notes.push_back(
-                    name + ": left out, its rule (" + leftOut.front() +
-                    (walkedMs > WalkBudgetMs
-                         ? ") was not followed: the file's rules took too long"
-                         : ") cannot be followed to today"));
+                result.Notes.push_back(name + ": left out, its rule (" + leftOut.front() +
+                                       (walkedMs > WalkBudgetMs
+                                            ? ") was not followed: the file's rules took too long"
+                                            : ") cannot be followed to today"));
                 continue;
             }
             std::string parts;
@@ -865,10 +648,10 @@ TICalendarImport ImportICalendar(const QByteArray& text,
     }
     for (const auto& [uid, occurrences] : overrides)
         if (!seen.count(uid) && !(uidKnown && uidKnown(uid)))
-            result.Notes.push_back(
-                (Summary(occurrences.front()).empty() ? std::string("(no title)")
-                                                      : OneLine(Summary(occurrences.front()))) +
-                ": left out, a changed occurrence without its series");
+            result.Notes.push_back((Summary(occurrences.front()).empty()
+                                        ? std::string("(no title)")
+                                        : OneLine(Summary(occurrences.front()))) +
+                                   ": left out, a changed occurrence without its series");
     result.Ok = true;
     return result;
 }

@@ -39,9 +39,13 @@ TDateTime RuleOccurrenceFrom(const TTask& task, TDateTime moment, bool withWeeke
     return ComputeActivation(copy, MsToDateTime(DateTimeToMs(moment) - 1));
 }
 
+bool RepeatsByRule(const TTask& task) {
+    return HasValidCycle(task) && !(task.CycleMode == 3 && (task.Cycle_1 & 0x7F) == 0);
+}
+
 TWrittenMoments WrittenMoments(const TTask& task) {
     TWrittenMoments m;
-    const bool cycle = HasValidCycle(task) && !(task.CycleMode == 3 && (task.Cycle_1 & 0x7F) == 0);
+    const bool cycle = RepeatsByRule(task);
     if (!IsWritableMoment(task.Activation)) {
         // A task that never rings again says no due moment; its start still says its date.
         if (IsWritableMoment(task.Start))

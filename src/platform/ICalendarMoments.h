@@ -30,6 +30,10 @@ bool IsWritableMoment(TDateTime value);
 
 TWrittenMoments WrittenMoments(const TTask& task);
 
+// True for a task with a repeat rule that still has occurrences to give: a valid rule, and
+// weekdays chosen where the rule is one of weekdays.
+bool RepeatsByRule(const TTask& task);
+
 // `value` as it is written: a wall-clock time the zone skips (the hour lost when summer time
 // begins) becomes the moment it rings at, which is what every reader makes of it too.
 TDateTime AsWritten(TDateTime value);

@@ -160,8 +160,7 @@ TCalendarStream ReadCalendarStream(const QByteArray& text) {
                     if (!wrapper) {
                         out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//wrapped//EN\r\n";
                         wrapper = true;
-                        result.Notes.push_back("line " + std::to_string(line) + ": a " +
-                                               component +
+                        result.Notes.push_back("line " + std::to_string(line) + ": a " + component +
                                                " without a VCALENDAR around it, read as one");
                     }
                 } else {
@@ -173,8 +172,8 @@ TCalendarStream ReadCalendarStream(const QByteArray& text) {
             // Calendars nest three deep (VCALENDAR, VEVENT, VALARM); libical frees a tree
             // by recursion, so a file nested without end would exhaust the stack.
             if (open.size() >= MaxDepth)
-                return refuse(line, "components nested more than " + std::to_string(MaxDepth) +
-                                        " deep");
+                return refuse(line,
+                              "components nested more than " + std::to_string(MaxDepth) + " deep");
             if (component == "VTIMEZONE") {
                 zoneFrom = out.size();
                 zoneFault.clear();
@@ -182,9 +181,9 @@ TCalendarStream ReadCalendarStream(const QByteArray& text) {
             open.push_back(component);
         } else if (name == "END") {
             if (open.empty() || open.back() != Upper(value))
-                return refuse(line, "END:" + value + " does not close " +
-                                        (open.empty() ? std::string("anything")
-                                                      : "BEGIN:" + open.back()));
+                return refuse(
+                    line, "END:" + value + " does not close " +
+                              (open.empty() ? std::string("anything") : "BEGIN:" + open.back()));
             open.pop_back();
         } else if (open.empty()) {
             return refuse(line, line == lines.front().line
@@ -197,8 +196,8 @@ TCalendarStream ReadCalendarStream(const QByteArray& text) {
             // more often is absurd, and libical would expand it for ages.
             if (zoneFrom != std::string::npos && zoneFault.empty() &&
                 RulePart(value, "FREQ") != "YEARLY")
-                zoneFault = "line " + std::to_string(line) + ": a zone whose rule is FREQ=" +
-                            RulePart(value, "FREQ") +
+                zoneFault = "line " + std::to_string(line) +
+                            ": a zone whose rule is FREQ=" + RulePart(value, "FREQ") +
                             " was left out; its times are read as local times";
         } else if (IsTimeProperty(name) &&
                    Upper(params).find("VALUE=PERIOD") == std::string::npos) {

@@ -14,8 +14,8 @@
 
 struct TCalendarStream {
     bool Ok = false;
-    int ErrorLine = 0;               // the line of the fault, when refused
-    std::string Error;               // why, when refused
+    int ErrorLine = 0;                  // the line of the fault, when refused
+    std::string Error;                  // why, when refused
     std::vector<std::string> Calendars; // each a whole VCALENDAR, unfolded, for libical
     std::vector<std::string> Notes;     // "line N: ..." for what was not taken as written
 };

@@ -159,42 +159,86 @@ TEST(ICalendarPeers, APeersChangeToOurTaskComesThrough) {
         TDateTime start, activation;
         bool ended, snoozed;
     } const cases[] = {
-        {"a client that completes it and drops the dates", OneTime,
+        {"a client that completes it and drops the dates",
+         OneTime,
          {{"DUE;TZID=Europe/Warsaw:20250606T083000\r\n", ""},
           {"STATUS:NEEDS-ACTION", "STATUS:COMPLETED"}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 30), true, false},
-        {"a client that drops DTSTART and keeps DUE", Snoozed,
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         true,
+         false},
+        {"a client that drops DTSTART and keeps DUE",
+         Snoozed,
          {{"DTSTART;TZID=Europe/Warsaw:20250606T083000\r\n", ""}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 40), false, true},
-        {"an older export that had lost the start", OneTime,
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 40),
+         false,
+         true},
+        {"an older export that had lost the start",
+         OneTime,
          {{"DUE;", "DTSTART;TZID=Europe/Warsaw:18991230T000000\r\nDUE;"},
           {"X-MINDLARK-START:", "X-OLD-START:"},
           {"X-MINDLARK-ACTIVATION:", "X-OLD-ACTIVATION:"}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 30), false, false},
-        {"DUE moved", OneTime,
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         false,
+         false},
+        {"DUE moved",
+         OneTime,
          {{"DUE;TZID=Europe/Warsaw:20250606T083000", "DUE;TZID=Europe/Warsaw:20250609T140000"}},
-         EncodeDateTime(2025, 6, 9, 14, 0), EncodeDateTime(2025, 6, 9, 14, 0), false, false},
-        {"DUE moved to a date without a time", OneTime,
+         EncodeDateTime(2025, 6, 9, 14, 0),
+         EncodeDateTime(2025, 6, 9, 14, 0),
+         false,
+         false},
+        {"DUE moved to a date without a time",
+         OneTime,
          {{"DUE;TZID=Europe/Warsaw:20250606T083000", "DUE;VALUE=DATE:20250612"}},
-         EncodeDateTime(2025, 6, 12, 8, 30), EncodeDateTime(2025, 6, 12, 8, 30), false, false},
-        {"DUE moved in UTC", OneTime,
+         EncodeDateTime(2025, 6, 12, 8, 30),
+         EncodeDateTime(2025, 6, 12, 8, 30),
+         false,
+         false},
+        {"DUE moved in UTC",
+         OneTime,
          {{"DUE;TZID=Europe/Warsaw:20250606T083000", "DUE:20250607T060000Z"}},
-         EncodeDateTime(2025, 6, 7, 8, 0), EncodeDateTime(2025, 6, 7, 8, 0), false, false},
-        {"an occurrence completed by moving DUE on (tasks.org)", Daily,
+         EncodeDateTime(2025, 6, 7, 8, 0),
+         EncodeDateTime(2025, 6, 7, 8, 0),
+         false,
+         false},
+        {"an occurrence completed by moving DUE on (tasks.org)",
+         Daily,
          {{"DUE;TZID=Europe/Warsaw:20250605T083000", "DUE;TZID=Europe/Warsaw:20250606T083000"}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 30), false, false},
-        {"the series moved", Daily,
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         false,
+         false},
+        {"the series moved",
+         Daily,
          {{"DUE;TZID=Europe/Warsaw:20250605T083000", "DUE;TZID=Europe/Warsaw:20250605T103000"}},
-         EncodeDateTime(2025, 6, 1, 10, 30), EncodeDateTime(2025, 6, 5, 10, 30), false, false},
-        {"snoozed (Thunderbird)", OneTime,
+         EncodeDateTime(2025, 6, 1, 10, 30),
+         EncodeDateTime(2025, 6, 5, 10, 30),
+         false,
+         false},
+        {"snoozed (Thunderbird)",
+         OneTime,
          {{"STATUS:", "X-MOZ-SNOOZE-TIME:20250606T064000Z\r\nSTATUS:"}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 40), false, true},
-        {"acknowledged (Thunderbird)", OneTime,
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 40),
+         false,
+         true},
+        {"acknowledged (Thunderbird)",
+         OneTime,
          {{"STATUS:", "X-MOZ-LASTACK:20250606T063100Z\r\nSTATUS:"}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 30), true, false},
-        {"acknowledged on the alarm (RFC 9074)", Daily,
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         true,
+         false},
+        {"acknowledged on the alarm (RFC 9074)",
+         Daily,
          {{"END:VALARM", "ACKNOWLEDGED:20250605T063100Z\r\nEND:VALARM"}},
-         EncodeDateTime(2025, 6, 6, 8, 30), EncodeDateTime(2025, 6, 6, 8, 30), false, false},
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         EncodeDateTime(2025, 6, 6, 8, 30),
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,13 +323,15 @@ TEST(ICalendarPeers, AnUnchangedResourceReadsBackAsTheSameTask) {
              t.Accepted = t.Activation;
              return t;
          }},
-        {"weekdays with none chosen", [] {
+        {"weekdays with none chosen",
+         [] {
              TTask t = Daily();
              t.CycleMode = 3, t.Cycle_1 = 0;
              ComputeActivation(t, Now);
              return t;
          }},
-        {"ended", [] {
+        {"ended",
+         [] {
              TTask t = OneTime();
              t.Ended = true;
              return t;
@@ -327,8 +373,8 @@ namespace {
 const char* const Header = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n";
 
 QByteArray Todo(const char* uid, const char* summary, const char* more) {
-    return QByteArray("BEGIN:VTODO\r\nUID:") + uid + "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:" +
-           summary + "\r\n" + more + "END:VTODO\r\n";
+    return QByteArray("BEGIN:VTODO\r\nUID:") + uid +
+           "\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:" + summary + "\r\n" + more + "END:VTODO\r\n";
 }
 
 TEST(ICalendarPeers, ImportTakesWhatTheStandardAllows) {
@@ -336,8 +382,8 @@ TEST(ICalendarPeers, ImportTakesWhatTheStandardAllows) {
     const QByteArray b = Todo("b", "Second", "DTSTART;VALUE=DATE:20250611\r\n");
     const QByteArray master =
         Todo("s", "Series", "DTSTART:20250605T080000Z\r\nRRULE:FREQ=DAILY\r\n");
-    const QByteArray moved = Todo(
-        "s", "Series moved", "RECURRENCE-ID:20250606T080000Z\r\nDTSTART:20250606T090000Z\r\n");
+    const QByteArray moved =
+        Todo("s", "Series moved", "RECURRENCE-ID:20250606T080000Z\r\nDTSTART:20250606T090000Z\r\n");
     struct Case {
         const char* what;
         QByteArray text;
@@ -346,15 +392,23 @@ TEST(ICalendarPeers, ImportTakesWhatTheStandardAllows) {
     } const cases[] = {
         {"two calendars in one stream",
          Header + a + "END:VCALENDAR\r\n" + Header + b + "END:VCALENDAR\r\n",
-         {"First", "Second"}, ""},
-        {"an override before its series", Header + moved + master + "END:VCALENDAR\r\n",
-         {"Series"}, "Series: 1 changed occurrence(s) left as the series has them"},
-        {"components without a VCALENDAR", a + b, {"First", "Second"},
+         {"First", "Second"},
+         ""},
+        {"an override before its series",
+         Header + moved + master + "END:VCALENDAR\r\n",
+         {"Series"},
+         "Series: 1 changed occurrence(s) left as the series has them"},
+        {"components without a VCALENDAR",
+         a + b,
+         {"First", "Second"},
          "line 1: a VTODO without a VCALENDAR around it"},
         {"a date with a stray Z",
-         Header + Todo("z", "Zulu", "DTSTART:20250612Z\r\n") + "END:VCALENDAR\r\n", {"Zulu"},
+         Header + Todo("z", "Zulu", "DTSTART:20250612Z\r\n") + "END:VCALENDAR\r\n",
+         {"Zulu"},
          "line 8: the date '20250612Z' of DTSTART was read without its 'Z'"},
-        {"an override without its series", Header + moved + a + "END:VCALENDAR\r\n", {"First"},
+        {"an override without its series",
+         Header + moved + a + "END:VCALENDAR\r\n",
+         {"First"},
          "Series moved: left out, a changed occurrence without its series"},
     };
     for (const auto& c : cases) {
@@ -425,8 +479,7 @@ TEST(ICalendarPeers, HostileInputEndsInBoundedTime) {
          1, EncodeDateTime(2025, 6, 4, 12, 0, 1)},
         {"every second from 1970 with 50 EXDATEs",
          Header +
-             Todo("s", "Seconds",
-                  "DTSTART:19700101T000000Z\r\nRRULE:FREQ=SECONDLY\r\n" + exdates) +
+             Todo("s", "Seconds", "DTSTART:19700101T000000Z\r\nRRULE:FREQ=SECONDLY\r\n" + exdates) +
              "END:VCALENDAR\r\n",
          1, EncodeDateTime(2025, 6, 4, 12, 0, 51)},
         {"every minute from 1900, a huge COUNT",
@@ -440,10 +493,12 @@ TEST(ICalendarPeers, HostileInputEndsInBoundedTime) {
              Todo("b", "By day", "DTSTART:19700101T000000Z\r\nRRULE:FREQ=SECONDLY;BYDAY=MO\r\n") +
              "END:VCALENDAR\r\n",
          0, 0.0},
-        {"daily from 1900", Header +
-                                Todo("d", "Days", "DTSTART:19000101T090000\r\nRRULE:FREQ=DAILY;"
-                                                  "BYDAY=MO,TU\r\nEXDATE:19000102T090000\r\n") +
-                                "END:VCALENDAR\r\n",
+        {"daily from 1900",
+         Header +
+             Todo("d", "Days",
+                  "DTSTART:19000101T090000\r\nRRULE:FREQ=DAILY;"
+                  "BYDAY=MO,TU\r\nEXDATE:19000102T090000\r\n") +
+             "END:VCALENDAR\r\n",
          1, EncodeDateTime(2025, 6, 9, 9, 0)},
         {"a zone ruled by the second", Header + zone("FREQ=SECONDLY") + inOdd + "END:VCALENDAR\r\n",
          1, EncodeDateTime(2025, 6, 10, 10, 0)},
@@ -452,8 +507,8 @@ TEST(ICalendarPeers, HostileInputEndsInBoundedTime) {
         {"a zone ruled by the hour from 1600",
          Header + zone("FREQ=HOURLY") + inOdd + "END:VCALENDAR\r\n", 1,
          EncodeDateTime(2025, 6, 10, 10, 0)},
-        {"10 MB of escapes", Header + Todo("e", "Escapes", "DUE:20250610T100000Z\r\n" + folded) +
-                                 "END:VCALENDAR\r\n",
+        {"10 MB of escapes",
+         Header + Todo("e", "Escapes", "DUE:20250610T100000Z\r\n" + folded) + "END:VCALENDAR\r\n",
          1, EncodeDateTime(2025, 6, 10, 12, 0)},
         {"100,000 to-dos", many, 100'000, EncodeDateTime(2025, 6, 10, 12, 0)},
     };
@@ -549,8 +604,8 @@ TEST(ICalendarPeers, EveryExportedReminderHasAnAlarmAtItsActivation) {
             EXPECT_EQ(alarms.count(task->UID), 0u);
             continue;
         }
-        const TDateTime rings = task->UID == "spring-gap" ? EncodeDateTime(2026, 3, 29, 3, 30)
-                                                          : task->Activation;
+        const TDateTime rings =
+            task->UID == "spring-gap" ? EncodeDateTime(2026, 3, 29, 3, 30) : task->Activation;
         EXPECT_EQ(alarms.at(task->UID), std::vector<std::string>{LocalText(rings)});
     }
     // The task that never rings still makes a file everyone reads.

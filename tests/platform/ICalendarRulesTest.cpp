@@ -93,8 +93,8 @@ TEST(ICalendarRules, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
     file.write(ExportICalendar(tasks, Now));
     file.close();
     QProcess reader;
-    reader.start("/usr/bin/python3", {ICAL_READER, "occurrences", file.fileName(),
-                                      "2025-06-04T12:00:00", "20"});
+    reader.start("/usr/bin/python3",
+                 {ICAL_READER, "occurrences", file.fileName(), "2025-06-04T12:00:00", "20"});
     ASSERT_TRUE(reader.waitForFinished(60000)) << "/usr/bin/python3 did not run";
     ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
     std::map<std::string, std::vector<std::string>> theirs;
@@ -104,10 +104,9 @@ TEST(ICalendarRules, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
     // The program's own weekend arithmetic skips a month after a moved one when the next is
     // moved too (15 March 2026 after 15 February); the rule says what the weekend rule means.
     const std::vector<std::string> weekendRule = {
-        "2025-06-13T09:00:00", "2025-07-15T09:00:00", "2025-08-15T09:00:00",
-        "2025-09-15T09:00:00", "2025-10-15T09:00:00", "2025-11-14T09:00:00",
-        "2025-12-15T09:00:00", "2026-01-15T09:00:00", "2026-02-13T09:00:00",
-        "2026-03-13T09:00:00", "2026-04-15T09:00:00"};
+        "2025-06-13T09:00:00", "2025-07-15T09:00:00", "2025-08-15T09:00:00", "2025-09-15T09:00:00",
+        "2025-10-15T09:00:00", "2025-11-14T09:00:00", "2025-12-15T09:00:00", "2026-01-15T09:00:00",
+        "2026-02-13T09:00:00", "2026-03-13T09:00:00", "2026-04-15T09:00:00"};
     for (size_t i = 0; i < tasks.size(); ++i) {
         SCOPED_TRACE(cases[i].uid);
         if (cases[i].noWeekend == 1) {
