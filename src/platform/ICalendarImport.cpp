@@ -472,7 +472,10 @@ void TakeForeignAlarms(icalcomponent* c, TTask& task, int64_t endOffsetMs, TDate
         return;
     }
     const int64_t leadMs = DateTimeToMs(task.Activation) - DateTimeToMs(*earliest);
-    task.Start = MsToDateTime(DateTimeToMs(task.Start) - leadMs);
+    const TDateTime earlier = MsToDateTime(DateTimeToMs(task.Start) - leadMs);
+    if (!IsCalendarDateTime(earlier))
+        return;
+    task.Start = earlier;
     task.Activation = task.Start;
     ComputeActivationToConfirm(task, now);
     notes.push_back(name + ": rings " + std::to_string(leadMs / 60000) +
