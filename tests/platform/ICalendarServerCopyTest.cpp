@@ -69,9 +69,10 @@ TEST(ServerCopy, WhatWeManageIsOursAndWhatWeCannotExpressStays) {
         EXPECT_TRUE(lines.contains(kept)) << kept;
     EXPECT_TRUE(merged.body.contains("RECURRENCE-ID;VALUE=DATE:20261217"))
         << "the peer's change of one occurrence stays";
-    EXPECT_TRUE(merged.body.contains("Default Tasks.org description"))
-        << "without an alarm of ours, the peer's alarm stays";
-    for (const char* name : {"CATEGORIES", "PRIORITY", "RECURRENCE-ID", "VALARM"})
+    EXPECT_FALSE(merged.body.contains("Default Tasks.org description"))
+        << "our alarm is the reminder as it rings here, in place of the peer's";
+    EXPECT_EQ(merged.body.count("BEGIN:VALARM"), 1);
+    for (const char* name : {"CATEGORIES", "PRIORITY", "RECURRENCE-ID"})
         EXPECT_NE(std::find(merged.kept.begin(), merged.kept.end(), name), merged.kept.end())
             << name;
 
@@ -93,6 +94,9 @@ TEST(ServerCopy, CompletingHereMarksItDoneThere) {
     EXPECT_TRUE(lines.contains("STATUS:COMPLETED"));
     EXPECT_TRUE(lines.contains("PERCENT-COMPLETE:100"));
     EXPECT_FALSE(lines.contains("PERCENT-COMPLETE:40"));
+    // A finished task rings no more here: the peer's own alarm stays, and is named as kept.
+    EXPECT_TRUE(merged.body.contains("Default Tasks.org description"));
+    EXPECT_NE(std::find(merged.kept.begin(), merged.kept.end(), "VALARM"), merged.kept.end());
 }
 
 TEST(ServerCopy, AnotherTaskOrAnUnreadableCopyIsReplacedByOurs) {
