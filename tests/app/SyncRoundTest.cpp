@@ -168,3 +168,21 @@ TEST_F(SyncRoundTest, ProgressIsSavedWhileTheRoundRuns) {
     EXPECT_TRUE(error.startsWith("cannot reach 127.0.0.1")) << error.toStdString();
     EXPECT_EQ(machine->StateFile()["entries"].toObject().size(), 56);
 }
+
+// Writes go several at once; a server that answers one of them "busy" gets that one again,
+// and the rest of the round one at a time.
+TEST_F(SyncRoundTest, AWriteTheServerIsTooBusyForIsSentAgain) {
+    auto machine = MakeMachine();
+    for (const char* name : {"One", "Two", "Three", "Four", "Five", "Six"})
+        machine->Add(name, Now + 1);
+    const QJsonObject busy =
+        CannedDavServer::Answer(503, "Too many requests at once\n", {{"Retry-After", "1"}});
+    Server.Script({{"PROPFIND /ann/tasks/ 0", QJsonArray{CannedDavServer::Calendar({})}},
+                   {"PROPFIND /ann/tasks/ 1", QJsonArray{CannedDavServer::Listing({})}},
+                   {"PUT * ", QJsonArray{Created(), busy, Created()}}});
+    EXPECT_EQ(machine->SyncNow(), QString());
+    EXPECT_EQ(machine->StateFile()["entries"].toObject().size(), 6);
+    const std::vector<QString> puts = CreatedPaths();
+    EXPECT_EQ(puts.size(), 7u) << "the refused one twice";
+    EXPECT_EQ(std::set<QString>(puts.begin(), puts.end()).size(), 6u);
+}
