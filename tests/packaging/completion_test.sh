@@ -49,7 +49,7 @@ expect 'postpone' mindlark po
 for command in "${commands[@]}"; do
     usage=$("$program" "$command" --help) || fail "mindlark $command --help exits with $?"
     [[ $usage == "Usage: mindlark $command"* ]] || fail "mindlark $command --help: $usage"
-    mapfile -t options < <(sed -n '/^Options:/,$p' <<<"$usage" | grep -o '^  --[a-z-]*' | tr -d ' ')
+    mapfile -t options < <(sed -n '/^Options:/,$p' <<<"$usage" | grep -o '^  --[a-z0-9-]*' | tr -d ' ')
     want=$(printf '%s\n' "${options[@]}" --help | sort | tr '\n' ' ' | sed 's/ $//')
     expect "$want" mindlark "$command" -
     # The manual page describes the subcommand and every option it takes.
