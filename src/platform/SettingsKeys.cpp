@@ -79,7 +79,7 @@ constinit const SettingKey SyncEnabled = Integer(SyncGroup, "Enabled", 0);
 constinit const SettingKey SyncURL = String(SyncGroup, "URL");
 constinit const SettingKey SyncUser = String(SyncGroup, "User");
 constinit const SettingKey SyncAllowUnencrypted = Integer(SyncGroup, "AllowUnencrypted", 0);
-constinit const SettingKey SyncRoundLimit = Integer(SyncGroup, "RoundLimit", 600);
+constinit const SettingKey SyncRoundLimit = Integer(SyncGroup, "RoundLimit", 240);
 constinit const SettingKey SyncCaFile = String(SyncGroup, "CaFile");
 constinit const SettingKey SyncCertificateSha256 = String(SyncGroup, "CertificateSha256");
 

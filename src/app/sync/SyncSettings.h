@@ -14,13 +14,14 @@ struct SyncSettings {
     bool allowUnencrypted = false;
     // The longest a round may take, so a server that answers a byte at a time cannot hold
     // it; what a round did before it ran out is kept and the next round goes on from there.
+    // The default ends a round before `mindlark sync` stops waiting for the program (5 min).
     int roundLimitSeconds = DefaultRoundLimitSeconds;
     // A server whose certificate no public authority signed: trusted through its CA's
     // certificate (a PEM file) or the SHA-256 digest of its own certificate (hex, ':' allowed).
     QString caFile;
     QString certificateSha256;
 
-    static constexpr int DefaultRoundLimitSeconds = 600;
+    static constexpr int DefaultRoundLimitSeconds = 240;
 };
 
 SyncSettings ReadSyncSettings(const SettingsStore& store);
