@@ -39,6 +39,7 @@ bool LoadSyncState(const QString& path, SyncState& state, QString& error) {
         entry.base = e.value("base").toString().toStdString();
         entry.changedAt = e.value("changedAt").toDouble();
         entry.gone = e.value("gone").toBool();
+        entry.foreign = e.value("foreign").toBool();
         if (!entry.href.isEmpty())
             state.entries.emplace(it.key().toStdString(), std::move(entry));
     }
@@ -56,6 +57,8 @@ bool SaveSyncState(const QString& path, const SyncState& state, QString& error) 
             e.insert("changedAt", entry.changedAt);
         if (entry.gone)
             e.insert("gone", true);
+        if (entry.foreign)
+            e.insert("foreign", true);
         entries.insert(QString::fromStdString(uid), e);
     }
     QJsonObject root;

@@ -24,6 +24,9 @@ struct SyncEntry {
     // The server deleted the resource and the task went to the Trash here: nothing is sent
     // for it until it changes here again (a restore, an edit), which puts it back at `href`.
     bool gone = false;
+    // The server's copy holds what this program does not write (another program's
+    // properties, alarms or changed occurrences): a write fetches it first and keeps them.
+    bool foreign = false;
 };
 
 struct SyncState {

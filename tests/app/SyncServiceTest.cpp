@@ -11,6 +11,8 @@
 #include "SettingsStore.h"
 #include "SyncMachine.h"
 #include "XandikosServer.h"
+#include "DateTimeConversion.h"
+#include "task/DateTime.h"
 #include "task/ReminderRules.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +311,89 @@ TEST_P(TwoMachines, WhatAPhoneCreatesRenamesAndDeletesArrivesAsMeant) {
     ASSERT_TRUE(read.isEmpty()) << read.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(printed).object()["summary"].toString(),
               "Renamed on the phone");
+}
+
+// What a phone's task app does to the due moment, the status and fields of its own arrives as
+// the phone meant it, and what this program writes back keeps the phone's fields and never
+// a date before 1900.
+TEST_P(TwoMachines, APhonesDueMomentCompletionSnoozeAndOwnFieldsComeThroughAsMeant) {
+    const auto oneTime = [&](const char* name, TDateTime start) -> TTask& {
+        TTask& task = A->Add(name, start);
+        task.CycleMode = 0;
+        task.Cycle_1 = -1;
+        task.Cycle_2 = 0;
+        task.Activation = start;
+        return task;
+    };
+    // To the second, readable when it differs.
+    const auto At = [](TDateTime t) { return ToQDateTime(t).toString(Qt::ISODate).toStdString(); };
+    const auto utc = [](TDateTime local) {
+        return ToQDateTime(local).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    };
+    const std::string moved = oneTime("Moved on the phone", Now + 1).UID;
+    const std::string done = oneTime("Done on the phone", Now + 2).UID;
+    const std::string snoozed = oneTime("Snoozed on the phone", Now + 1.0 / 24).UID;
+    const std::string noStart = A->Add("Start dropped on the phone", Now + 1).UID;
+    ASSERT_TRUE(A->Book.Save());
+    EXPECT_EQ(A->SyncNow(), QString());
+
+    const TDateTime newDue = Now + 4;
+    const TDateTime snoozedTo = Now + 3.0 / 24;
+    const auto uid = [](const std::string& u) { return QString::fromStdString(u); };
+    const QString failed = Phone(
+        {QJsonObject{{"do", "change"},
+                     {"uid", uid(moved)},
+                     {"lines", QJsonArray{"DUE:" + utc(newDue), "CATEGORIES:home", "PRIORITY:1"}}},
+         QJsonObject{{"do", "change"},
+                     {"uid", uid(done)},
+                     {"lines", QJsonArray{"STATUS:COMPLETED", "COMPLETED:" + utc(Now),
+                                          "PERCENT-COMPLETE:100"}},
+                     {"remove", QJsonArray{"DUE", "DTSTART"}}},
+         QJsonObject{{"do", "change"}, {"uid", uid(noStart)}, {"remove", QJsonArray{"DTSTART"}}},
+         QJsonObject{{"do", "change"},
+                     {"uid", uid(snoozed)},
+                     {"lines", QJsonArray{"X-MOZ-SNOOZE-TIME:" + utc(snoozedTo)}}}});
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+
+    EXPECT_EQ(A->SyncNow(), QString());
+    const TTask* movedTask = A->Find(moved);
+    ASSERT_NE(movedTask, nullptr);
+    EXPECT_EQ(At(movedTask->Activation), At(newDue));
+    EXPECT_FALSE(movedTask->Ended);
+    const TTask* doneTask = A->Find(done);
+    ASSERT_NE(doneTask, nullptr);
+    EXPECT_TRUE(doneTask->Ended);
+    EXPECT_EQ(At(doneTask->Start), At(Now + 2)) << "its date is kept";
+    const TTask* noStartTask = A->Find(noStart);
+    ASSERT_NE(noStartTask, nullptr);
+    EXPECT_EQ(At(noStartTask->Start), At(Now + 1));
+    EXPECT_EQ(noStartTask->CycleMode, 1);
+    EXPECT_EQ(At(noStartTask->Activation), At(Now + 1));
+    const TTask* snoozedTask = A->Find(snoozed);
+    ASSERT_NE(snoozedTask, nullptr);
+    EXPECT_EQ(At(snoozedTask->Activation), At(snoozedTo));
+
+    // A change here goes over the phone's copy: its own fields stay.
+    A->Find(moved)->Name = "Moved and renamed here";
+    ASSERT_TRUE(A->Book.Save());
+    EXPECT_EQ(A->SyncNow(), QString());
+    QByteArray printed;
+    QJsonArray dumps;
+    for (const std::string& u : {moved, done, snoozed, noStart})
+        dumps.append(QJsonObject{{"do", "dump"}, {"uid", uid(u)}});
+    const QString read = Phone(dumps, &printed);
+    ASSERT_TRUE(read.isEmpty()) << read.toStdString();
+    QByteArray unfolded = printed;
+    unfolded.replace("\r\n ", "").replace("\n ", "");
+    EXPECT_TRUE(unfolded.contains("SUMMARY:Moved and renamed here")) << printed.toStdString();
+    EXPECT_TRUE(unfolded.contains("CATEGORIES:home")) << printed.toStdString();
+    EXPECT_TRUE(unfolded.contains("PRIORITY:1")) << printed.toStdString();
+    EXPECT_FALSE(unfolded.contains(":1899")) << printed.toStdString();
+    EXPECT_FALSE(unfolded.contains(":0000")) << printed.toStdString();
+
+    // Both sides agree now: the next round only lists.
+    EXPECT_EQ(A->SyncNow(), QString());
+    EXPECT_EQ(A->Sync.LastRequests(), 1);
 }
 
 // A change that came from the server is what both sides share: the next round sends nothing.

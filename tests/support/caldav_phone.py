@@ -8,6 +8,11 @@ STEPS.json is a list of steps, done in turn; each names what it does and the tas
   {"do": "rename", "uid": "...", "summary": "..."}   another SUMMARY for a task
   {"do": "delete", "uid": "..."}                     the task's resource deleted
   {"do": "read", "uid": "..."}                       prints {"uid", "summary"} as a JSON line
+  {"do": "change", "uid": "...", "lines": ["DUE:20261220T090000Z", ...], "remove": ["DTSTART"]}
+      sets each content line's property (in place of any of that name) and drops the named
+      ones, as a client that edits the fields it knows does
+  {"do": "dump", "uid": "..."}                       prints the task's resource as the server
+                                                      holds it
 A new kind of step is one more function in STEPS below. Every step goes through the library's
 own calls (a REPORT to find a task by its UID, PUT with its own serialisation, DELETE), so what
 Mindlark meets is what a real client writes. Exits 1 with the reason on standard error when a
@@ -19,6 +24,7 @@ import sys
 from datetime import datetime, timezone
 
 import caldav
+import icalendar
 
 
 def find(calendar, uid):
@@ -51,7 +57,29 @@ def read(calendar, step):
           flush=True)
 
 
-STEPS = {"create": create, "rename": rename, "delete": delete, "read": read}
+def change(calendar, step):
+    todo = find(calendar, step["uid"])
+    component = todo.icalendar_instance.walk("VTODO")[0]
+    for name in step.get("remove", []):
+        component.pop(name, None)
+    for line in step.get("lines", []):
+        # The library reads the line as it reads any calendar, parameters and value type
+        # included.
+        parsed = icalendar.Todo.from_ical("BEGIN:VTODO\r\n%s\r\nEND:VTODO\r\n" % line)
+        for name, value in parsed.property_items(recursive=False):
+            if name in ("BEGIN", "END"):
+                continue
+            component.pop(name, None)
+            component.add(name, value, encode=False)
+    todo.save()
+
+
+def dump(calendar, step):
+    print(find(calendar, step["uid"]).data, flush=True)
+
+
+STEPS = {"create": create, "rename": rename, "delete": delete, "read": read, "change": change,
+         "dump": dump}
 
 
 def main():

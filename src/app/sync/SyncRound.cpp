@@ -2,6 +2,7 @@
 
 #include "CalDavClient.h"
 #include "ICalendarMapping.h"
+#include "ICalendarServerCopy.h"
 #include "sync/SyncedFields.h"
 #include "sync/TaskMerge.h"
 
@@ -24,6 +25,8 @@ struct RemoteCopy {
     std::string text;
     QByteArray etag;
     TDateTime modified = 0.0;
+    QByteArray body;      // as the server holds it
+    bool foreign = false; // see SyncEntry::foreign
 };
 
 // A write a task needs: where, what, over which copy, and what it was based on.
@@ -34,6 +37,7 @@ struct PlannedWrite {
     QByteArray etag; // "" creates
     std::string base;
     TDateTime changedAt = 0.0;
+    bool fetchFirst = false; // the server's copy holds another program's content
 };
 
 class Round {
@@ -109,6 +113,11 @@ private:
                 continue;
             }
             if (std::optional<PlannedWrite> write = Plan(uid, text)) {
+                if (write->fetchFirst) { // goes over the server's copy, one at a time
+                    if (!Push(uid, text))
+                        return false;
+                    continue;
+                }
                 group.push_back(std::move(*write));
                 if (group.size() >= size_t(FInFlight) && !Flush(group))
                     return false;
@@ -156,6 +165,12 @@ private:
     const SyncEntry* EntryOf(const std::string& uid) const {
         const auto it = FState.entries.find(uid);
         return it == FState.entries.end() ? nullptr : &it->second;
+    }
+    static SyncEntry Entry(const QString& href, const QByteArray& etag, const std::string& text,
+                             bool foreign) {
+        SyncEntry entry{href, etag, text, 0.0};
+        entry.foreign = foreign;
+        return entry;
     }
     std::optional<std::string> LocalText(const std::string& uid) const {
         const auto it = FLocal.find(uid);
@@ -220,6 +235,8 @@ private:
         c.text = SyncedText(*read.Tasks.front());
         c.etag = resource.etag;
         c.modified = read.Modified.empty() ? 0.0 : read.Modified.front();
+        c.body = resource.body;
+        c.foreign = !MergeIntoServerCopy(c.body, Resource(c.uid, c.text, c.modified)).kept.empty();
         copy = std::move(c);
         return true;
     }
@@ -231,45 +248,61 @@ private:
         return ExportTaskResource(task, FNow, modified);
     }
 
-    // Writes `text` to `href` over the copy with `etag` ("" creates it). The server's newer
-    // copy is merged in on a 412 until it takes the write. The task and its entry then say
-    // what the server holds.
+    // Writes `text` to `href` over the copy with `etag` ("" creates it), into `serverBody`
+    // (the server's copy as fetched, "" when none is known) so that what another program
+    // keeps there stays; `fetchFirst` fetches that copy before the first write. The server's
+    // newer copy is merged in on a 412 until it takes the write. The task and its entry then
+    // say what the server holds.
     bool Write(const std::string& uid, const QString href, std::string text, QByteArray etag,
-               std::string base, TDateTime changedAt) {
+               std::string base, TDateTime changedAt, QByteArray serverBody = {},
+               bool fetchFirst = false) {
         const std::optional<std::string> local = LocalText(uid);
+        bool fetch = fetchFirst;
         for (int attempt = 0; attempt < MaxMergeTries; ++attempt) {
+            if (fetch) {
+                fetch = false;
+                std::optional<RemoteCopy> remote;
+                bool gone = false;
+                if (!Fetch(href, remote, gone, &uid))
+                    return false;
+                if (gone) { // deleted meanwhile: this side's change brings it back
+                    etag.clear();
+                    serverBody.clear();
+                } else if (!remote) { // unreadable: leave the server's copy alone
+                    FHandled.insert(uid);
+                    return true;
+                } else {
+                    text = MergeSyncedTexts(base, text, remote->text, changedAt, remote->modified);
+                    etag = remote->etag;
+                    base = remote->text;
+                    serverBody = remote->body;
+                    if (text == remote->text) { // nothing of ours is left to send
+                        Decide(uid,
+                               local == text ? SyncChange::Local::Keep : SyncChange::Local::Set,
+                               text, Entry(href, remote->etag, text, remote->foreign));
+                        return true;
+                    }
+                }
+            }
             ++FOutcome.requests;
-            auto put =
-                FClient.Put(href, Resource(uid, text, changedAt != 0.0 ? changedAt : FNow), etag);
+            QByteArray body = Resource(uid, text, changedAt != 0.0 ? changedAt : FNow);
+            bool foreign = false;
+            if (!serverBody.isEmpty()) {
+                TServerCopyMerge merged = MergeIntoServerCopy(serverBody, body);
+                body = std::move(merged.body);
+                foreign = !merged.kept.empty();
+            }
+            auto put = FClient.Put(href, body, etag);
             if (auto* failure = std::get_if<CalDavFailure>(&put))
                 return Failed(failure->text);
             const CalDavWrite& written = std::get<CalDavWrite>(put);
             if (written.status != 412) {
                 FWrote = true;
                 Decide(uid, local == text ? SyncChange::Local::Keep : SyncChange::Local::Set, text,
-                       SyncEntry{href, written.etag, text, 0.0});
+                       Entry(href, written.etag, text, foreign));
                 return true;
             }
-            std::optional<RemoteCopy> remote;
-            bool gone = false;
-            if (!Fetch(href, remote, gone, &uid))
-                return false;
-            if (gone) { // deleted meanwhile: this side's change brings it back
-                etag.clear();
-                continue;
-            }
-            if (!remote) { // unreadable: leave the server's copy alone
-                FHandled.insert(uid);
-                return true;
-            }
-            text = MergeSyncedTexts(base, text, remote->text, changedAt, remote->modified);
-            etag = remote->etag;
-            base = remote->text;
-            if (text == remote->text) { // nothing of ours is left to send
-                Decide(uid, local == text ? SyncChange::Local::Keep : SyncChange::Local::Set, text,
-                       SyncEntry{href, remote->etag, text, 0.0});
-                return true;
-            }
+            fetch = true;
         }
         FHandled.insert(uid); // tried enough for this round
         return true;
@@ -299,17 +332,17 @@ private:
             // New there, or changed there after it was deleted for good here: the change
             // outweighs the delete.
             Decide(uid, SyncChange::Local::Set, remote->text,
-                   SyncEntry{href, remote->etag, remote->text, 0.0});
+                   Entry(href, remote->etag, remote->text, remote->foreign));
             return true;
         }
         if (entry != nullptr && *local == entry->base) {
             Decide(uid, SyncChange::Local::Set, remote->text,
-                   SyncEntry{href, remote->etag, remote->text, 0.0});
+                   Entry(href, remote->etag, remote->text, remote->foreign));
             return true;
         }
         if (*local == remote->text) {
             Decide(uid, SyncChange::Local::Keep, remote->text,
-                   SyncEntry{href, remote->etag, remote->text, 0.0});
+                   Entry(href, remote->etag, remote->text, remote->foreign));
             return true;
         }
         // Changed on both sides (or met for the first time): merge and send the result.
@@ -318,10 +351,10 @@ private:
         const std::string merged =
             MergeSyncedTexts(base, *local, remote->text, changedAt, remote->modified);
         if (merged == remote->text) {
-            Decide(uid, SyncChange::Local::Set, merged, SyncEntry{href, remote->etag, merged, 0.0});
+            Decide(uid, SyncChange::Local::Set, merged, Entry(href, remote->etag, merged, remote->foreign));
             return true;
         }
-        return Write(uid, href, merged, remote->etag, remote->text, changedAt);
+        return Write(uid, href, merged, remote->etag, remote->text, changedAt, remote->body);
     }
 
     // A resource the server no longer has.
@@ -361,14 +394,15 @@ private:
             return std::nullopt;
         if (entry->gone) // brought back or changed since the server lost it
             return PlannedWrite{uid, entry->href, text, {}, {}, entry->changedAt};
-        return PlannedWrite{uid, entry->href, text, entry->etag, entry->base, entry->changedAt};
+        return PlannedWrite{uid,         entry->href,      text,          entry->etag,
+                            entry->base, entry->changedAt, entry->foreign};
     }
 
     // A task that did not change on the server.
     bool Push(const std::string& uid, const std::string& text) {
         const std::optional<PlannedWrite> write = Plan(uid, text);
         return !write || Write(write->uid, write->href, write->text, write->etag, write->base,
-                               write->changedAt);
+                               write->changedAt, {}, write->fetchFirst);
     }
 
     // Sends a group of planned writes at once. A write the server would not take as it was
@@ -440,7 +474,7 @@ private:
             Decide(uid, SyncChange::Local::Keep, {}, std::nullopt);
         else if (remote)
             Decide(uid, SyncChange::Local::Set, remote->text,
-                   SyncEntry{entry.href, remote->etag, remote->text, 0.0});
+                   Entry(entry.href, remote->etag, remote->text, remote->foreign));
         else
             FHandled.insert(uid);
         return true;
