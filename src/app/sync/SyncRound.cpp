@@ -146,7 +146,7 @@ private:
             FOutcome.notes.push_back(
                 QStringLiteral("the server no longer has %1 of the %2 synced tasks; so many are "
                                "not moved to the Trash without a word: none was (to let them "
-                               "go, run mindlark sync --allow-removals)")
+                               "go: close Mindlark and run mindlark sync --allow-removals)")
                     .arg(count)
                     .arg(FSynced));
             return false;
