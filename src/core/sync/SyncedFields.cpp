@@ -4,6 +4,15 @@
 #include "storage/TaskFileFormat.h"
 
 std::string SyncedText(const TTask& task) {
+    // The task file keeps a task whose reminder is open as snoozed, so that a restart after a
+    // crash does not fire it again at once. That is this machine's window, not a change of the
+    // task: shared, it would be sent to the server and to every other machine while the
+    // reminder stays open, and sent again when it closes.
+    if (task.InUse && !task.Snoozed) {
+        TTask shared = task;
+        shared.InUse = false;
+        return SyncedText(shared);
+    }
     std::string lines;
     AppendTaskKeyLines(lines, task, '.');
     // The ID line comes first; everything after it is shared.

@@ -36,3 +36,12 @@ TEST(SyncedFields, ApplyingTheTextGivesTheSameFieldsAndKeepsIdAndUid) {
     EXPECT_TRUE(to.Removed);
     EXPECT_NEAR(to.Activation, from.Activation, 1.0 / 86400000.0); // 15 digits: under 1 ms
 }
+
+TEST(SyncedFields, AnOpenReminderIsNoChangeOfTheTask) {
+    TTask task("Call", "", EncodeDateTime(2026, 12, 16, 9, 0));
+    const std::string before = SyncedText(task);
+    task.InUse = true; // its reminder window is open here
+    EXPECT_EQ(SyncedText(task), before);
+    task.Snoozed = true; // postponed: that is shared
+    EXPECT_NE(SyncedText(task), before);
+}
