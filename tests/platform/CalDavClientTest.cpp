@@ -1,5 +1,6 @@
 // The CalDAV client against a real Radicale server (tests/support/RadicaleServer.h).
 #include "CalDavClient.h"
+#include "CannedDavServer.h"
 #include "HttpServerProcess.h"
 #include "RadicaleServer.h"
 
@@ -333,73 +334,14 @@ TEST(CalDavTlsTest, AnUntrustedCertificateIsAFailure) {
 
 // A server that answers what the test scripts (canned_dav.py), for answers Radicale does not
 // give on demand.
-class CannedDavTest : public ::testing::Test {
+class CannedDavTest : public ::testing::Test, protected CannedDavServer {
 protected:
-    // Writes the script: "METHOD PATH DEPTH" -> the answers in turn.
-    void Script(const QJsonObject& answers) {
-        QFile file(folder.filePath(QStringLiteral("answers.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(answers).toJson());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        Script({});
-        server.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(MINDLARK_CANNED_DAV),
-                      folder.filePath(QStringLiteral("answers.json")),
-                      folder.filePath(QStringLiteral("requests.jsonl"))});
-        ASSERT_TRUE(server.waitForStarted(10000)) << server.errorString().toStdString();
-        const QDeadlineTimer deadline(20000);
-        QByteArray line;
-        while (!line.endsWith('\n') && !deadline.hasExpired() &&
-               server.state() == QProcess::Running) {
-            if (server.canReadLine() || server.waitForReadyRead(int(deadline.remainingTime())))
-                line += server.readLine();
-        }
-        const QList<QByteArray> words = line.trimmed().split(' ');
-        ASSERT_TRUE(words.size() == 2 && words[0] == "ready")
-            << "no canned server: " << line.constData()
-            << server.readAllStandardError().constData();
-        collection = QUrl(
-            QStringLiteral("http://127.0.0.1:%1/ann/tasks/").arg(QString::fromLatin1(words[1])));
+        const QString started = Start(QStringLiteral(MINDLARK_CANNED_DAV));
+        ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+        collection = Collection();
     }
 
-    void TearDown() override {
-        server.kill();
-        server.waitForFinished(5000);
-    }
-
-    static QJsonObject Answer(int status, const QString& body, const QJsonObject& headers = {}) {
-        return QJsonObject{{"status", status}, {"body", body}, {"headers", headers}};
-    }
-    static QJsonObject Multistatus(const QString& body) {
-        return Answer(207, "<?xml version=\"1.0\"?>" + body,
-                      {{"Content-Type", "application/xml; charset=utf-8"}});
-    }
-    // The collection as a calendar, with or without a sync token.
-    static QJsonObject Calendar(const QString& syncToken) {
-        return Multistatus(
-            "<D:multistatus xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
-            "<D:response><D:href>/ann/tasks/</D:href><D:propstat><D:prop>"
-            "<D:resourcetype><D:collection/><C:calendar/></D:resourcetype>" +
-            (syncToken.isEmpty() ? QString() : "<D:sync-token>" + syncToken + "</D:sync-token>") +
-            "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
-            "</D:multistatus>");
-    }
-
-    std::vector<QJsonObject> Requests() const {
-        QFile file(folder.filePath(QStringLiteral("requests.jsonl")));
-        std::vector<QJsonObject> requests;
-        if (file.open(QIODevice::ReadOnly)) {
-            while (!file.atEnd())
-                requests.push_back(QJsonDocument::fromJson(file.readLine()).object());
-        }
-        return requests;
-    }
-
-    QTemporaryDir folder;
-    QProcess server;
     QUrl collection;
 };
 

@@ -1,4 +1,5 @@
 #include "ICalendarMapping.h"
+#include "ICalendarReadBack.h"
 
 #include "storage/TaskFileFormat.h"
 #include "task/CycleArithmetic.h"
@@ -26,9 +27,7 @@ const bool ZoneSet = [] {
 const TDateTime Now = EncodeDateTime(2025, 6, 4, 12, 0);
 
 QByteArray Fixture(const char* name) {
-    QFile file(QString(MINDLARK_TEST_DATA) + "/ical/" + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
+    return ICalendarTestFile(QString::fromLatin1(name));
 }
 
 std::string StoredFields(const TTask& task) {
@@ -312,23 +311,7 @@ TEST(ICalendarMapping, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
         task->CycleMode = c.mode, task->Cycle_1 = c.cycle1, task->Cycle_2 = c.cycle2;
         tasks.push_back(task);
     }
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile file(folder.filePath("rules.ics"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ExportICalendar(tasks, Now));
-    file.close();
-
-    QProcess reader;
-    reader.start("/usr/bin/python3",
-                 {ICAL_READER, "occurrences", file.fileName(), "2025-06-04T12:00:00", "20"});
-    ASSERT_TRUE(reader.waitForFinished(60000)) << "/usr/bin/python3 did not run";
-    ASSERT_EQ(reader.exitCode(), 0) << "the reader needs python3-icalendar and python3-dateutil:\n"
-                                    << reader.readAllStandardError().toStdString();
-    std::map<std::string, std::vector<std::string>> theirs;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            theirs[line.split(' ')[0].toStdString()].push_back(line.split(' ')[1].toStdString());
+    auto theirs = ReadBack(tasks, Now, {"occurrences", "2025-06-04T12:00:00", "20"});
     for (size_t i = 0; i < tasks.size(); ++i) {
         SCOPED_TRACE(cases[i].uid);
         const std::vector<std::string> ours = OwnOccurrences(*tasks[i], Now, 20);

@@ -2,6 +2,7 @@
 // imported, their changes to our own tasks taken, and what we write read back by an
 // independent reader (python3-icalendar with dateutil).
 #include "ICalendarMapping.h"
+#include "ICalendarReadBack.h"
 
 #include "storage/TaskFileFormat.h"
 #include "sync/SyncedFields.h"
@@ -29,9 +30,7 @@ const bool ZoneSet = [] {
 const TDateTime Now = EncodeDateTime(2025, 6, 4, 12, 0);
 
 QByteArray Fixture(const char* name) {
-    QFile file(QString(MINDLARK_TEST_DATA) + "/ical/peers/" + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
+    return ICalendarTestFile(QStringLiteral("peers/") + QString::fromLatin1(name));
 }
 
 std::string LocalText(TDateTime value) {
@@ -548,26 +547,6 @@ TEST(ICalendarPeers, HostileInputEndsInBoundedTime) {
 
 namespace {
 
-// "UID value" lines of the independent reader for `tasks` as exported.
-std::map<std::string, std::vector<std::string>> ReadBack(const TaskList& tasks,
-                                                         const QStringList& arguments) {
-    QTemporaryDir folder;
-    EXPECT_TRUE(folder.isValid());
-    QFile file(folder.filePath("tasks.ics"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ExportICalendar(tasks, Now));
-    file.close();
-    QProcess reader;
-    reader.start("/usr/bin/python3",
-                 QStringList{ICAL_READER, arguments[0], file.fileName()} + arguments.mid(1));
-    EXPECT_TRUE(reader.waitForFinished(60000)) << "/usr/bin/python3 did not run";
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    std::map<std::string, std::vector<std::string>> lines;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            lines[line.split(' ')[0].toStdString()].push_back(line.split(' ')[1].toStdString());
-    return lines;
-}
 
 TEST(ICalendarPeers, EveryExportedReminderHasAnAlarmAtItsActivation) {
     TaskList tasks;
@@ -597,7 +576,7 @@ TEST(ICalendarPeers, EveryExportedReminderHasAnAlarmAtItsActivation) {
     ComputeActivation(never, Now);
     add("never", never);
 
-    const auto alarms = ReadBack(tasks, {"alarms"});
+    const auto alarms = ReadBack(tasks, Now, {"alarms"});
     for (const auto& task : tasks) {
         SCOPED_TRACE(task->UID);
         if (task->Ended || task->UID == "never") {

@@ -3,6 +3,7 @@
 // rings at. Built once per zone (MINDLARK_TEST_ZONE), for the changes of summer time on both
 // sides of the Atlantic.
 #include "ICalendarMapping.h"
+#include "ICalendarReadBack.h"
 
 #include "task/CycleArithmetic.h"
 #include "task/DateTime.h"
@@ -86,21 +87,7 @@ TEST(ICalendarRules, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
         ComputeActivation(*task, Now);
         tasks.push_back(task);
     }
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile file(folder.filePath("rules.ics"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ExportICalendar(tasks, Now));
-    file.close();
-    QProcess reader;
-    reader.start("/usr/bin/python3",
-                 {ICAL_READER, "occurrences", file.fileName(), "2025-06-04T12:00:00", "20"});
-    ASSERT_TRUE(reader.waitForFinished(60000)) << "/usr/bin/python3 did not run";
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    std::map<std::string, std::vector<std::string>> theirs;
-    for (const QByteArray& line : reader.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            theirs[line.split(' ')[0].toStdString()].push_back(line.split(' ')[1].toStdString());
+    auto theirs = ReadBack(tasks, Now, {"occurrences", "2025-06-04T12:00:00", "20"});
     // The program's own weekend arithmetic skips a month after a moved one when the next is
     // moved too (15 March 2026 after 15 February); the rule says what the weekend rule means.
     const std::vector<std::string> weekendRule = {

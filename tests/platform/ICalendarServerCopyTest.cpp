@@ -1,5 +1,6 @@
 // Writing a task back over another program's copy keeps what this program cannot express.
 #include "ICalendarMapping.h"
+#include "ICalendarReadBack.h"
 #include "ICalendarServerCopy.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@ namespace {
 const TDateTime Now = EncodeDateTime(2026, 12, 18, 9, 0);
 
 QByteArray Fixture(const char* name) {
-    QFile file(QStringLiteral(MINDLARK_TEST_DATA "/ical/peers/") + QString::fromLatin1(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
+    return ICalendarTestFile(QStringLiteral("peers/") + QString::fromLatin1(name));
 }
 
 QByteArray Ours(const char* uid, const char* name, bool ended) {

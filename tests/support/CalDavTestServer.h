@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
@@ -16,4 +20,32 @@ public:
     virtual QString CreateCalendar(const QString& name, QUrl& url) = 0;
     // Whether the server checks a user's password (a test of a wrong one needs it).
     virtual bool ChecksPasswords() const = 0;
+
+protected:
+    // MKCOL of a calendar collection at the request's address, with `moreProps` inside its
+    // <D:prop>; "" or why the server refused.
+    static QString MakeCalendar(QNetworkRequest request, const QByteArray& moreProps = {}) {
+        QNetworkAccessManager manager;
+        request.setRawHeader("Content-Type", "application/xml; charset=utf-8");
+        request.setTransferTimeout(20000);
+        QNetworkReply* reply = manager.sendCustomRequest(
+            request, "MKCOL",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            "<D:mkcol xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:set><D:prop>"
+            "<D:resourcetype><D:collection/><C:calendar/></D:resourcetype>" +
+                moreProps + "</D:prop></D:set></D:mkcol>");
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QString error = reply->errorString();
+        delete reply;
+        if (status != 201)
+            return QStringLiteral("MKCOL %1 gave %2: %3")
+                .arg(request.url().toString())
+                .arg(status)
+                .arg(error);
+        return {};
+    }
 };

@@ -68,29 +68,7 @@ public:
     // /<user>/calendars/<name>/, made by an extended MKCOL (RFC 5689) as a calendar.
     QString CreateCalendar(const QString& name, QUrl& url) override {
         url = Url(QStringLiteral("/%1/calendars/%2/").arg(FUser, name));
-        QNetworkAccessManager manager;
-        QNetworkRequest request(url);
-        request.setRawHeader("Content-Type", "application/xml; charset=utf-8");
-        request.setTransferTimeout(20000);
-        QNetworkReply* reply = manager.sendCustomRequest(
-            request, "MKCOL",
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-            "<D:mkcol xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:set><D:prop>"
-            "<D:resourcetype><D:collection/><C:calendar/></D:resourcetype>"
-            "</D:prop></D:set></D:mkcol>");
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString error = reply->errorString();
-        delete reply;
-        if (status != 201)
-            return QStringLiteral("MKCOL %1 gave %2: %3")
-                .arg(url.toString())
-                .arg(status)
-                .arg(error);
-        return {};
+        return MakeCalendar(QNetworkRequest(url));
     }
 
     bool ChecksPasswords() const override { return false; }
