@@ -57,6 +57,37 @@ void Scheduler::TickSoon() {
         FTimer->start(0);
 }
 
+void Scheduler::Rearm() {
+    if (FRearmQueued)
+        return;
+    FRearmQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRearmQueued = false;
+            if (!FTimer->isActive())
+                return;
+            const int ms = MsToNextMoment(FServices.Now.Now());
+            if (ms < FTimer->remainingTime())
+                FTimer->start(ms);
+        },
+        Qt::QueuedConnection);
+}
+
+int Scheduler::MsToNextMoment(TDateTime now) const {
+    TDateTime next = now + static_cast<double>(TickMs) / MsPerDay;
+    for (const auto& held : FServices.Book.Tasks()) {
+        const TTask& task = *held;
+        if (task.Removed || task.ID == -10 || task.Activation == 0.0 || task.Ended || task.InUse)
+            continue;
+        for (const TDateTime moment : {task.Activation, task.Activation - task.ToHot})
+            if (moment > now && moment < next)
+                next = moment;
+    }
+    // Rounded up: a timer that comes a little early finds nothing due and waits again.
+    return std::clamp(static_cast<int>(std::ceil((next - now) * MsPerDay)), 0, TickMs);
+}
+
 bool Scheduler::IsNewlyHot(const TTask& task) const {
     if (task.Activation - FServices.Now.Now() >= task.ToHot)
         return false;
@@ -126,7 +157,7 @@ void Scheduler::TimerTimer() {
     const TDateTime timeOfDay = now - std::floor(now);
     if (timeOfDay < 1.0 / 1440.0)
         FView->RefreshTooltip();
-    FTimer->start();
+    FTimer->start(MsToNextMoment(FServices.Now.Now()));
 }
 
 void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {

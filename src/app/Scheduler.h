@@ -39,13 +39,18 @@ public:
 
     // The lists and the tray that show what the tick changes; set before Start.
     void Attach(SchedulerView& view);
-    // The first tick comes 2 s from now, every later one 10 s after the previous one ended.
+    // The first tick comes 2 s from now, every later one 10 s after the previous one ended, or
+    // sooner: at the second the next task falls due or reaches its Hot lead time.
     void Start();
     void Stop();
     QTimer& Timer() const { return *FTimer; }
     // The computer has woken up: what fell due while it slept is raised at once instead of at
     // the next tick. Nothing happens while the scheduler is stopped or inside a tick.
     void TickSoon();
+    // The tasks changed (added, edited, answered, synced): a waiting timer is brought forward
+    // to a moment that now comes sooner, once the event loop runs (an import of thousands of
+    // tasks looks once, not once per task). Nothing happens while stopped or inside a tick.
+    void Rearm();
 
     void TimerTimer();
 
@@ -58,6 +63,9 @@ public:
     bool IsNewlyHot(const TTask& task) const;
 
 private:
+    // Milliseconds from `now` to the next moment a task falls due or reaches its Hot lead
+    // time, at most the tick's 10 s.
+    int MsToNextMoment(TDateTime now) const;
     void FireTask(std::shared_ptr<TTask> held, TDateTime now);
     void PlayTaskSound(const TTask& task);
     void ReportTaskFailure(const TTask& task, const QString& what);
@@ -66,4 +74,5 @@ private:
     SchedulerView* FView = nullptr;
     QTimer* FTimer = nullptr;
     int FOpenReminders = 0;
+    bool FRearmQueued = false;
 };

@@ -70,6 +70,8 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
         TrayStatus::Services{*FBook, *FCommands, *FScheduler, *FReminders, *FKept, *FTray,
                              FServices.Now, FServices.Locale, FSync.get()});
     FScheduler->Attach(*FStatus);
+    // A task added or changed to fall due within the tick is met on its second.
+    connect(FCommands.get(), &TaskCommands::TaskChanged, FScheduler.get(), &Scheduler::Rearm);
     connect(FReminders.get(), &ReminderSet::Closed, this, &TrayProgram::ReminderClosed);
     connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(), &ReminderSet::Withdraw);
 

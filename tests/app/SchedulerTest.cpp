@@ -90,6 +90,54 @@ TEST_F(SchedulerTick, FirstTickAfterTwoSecondsThenTenSecondsAfterEachTick) {
     EXPECT_EQ(Tick->Timer().interval(), 10000);
 }
 
+TEST_F(SchedulerTick, TheNextTickComesOnTheSecondATaskFallsDueOrTurnsHot) {
+    const TDateTime second = 1.0 / 86400;
+    struct Case {
+        const char* what;
+        TDateTime activation;
+        double toHot;
+        bool ended;
+        int ms;
+    };
+    const Case cases[] = {
+        {"due in 3 s", Now + 3 * second, 1.0, false, 3000},
+        {"Hot in 4 s, due in an hour", Now + 3600 * second, 3596 * second, false, 4000},
+        {"due in an hour, Hot already", Now + 3600 * second, 1.0, false, 10000},
+        {"due in 2 s but ended", Now + 2 * second, 1.0, true, 10000},
+        {"due in a minute", Now + 60 * second, 1.0, false, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTask task = Due(c.what, c.activation);
+        task.ToHot = c.toHot;
+        task.Ended = c.ended;
+        Open({task});
+        Tick->TimerTimer();
+        EXPECT_NEAR(Tick->Timer().interval(), c.ms, 1);
+    }
+}
+
+TEST_F(SchedulerTick, ATaskAddedToFallDueWithinTheTickBringsTheTimerForward) {
+    Open({});
+    Tick->TimerTimer();
+    EXPECT_EQ(Tick->Timer().interval(), 10000);
+    Book->Append(std::make_unique<TTask>(Due("soon", Now + 2.0 / 86400)));
+    Tick->Rearm();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tick->Timer().interval() < 10000; }, 5000));
+    EXPECT_TRUE(Tick->Timer().isActive());
+    EXPECT_NEAR(Tick->Timer().interval(), 2000, 1);
+
+    // A later task leaves an earlier moment alone, and a stopped scheduler stays stopped.
+    Book->Append(std::make_unique<TTask>(Due("later", Now + 5.0 / 86400)));
+    Tick->Rearm();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(Tick->Timer().interval(), 2000, 1);
+    Tick->Stop();
+    Tick->Rearm();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Tick->Timer().isActive());
+}
+
 TEST_F(SchedulerTick, DueTasksFireOnceEachAndHeldOrUnscheduledOnesNever) {
     std::vector<TTask> tasks = {Due("first", Now - 0.001), Due("second", Now),
                                 Due("later", Now + 0.5), Due("unscheduled", 0.0),

@@ -120,6 +120,18 @@ TEST_F(TrayStart, TheTickFlashesAndTheTooltipNamesTheComingTaskWithoutAWindow) {
     EXPECT_EQ(hot->model()->index(0, 0).data().toString(), "soon");
 }
 
+TEST_F(TrayStart, ATaskAddedToFallDueWithinTheTickIsMetOnItsSecond) {
+    Write({});
+    StartIntoTray();
+    Tick().TimerTimer();
+    ASSERT_EQ(Tick().Timer().interval(), 10000);
+    Program->Commands().Add(std::make_unique<TTask>("in two seconds", "", Now + 2.0 / 86400),
+                            false);
+    EXPECT_EVENTUALLY(Tick().Timer().interval() < 10000);
+    EXPECT_TRUE(Tick().Timer().isActive());
+    EXPECT_NEAR(Tick().Timer().interval(), 2000, 1);
+}
+
 TEST_F(TrayStart, AReminderThatAsksForTheEditorBuildsTheWindowForIt) {
     Write({TTask("due", "", Now)});
     StartIntoTray();
