@@ -655,6 +655,19 @@ TICalendarImport ImportICalendar(const QByteArray& text,
                                         ? std::string("(no title)")
                                         : OneLine(Summary(occurrences.front()))) +
                                    ": left out, a changed occurrence without its series");
+    // A time libical read past the calendar's ends (a month 53, an alarm's offset of
+    // centuries) gives no moment this program can keep: such a task is left out, the rest
+    // of the file is taken.
+    for (size_t i = result.Tasks.size(); i-- > 0;) {
+        const TTask& task = *result.Tasks[i];
+        if (IsCalendarDateTime(task.Start) &&
+            (task.Activation == 0.0 || IsCalendarDateTime(task.Activation)))
+            continue;
+        result.Notes.push_back((task.Name.empty() ? std::string("(no title)") : task.Name) +
+                               ": left out, its time lies outside the calendar");
+        result.Tasks.erase(result.Tasks.begin() + static_cast<std::ptrdiff_t>(i));
+        result.Modified.erase(result.Modified.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     result.Ok = true;
     return result;
 }

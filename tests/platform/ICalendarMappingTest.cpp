@@ -321,3 +321,21 @@ TEST(ICalendarMapping, AnIndependentReaderExpandsEveryRuleAsTheProgramDoes) {
 }
 
 } // namespace
+
+// libical reads a month 53 into a time past the calendar's end: that event is left out with a
+// note, and the rest of the file is taken.
+TEST(ICalendarImport, ATimeOutsideTheCalendarLeavesOnlyItsComponentOut) {
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+                            "BEGIN:VEVENT\r\nUID:bad@test\r\nDTSTAMP:20240101T000000Z\r\n"
+                            "DTSTART:20125305T120000Z\r\nSUMMARY:Month 53\r\nEND:VEVENT\r\n"
+                            "BEGIN:VEVENT\r\nUID:good@test\r\nDTSTAMP:20240101T000000Z\r\n"
+                            "DTSTART:20250610T120000Z\r\nSUMMARY:Lunch\r\nEND:VEVENT\r\n"
+                            "END:VCALENDAR\r\n";
+    const TICalendarImport imported = ImportICalendar(text, nullptr, Now);
+    ASSERT_TRUE(imported.Ok) << imported.Error;
+    for (const auto& task : imported.Tasks)
+        EXPECT_TRUE(IsCalendarDateTime(task->Start)) << task->Name;
+    ASSERT_EQ(imported.Tasks.size(), imported.Modified.size());
+    ASSERT_FALSE(imported.Tasks.empty());
+    EXPECT_EQ(imported.Tasks.back()->Name, "Lunch");
+}
