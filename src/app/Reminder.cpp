@@ -2,13 +2,16 @@
 
 #include "Clock.h"
 #include "SmsSender.h"
+#include "Speaker.h"
 #include "TaskCommands.h"
+#include "TaskSound.h"
 #include "task/ReminderRules.h"
 #include "task/Task.h"
 
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 namespace {
@@ -19,11 +22,16 @@ constexpr int ImmediateSmsMs = 50;
 } // namespace
 
 Reminder::Reminder(ReminderServices services, SmsSettings sms, std::shared_ptr<TTask> task,
-                   QObject* parent)
-    : QObject(parent), FServices(services), FSms(std::move(sms)), FTask(std::move(task)),
-      FFired(FTask->Activation), FSmsWait(new QTimer(this)) {
+                   QObject* parent, EscalationSettings escalation)
+    : QObject(parent), FServices(services), FSms(std::move(sms)), FEscalation(escalation),
+      FTask(std::move(task)), FFired(FTask->Activation), FSmsWait(new QTimer(this)),
+      FRepeat(new QTimer(this)) {
     FSmsWait->setObjectName("Timer1");
     connect(FSmsWait, &QTimer::timeout, this, &Reminder::SmsWaitRanOut);
+    FRepeat->setObjectName("repeatTimer");
+    // Minutes apart, to the second at best: many open reminders wake the program together.
+    FRepeat->setTimerType(Qt::VeryCoarseTimer);
+    connect(FRepeat, &QTimer::timeout, this, &Reminder::RepeatDue);
 }
 
 void Reminder::Open() {
@@ -54,6 +62,36 @@ void Reminder::Open() {
                                           : static_cast<int>(std::min<long long>(waitMs, INT_MAX)));
         FSmsWait->start();
     }
+    // The sound was heard as the task fell due; the voice joins it.
+    if (FEscalation.Speaks(task))
+        Speak();
+    if (FEscalation.RepeatsSoundOf(task) || FEscalation.Speaks(task) ||
+        FEscalation.NotificationReturns) {
+        FRepeat->setInterval(std::chrono::minutes(std::max(1, FEscalation.RepeatMinutes)));
+        FRepeat->start();
+    }
+}
+
+void Reminder::RepeatDue() {
+    if (!FOpen)
+        return;
+    const TTask& task = *FTask;
+    if (FEscalation.RepeatsSoundOf(task) && FServices.Sound != nullptr)
+        FServices.Sound->Play(task);
+    if (FEscalation.Speaks(task))
+        Speak();
+    emit Repeated(FEscalation.NotificationReturns);
+}
+
+void Reminder::Speak() {
+    if (FServices.Voice == nullptr)
+        return;
+    const TTask& task = *FTask;
+    QString words = QString::fromStdString(task.Name);
+    const QString text = QString::fromStdString(task.Text).replace(QStringLiteral("\r\n"), "\n");
+    if (!text.trimmed().isEmpty())
+        words += QStringLiteral(".\n") + text;
+    FServices.Voice->Say(words, FServices.Language);
 }
 
 void Reminder::SetDraft(const QString& text, bool remember) {
@@ -134,5 +172,9 @@ void Reminder::SendSms(bool immediate) {
 
 void Reminder::Close() {
     FSmsWait->stop();
+    FRepeat->stop();
+    // Answered: the name read aloud need not be finished.
+    if (FServices.Voice != nullptr && FEscalation.Speaks(*FTask))
+        FServices.Voice->Stop();
     FOpen = false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "EscalationSettings.h"
 #include "SmsSettings.h"
 #include "task/DateTime.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +14,8 @@
 class Clock;
 class QTimer;
 class SmsSender;
+class Speaker;
+class TaskSound;
 class TaskCommands;
 struct TTask;
 
@@ -21,14 +25,21 @@ struct ReminderServices {
     TaskCommands& Commands;
     const Clock& Now;
     SmsSender& Sms;
+    // How an unanswered reminder is heard again; without them nothing is.
+    const TaskSound* Sound = nullptr;
+    Speaker* Voice = nullptr;
+    // The language a reminder is spoken in.
+    QLocale Language = QLocale::system();
 };
 
 // The reminder of one task that fell due: it holds the task's record while it waits for an
 // answer, runs the SMS wait and sends the SMS when nobody answers in time, and takes the
 // answer (accept, postpone, end the cycle, edit) through the task commands, whoever gives it:
 // its window, a desktop notification, the command line. The window and the notification are
-// views of it; they follow what it announces. A task set to fire without window is handled
-// whole by Open() and needs no view at all.
+// views of it; they follow what it announces. While nobody answers it asks again at the set
+// interval, by the steps the settings and the task choose: its sound once more, its name and
+// text spoken, its dismissed notification back; the SMS goes out at its own time whatever the
+// repeats do. A task set to fire without window is handled whole by Open() and needs no view.
 class Reminder : public QObject {
     Q_OBJECT
 
@@ -52,9 +63,10 @@ public:
         bool BadCount = false;
     };
 
-    // `sms` says how its SMS goes out: the settings as they were when the reminder opened.
+    // `sms` says how its SMS goes out and `escalation` how it asks again: the settings as they
+    // were when the reminder opened.
     Reminder(ReminderServices services, SmsSettings sms, std::shared_ptr<TTask> task,
-             QObject* parent = nullptr);
+             QObject* parent = nullptr, EscalationSettings escalation = {});
 
     TTask& Task() const { return *FTask; }
     // The occurrence that fell due, before anything was recomputed.
@@ -63,6 +75,8 @@ public:
     bool IsOpen() const { return FOpen; }
     // The wait for an answer before the SMS goes out; runs only for a task with an SMS.
     const QTimer& SmsWait() const { return *FSmsWait; }
+    // The interval of the repeats; runs only while one of their steps is on.
+    const QTimer& RepeatTimer() const { return *FRepeat; }
 
     // The task falls due now. A task without window is answered at once (and its SMS sent
     // when it goes without a wait); any other is held, its postponement checked against its
@@ -86,6 +100,9 @@ public:
     // The SMS wait has run out: the SMS goes out, then OK is given for the user, unless the
     // SMS goes as the reminder opens, which closes the occurrence at once and keeps waiting.
     void SmsWaitRanOut();
+    // The repeat interval has passed without an answer: the sound plays again and the
+    // reminder is spoken as the settings and the task say, and the views hear Repeated.
+    void RepeatDue();
 
 signals:
     // The reminder holds its task now.
@@ -97,16 +114,22 @@ signals:
     void Withdrawn();
     // OK's drafted postponement was refused: the window says why.
     void DraftRefused(const QString& message, bool badCount);
+    // Still unanswered after another interval: a dismissed notification comes back when
+    // `notificationReturns`.
+    void Repeated(bool notificationReturns);
 
 private:
     void SendSms(bool immediate);
+    void Speak();
     void Close();
 
     ReminderServices FServices;
     SmsSettings FSms;
+    EscalationSettings FEscalation;
     std::shared_ptr<TTask> FTask;
     TDateTime FFired;
     Postponement FDraft;
     QTimer* FSmsWait;
+    QTimer* FRepeat;
     bool FOpen = true;
 };

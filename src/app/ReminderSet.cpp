@@ -15,6 +15,12 @@ ReminderSet::~ReminderSet() {
     CloseAll();
 }
 
+void ReminderSet::SetVoices(const TaskSound* sound, Speaker* voice, QLocale language) {
+    FSound = sound;
+    FVoice = voice;
+    FLanguage = std::move(language);
+}
+
 void ReminderSet::Raise(std::shared_ptr<TTask> task) {
     // The reminder opens after the tick that fired the task has finished.
     QMetaObject::invokeMethod(
@@ -23,7 +29,8 @@ void ReminderSet::Raise(std::shared_ptr<TTask> task) {
 
 Reminder* ReminderSet::Open(std::shared_ptr<TTask> task) {
     auto* reminder =
-        new Reminder(ReminderServices{FCommands, FClock, *FSmsSender}, FSms, std::move(task), this);
+        new Reminder(ReminderServices{FCommands, FClock, *FSmsSender, FSound, FVoice, FLanguage},
+                     FSms, std::move(task), this, FEscalation);
     connect(reminder, &Reminder::Held, this, &ReminderSet::Held);
     connect(reminder, &Reminder::Answered, this,
             [this, reminder](int editRequest) { Finished(reminder, editRequest); });

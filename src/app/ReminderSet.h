@@ -1,8 +1,10 @@
 #pragma once
 
+#include "EscalationSettings.h"
 #include "ReminderHost.h"
 #include "SmsSettings.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 
@@ -15,6 +17,8 @@ class MailTransport;
 class Reminder;
 class SecretStore;
 class SmsSender;
+class Speaker;
+class TaskSound;
 class TaskCommands;
 
 // The reminders of the tasks that fell due and wait for an answer: what the scheduler raises
@@ -33,6 +37,10 @@ public:
 
     // The SMS settings the reminders opened from now on send with.
     void Configure(SmsSettings sms) { FSms = std::move(sms); }
+    // How the reminders opened from now on ask again while nobody answers.
+    void Configure(EscalationSettings escalation) { FEscalation = escalation; }
+    // How they are heard again and spoken, in `language`; without them they are not.
+    void SetVoices(const TaskSound* sound, Speaker* voice, QLocale language);
 
     void Raise(std::shared_ptr<TTask> task) override;
     // Opens the reminder of `task` now, as Raise does after the tick: the reminder that waits
@@ -68,5 +76,9 @@ private:
     const Clock& FClock;
     SmsSender* FSmsSender;
     SmsSettings FSms;
+    EscalationSettings FEscalation;
+    const TaskSound* FSound = nullptr;
+    Speaker* FVoice = nullptr;
+    QLocale FLanguage = QLocale::system();
     std::vector<QPointer<Reminder>> FWaiting;
 };

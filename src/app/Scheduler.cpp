@@ -1,17 +1,14 @@
 #include "Scheduler.h"
 
 #include "Clock.h"
-#include "KeptSettings.h"
 #include "ReminderHost.h"
 #include "SchedulerView.h"
 #include "SettingsStore.h"
-#include "SoundPlayer.h"
 #include "TaskBook.h"
 #include "task/ShutdownRequest.h"
 #include "task/TaskCommandRun.h"
 #include "task/TaskCommandServices.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -26,12 +23,11 @@ namespace {
 
 constexpr int FirstTickMs = 2000;
 constexpr int TickMs = 10000;
-const std::string DefaultSound = "<< Default >>";
-const std::string FavouriteSoundName = "<< Favourite >>";
 
 } // namespace
 
-Scheduler::Scheduler(Services services, QObject* parent) : QObject(parent), FServices(services) {
+Scheduler::Scheduler(Services services, QObject* parent)
+    : QObject(parent), FServices(services), FSound(services.Sounds, services.Kept) {
     FTimer = new QTimer(this);
     FTimer->setObjectName("Timer");
     FTimer->setSingleShot(true);
@@ -162,7 +158,7 @@ void Scheduler::TimerTimer() {
 
 void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {
     TTask& task = *held;
-    PlayTaskSound(task);
+    FSound.Play(task);
 
     FServices.Reminders.Raise(held);
     ReminderRaised();
@@ -179,25 +175,6 @@ void Scheduler::FireTask(std::shared_ptr<TTask> held, TDateTime now) {
     if (FServices.Commands != nullptr && !RunCommand(task, *FServices.Commands) &&
         IsShutdownRequest(task.Command) && !ShutdownCode(task.Command))
         ReportTaskFailure(task, QStringLiteral("its shutdown code is not a number"));
-}
-
-void Scheduler::PlayTaskSound(const TTask& task) {
-    if (task.Sound.empty() || FServices.Sounds == nullptr)
-        return;
-    // One task's sound at a time: what an earlier task still plays ends here.
-    FServices.Sounds->Stop();
-    if (task.Sound == DefaultSound) {
-        FServices.Sounds->PlayEventSound();
-        return;
-    }
-    QString file = task.Sound == FavouriteSoundName ? FServices.Kept.FavouriteSound
-                                                    : QString::fromStdString(task.Sound);
-    if (file.startsWith(QLatin1Char('"')))
-        file = file.mid(1, file.size() - 2);
-    if (!file.isEmpty() && QFileInfo(file).isFile())
-        FServices.Sounds->PlayFile(file);
-    else
-        FServices.Sounds->PlayEventSound();
 }
 
 void Scheduler::ReportTaskFailure(const TTask& task, const QString& what) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TaskSound.h"
 #include "task/DateTime.h"
 
 #include <QObject>
@@ -67,10 +68,10 @@ private:
     // time, at most the tick's 10 s.
     int MsToNextMoment(TDateTime now) const;
     void FireTask(std::shared_ptr<TTask> held, TDateTime now);
-    void PlayTaskSound(const TTask& task);
     void ReportTaskFailure(const TTask& task, const QString& what);
 
     Services FServices;
+    TaskSound FSound;
     SchedulerView* FView = nullptr;
     QTimer* FTimer = nullptr;
     int FOpenReminders = 0;

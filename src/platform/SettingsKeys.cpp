@@ -83,6 +83,11 @@ constinit const SettingKey SyncRoundLimit = Integer(SyncGroup, "RoundLimit", 240
 constinit const SettingKey SyncCaFile = String(SyncGroup, "CaFile");
 constinit const SettingKey SyncCertificateSha256 = String(SyncGroup, "CertificateSha256");
 
+constinit const SettingKey RepeatMinutes = Integer(RemindersGroup, "RepeatMinutes", 5);
+constinit const SettingKey RepeatSound = Integer(RemindersGroup, "RepeatSound", 0);
+constinit const SettingKey SpeakReminders = Integer(RemindersGroup, "SpeakReminders", 0);
+constinit const SettingKey NotificationReturns = Integer(RemindersGroup, "NotificationReturns", 1);
+
 constinit const SettingKey LastGroup = Integer(SettingsKey, "LastGroup", 0);
 
 constinit const SettingKey SoundRecentDir = String(MainKey, "SoundRecentDir");
@@ -182,6 +187,10 @@ const std::vector<SettingKey>& AllSettingKeys() {
             SyncRoundLimit,
             SyncCaFile,
             SyncCertificateSha256,
+            RepeatMinutes,
+            RepeatSound,
+            SpeakReminders,
+            NotificationReturns,
             LastGroup,
             SoundRecentDir,
             DownloadRecentInitialDir,

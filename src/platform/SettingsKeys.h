@@ -49,6 +49,7 @@ inline constexpr std::string_view SMSGroup = "Settings\\SMS";
 inline constexpr std::string_view TrayGroup = "Settings\\Tray";
 inline constexpr std::string_view OthersGroup = "Settings\\Others";
 inline constexpr std::string_view SyncGroup = "Settings\\Sync";
+inline constexpr std::string_view RemindersGroup = "Settings\\Reminders";
 inline constexpr std::string_view SettingsKey = "Settings";
 inline constexpr std::string_view MainKey = "Main";
 inline constexpr std::string_view CommonKey = "Common";
@@ -110,7 +111,15 @@ extern const SettingKey SyncRoundLimit;
 extern const SettingKey SyncCaFile;
 extern const SettingKey SyncCertificateSha256;
 
-// Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others, 5 Sync.
+// Settings\Reminders: how a reminder nobody answers asks again, every RepeatMinutes: its
+// sound once more, spoken, and its notification back on the screen when it was dismissed.
+// RepeatSound and SpeakReminders are what a task that has no choice of its own does.
+extern const SettingKey RepeatMinutes;
+extern const SettingKey RepeatSound;
+extern const SettingKey SpeakReminders;
+extern const SettingKey NotificationReturns;
+
+// Settings: 0 Startup, 1 Confirmation, 2 SMS, 3 Tray, 4 Others, 5 Sync, 6 Reminders.
 extern const SettingKey LastGroup;
 
 // Main

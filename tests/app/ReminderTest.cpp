@@ -1,11 +1,15 @@
 // The reminders without any window: how a reminder opens, takes its answers (from a window, a
-// notification or the bus alike), goes when it was answered elsewhere, and escalates to an SMS
-// when nobody answers. Mail goes to a fake transport; the clock stands still.
+// notification or the bus alike), goes when it was answered elsewhere, asks again (sound,
+// voice) and escalates to an SMS when nobody answers. Mail, sound and speech go to fakes; the
+// clock stands still.
 #include "Reminder.h"
 #include "DateTimeConversion.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
+#include "FakeSoundPlayer.h"
+#include "FakeSpeaker.h"
 #include "FixedClock.h"
+#include "KeptSettings.h"
 #include "MemorySecretStore.h"
 #include "ReminderSet.h"
 #include "SettingsKeys.h"
@@ -15,6 +19,7 @@
 #include "TaskBook.h"
 #include "TaskCommands.h"
 #include "TaskFile.h"
+#include "TaskSound.h"
 #include "task/Task.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +88,11 @@ protected:
     // The edit request of every reminder that closed, as the main window receives them.
     std::vector<int> ClosedRequests;
     ReminderSet Reminders{Commands, Clock, &Mail, &Secrets};
+    // How reminders are heard again and spoken.
+    FakeSoundPlayer Sounds;
+    FakeSpeaker Voice;
+    KeptSettings Kept;
+    TaskSound Sound{&Sounds, Kept};
 };
 
 TEST_F(ReminderTest, ARaisedReminderOpensAfterTheTickAndHoldsItsTask) {
@@ -464,3 +474,102 @@ TEST_F(ReminderTest, AFailedSmsIsAnnounced) {
 }
 
 } // namespace
+
+// While nobody answers, the reminder asks again at the set interval by the steps the settings
+// and the task choose; the task's own choice wins over the settings, and a task without a
+// sound has none to repeat.
+TEST_F(ReminderTest, AnUnansweredReminderRepeatsItsSoundAndSpeaksAtTheSetInterval) {
+    struct Case {
+        const char* name;
+        bool settingsSound, settingsSpeak, returns;
+        int32_t taskSound, taskSpeak;
+        const char* sound;
+        bool repeats, speaks, timer;
+    };
+    const Case cases[] = {
+        {"all off", false, false, false, -1, -1, "<< Default >>", false, false, false},
+        {"settings on", true, true, true, -1, -1, "<< Default >>", true, true, true},
+        {"task on, settings off", false, false, false, 1, 1, "<< Default >>", true, true, true},
+        {"task off, settings on", true, true, false, 0, 0, "<< Default >>", false, false, false},
+        {"no sound to repeat", true, false, false, -1, -1, "", false, false, false},
+        {"only the notification", false, false, true, -1, -1, "<< Default >>", false, false, true},
+    };
+    Reminders.SetVoices(&Sound, &Voice, QLocale(QLocale::Polish, QLocale::Poland));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings.WriteRegInteger(Keys::RepeatMinutes, 7);
+        Settings.WriteRegInteger(Keys::RepeatSound, c.settingsSound ? 1 : 0);
+        Settings.WriteRegInteger(Keys::SpeakReminders, c.settingsSpeak ? 1 : 0);
+        Settings.WriteRegInteger(Keys::NotificationReturns, c.returns ? 1 : 0);
+        Reminders.Configure(ReadEscalationSettings(Settings));
+        Single() = TTask("Call", "Ring Bob\r\nabout the car", Now);
+        Single().ID = 0;
+        Single().Sound = c.sound;
+        Single().RepeatSound = c.taskSound;
+        Single().Speak = c.taskSpeak;
+        Sounds.Played.clear();
+        Voice.Said.clear();
+
+        Reminder* reminder = Reminders.Open(Book.Hold(Single().ID));
+        ASSERT_NE(reminder, nullptr);
+        const QStringList spoken{"pl_PL: Call.\nRing Bob\nabout the car"};
+        // Spoken as it opens; the first sound is the scheduler's, as the task falls due.
+        EXPECT_EQ(Voice.Said, c.speaks ? spoken : QStringList());
+        EXPECT_TRUE(Sounds.Played.isEmpty());
+        EXPECT_EQ(reminder->RepeatTimer().isActive(), c.timer);
+        if (c.timer) {
+            EXPECT_EQ(reminder->RepeatTimer().interval(), 7 * 60000);
+        }
+
+        QSignalSpy repeated(reminder, &Reminder::Repeated);
+        reminder->RepeatDue();
+        reminder->RepeatDue();
+        EXPECT_EQ(Sounds.Played, c.repeats ? QStringList({"event", "event"}) : QStringList());
+        EXPECT_EQ(Voice.Said, c.speaks ? spoken + spoken + spoken : QStringList());
+        ASSERT_EQ(repeated.count(), 2);
+        EXPECT_EQ(repeated.at(0).at(0).toBool(), c.returns);
+
+        // Answered: the repeats end, and so does the voice.
+        const int stops = Voice.Stops;
+        ASSERT_TRUE(reminder->Answer("", false).Taken);
+        EXPECT_FALSE(reminder->RepeatTimer().isActive());
+        EXPECT_EQ(Voice.Stops, stops + (c.speaks ? 1 : 0));
+        reminder->RepeatDue();
+        EXPECT_EQ(repeated.count(), 2);
+        Settle();
+    }
+}
+
+// The repeats are a ladder below the SMS, not instead of it: the SMS wait runs as before and
+// the SMS goes at its time, answering for the user as it always did.
+TEST_F(ReminderTest, TheSmsStillGoesAtItsTimeWhileTheReminderRepeats) {
+    Settings.WriteRegInteger(Keys::RepeatSound, 1);
+    Settings.WriteRegInteger(Keys::SpeakReminders, 1);
+    Reminders.Configure(ReadEscalationSettings(Settings));
+    Reminders.SetVoices(&Sound, &Voice, QLocale::c());
+    Single().Sound = "<< Default >>";
+    Single().SendSMS = true;
+    Single().WaitForSMS = 12;
+    Reminder* reminder = Reminders.Open(Book.Hold(Single().ID));
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(reminder->SmsWait().interval(), 12 * 60000);
+    EXPECT_EQ(reminder->RepeatTimer().interval(), 5 * 60000); // the settings' default
+    reminder->RepeatDue();
+    reminder->RepeatDue();
+    EXPECT_TRUE(reminder->SmsWait().isActive()) << "the repeats leave the SMS wait alone";
+    EXPECT_EQ(Mail.Count(), 0u);
+    reminder->SmsWaitRanOut();
+    EXPECT_EVENTUALLY(Reminders.Find(Single().ID) == nullptr);
+    EXPECT_EQ(Mail.Count(), 1u);
+    EXPECT_EQ(Sounds.Played, (QStringList{"event", "event"}));
+    Settle();
+}
+
+// The interval is kept within a minute and a day, whatever the settings file holds.
+TEST_F(ReminderTest, TheRepeatIntervalIsReadWithinItsBounds) {
+    const std::pair<int, int> cases[] = {{5, 5}, {0, 1}, {-3, 1}, {90, 90}, {100000, 1440}};
+    for (const auto& [stored, read] : cases) {
+        Settings.WriteRegInteger(Keys::RepeatMinutes, stored);
+        EXPECT_EQ(ReadEscalationSettings(Settings).RepeatMinutes, read) << stored;
+    }
+}

@@ -67,6 +67,31 @@ bool SplitValues(std::string_view text, Values& values, std::string_view* rest =
 // command came from a calendar must not be a way round allowing it.
 constexpr std::string_view HeldLine = "CommandHeld=1\r\n";
 
+// The lines after the 25 (and the held line) that carry the task's own choices for an
+// unanswered reminder, in any order; a line of anything else ends them.
+void ReadTrailingChoices(std::string_view rest, TTask& task) {
+    if (rest.starts_with(HeldLine))
+        rest.remove_prefix(HeldLine.size());
+    while (true) {
+        const size_t end = rest.find("\r\n");
+        if (end == std::string_view::npos)
+            return;
+        const std::string_view line = rest.substr(0, end);
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return;
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (key == TaskRepeatSoundKey)
+            task.RepeatSound = ReadReminderChoice(value);
+        else if (key == TaskSpeakKey)
+            task.Speak = ReadReminderChoice(value);
+        else
+            return;
+        rest.remove_prefix(end + 2);
+    }
+}
+
 std::string IntegerError(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
 }
@@ -114,6 +139,7 @@ std::string FormatClipboardTask(const TTask& task, char decimalSeparator) {
     AppendTaskKeyLines(out, task, decimalSeparator);
     if (task.CommandHeld)
         out += HeldLine;
+    AppendReminderChoiceLines(out, task);
     return out;
 }
 
@@ -139,6 +165,7 @@ bool ReadClipboardTask(std::string_view text, TTask& task, std::string& error) {
     read.DecodeText(v[LineText]);
     read.Command = std::string(v[LineCommand]);
     read.CommandHeld = rest.starts_with(HeldLine);
+    ReadTrailingChoices(rest, read);
     read.Sound = std::string(v[LineSound]);
     read.ToHotDesc = std::string(v[LineToHotDesc]);
     const bool ok = ReadInteger(v[LineType], read.Type, error) &&

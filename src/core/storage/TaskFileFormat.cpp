@@ -175,6 +175,21 @@ std::string ReadString(std::optional<std::string_view> text, std::string_view fa
 
 } // namespace
 
+void AppendReminderChoiceLines(std::string& out, const TTask& task) {
+    if (task.RepeatSound >= 0)
+        AppendBool(out, TaskRepeatSoundKey, task.RepeatSound != 0);
+    if (task.Speak >= 0)
+        AppendBool(out, TaskSpeakKey, task.Speak != 0);
+}
+
+int32_t ReadReminderChoice(std::string_view text) {
+    // Anything but a number leaves the choice to the settings, as a missing key does.
+    int32_t value;
+    if (!ParseIniInteger(text, value))
+        return -1;
+    return value < 0 ? -1 : value != 0 ? 1 : 0;
+}
+
 namespace {
 
 void AppendKeyLines(std::string& out, const TTask& task, char decimalSeparator,
@@ -233,6 +248,7 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
         AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
     if (task.CommandHeld)
         AppendLine(out, TaskCommandHeldKey, "1", ValueQuoting::WhereReadingWouldChangeIt);
+    AppendReminderChoiceLines(out, task);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
@@ -282,6 +298,10 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
             uid = entry.value;
         else if (IniDocument::EqualsIgnoringCase(entry.key, TaskCommandHeldKey))
             task.CommandHeld = ReadBool(entry.value);
+        else if (IniDocument::EqualsIgnoringCase(entry.key, TaskRepeatSoundKey))
+            task.RepeatSound = ReadReminderChoice(entry.value);
+        else if (IniDocument::EqualsIgnoringCase(entry.key, TaskSpeakKey))
+            task.Speak = ReadReminderChoice(entry.value);
     }
     if (uid && !uid->empty())
         task.UID = std::string(*uid);

@@ -27,6 +27,11 @@ inline constexpr std::string_view TaskUidKey = "UID";
 // The key of CommandHeld, after the UID and only while the command is held (the task file
 // only; an older copy ignores it, as it ignores the UID).
 inline constexpr std::string_view TaskCommandHeldKey = "CommandHeld";
+// The keys of the task's own choices for an unanswered reminder (RepeatSound, Speak), after
+// the UID and only when they are not left to the settings (the task file and the clipboard
+// text; an older copy ignores them).
+inline constexpr std::string_view TaskRepeatSoundKey = "RepeatSound";
+inline constexpr std::string_view TaskSpeakKey = "Speak";
 
 // ToHotDesc of a task whose key is missing: "1 dzień", the lead time of old files.
 inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";
@@ -35,6 +40,12 @@ inline constexpr std::string_view DefaultLoadedToHotDesc = "1 dzie\xC5\x84";
 // stored as "#0"; in the one-line strings a CR or LF is written as a blank, so no value
 // can split its line. Snoozed is written as 1 while the task is snoozed or in use.
 void AppendTaskKeyLines(std::string& out, const TTask& task, char decimalSeparator);
+
+// The lines of the task's own choices for an unanswered reminder, none for a task that
+// leaves them to the settings.
+void AppendReminderChoiceLines(std::string& out, const TTask& task);
+// One such choice as read: -1 (the settings decide) for a negative or unreadable value.
+int32_t ReadReminderChoice(std::string_view text);
 
 // The whole file, with the key lines above, except that a string value that would not read
 // back as written (blanks at either end, or a pair of enclosing quotes, which the reader

@@ -46,6 +46,11 @@ struct TTask {
     // task file after the UID; it stays on this machine (not in the synced text nor the
     // clipboard text).
     bool CommandHeld = false;
+    // How an unanswered reminder of this task goes on asking: its sound again, and spoken,
+    // at the settings' interval. -1 leaves it to the settings, 0 is off, 1 on. Kept in the
+    // task file after the UID, only when the task has its own choice.
+    int32_t RepeatSound = -1;
+    int32_t Speak = -1;
 
     // The defaults make the usual empty record of the editor, the loader and paste.
     explicit TTask(std::string Name = "", std::string Text = "", TDateTime Start = 0.0,

@@ -187,6 +187,31 @@ TEST(ReadClipboardTask, ACopyOfAHeldCommandIsHeldToo) {
     }
 }
 
+// A copy keeps the task's own choices for an unanswered reminder, after a held command too;
+// an older copy's text (none) leaves them to the settings.
+TEST(ReadClipboardTask, ACopyKeepsTheReminderChoices) {
+    for (const bool held : {false, true}) {
+        TTask original("Call", "", 45000.5);
+        original.Command = held ? "touch x" : "";
+        original.CommandHeld = held;
+        original.RepeatSound = 1;
+        original.Speak = 0;
+        TTask pasted;
+        std::string error;
+        ASSERT_TRUE(ReadClipboardTask(FormatClipboardTask(original, '.'), pasted, error)) << error;
+        EXPECT_EQ(pasted.CommandHeld, held);
+        EXPECT_EQ(pasted.RepeatSound, 1);
+        EXPECT_EQ(pasted.Speak, 0);
+    }
+    TTask plain("Call", "", 45000.5);
+    TTask pasted;
+    pasted.RepeatSound = 1;
+    std::string error;
+    ASSERT_TRUE(ReadClipboardTask(FormatClipboardTask(plain, '.'), pasted, error)) << error;
+    EXPECT_EQ(pasted.RepeatSound, -1);
+    EXPECT_EQ(pasted.Speak, -1);
+}
+
 TEST(ReadClipboardTask, TakesStringValuesAsTheyStand) {
     // Unlike the task file: no trimming, no quote removal, no length limit.
     const std::string longValue(5000, 'x');

@@ -106,6 +106,35 @@ TEST(TaskFileFormat, AHeldCommandIsKeptAfterTheUidOnlyWhileHeld) {
         << "an allowed command writes nothing an older copy would not";
 }
 
+// A task's own choices for an unanswered reminder are kept after the UID, and only when it has
+// made them: a file of an older copy (no keys) and an unreadable value leave them to the
+// settings.
+TEST(TaskFileFormat, ReminderChoicesAreKeptOnlyWhenTheTaskMadeThem) {
+    struct Case {
+        const char* keys;
+        int32_t repeatSound, speak;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"", -1, -1, "UID=u-1\r\n"},
+        {"RepeatSound=1\r\nSpeak=0\r\n", 1, 0, "UID=u-1\r\nRepeatSound=1\r\nSpeak=0\r\n"},
+        {"speak=5\r\n", -1, 1, "UID=u-1\r\nSpeak=1\r\n"},
+        {"RepeatSound=often\r\nSpeak=-4\r\n", -1, -1, "UID=u-1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const TaskList loaded =
+            ParseTaskFile(std::string("[Mindlark]\r\nVersion=1.0\r\n\r\n[Task 0]\r\nID=0\r\n"
+                                      "UID=u-1\r\n") +
+                          c.keys);
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0]->RepeatSound, c.repeatSound);
+        EXPECT_EQ(loaded[0]->Speak, c.speak);
+        const std::string file = FormatTaskFile(loaded, '.');
+        EXPECT_TRUE(file.ends_with(c.written)) << file;
+    }
+}
+
 TEST(TaskFileFormat, ATaskWithoutUidIsReadAndWrittenWithoutOne) {
     // Reading makes no UIDs (the task book gives them), so a listing of a large older file
     // costs nothing for them and no "UID=" line appears that an older copy would not write.
