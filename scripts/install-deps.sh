@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcanberra-dev
+  qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher
+  speech-dispatcher-espeak-ng
   dbus python3-dbusmock python3-dbus python3-gi xvfb x11-utils weston qt6-wayland
   libcurl4-openssl-dev python3-aiosmtpd
   libical-dev python3-icalendar python3-dateutil

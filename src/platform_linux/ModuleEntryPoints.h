@@ -4,6 +4,7 @@
 // hand over a new instance of the module's service. The caller owns it.
 class MailTransport;
 class SoundPlayer;
+class Speaker;
 
 namespace ModuleEntryPoints {
 
@@ -14,5 +15,9 @@ using CreateSoundPlayerFunction = SoundPlayer* (*)();
 inline constexpr const char* MailModule = "mindlark-mail";
 inline constexpr const char* CreateMailTransport = "MindlarkCreateMailTransport";
 using CreateMailTransportFunction = MailTransport* (*)();
+
+inline constexpr const char* SpeechModule = "mindlark-speech";
+inline constexpr const char* CreateSpeaker = "MindlarkCreateSpeaker";
+using CreateSpeakerFunction = Speaker* (*)();
 
 } // namespace ModuleEntryPoints

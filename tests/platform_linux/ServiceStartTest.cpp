@@ -1,9 +1,10 @@
 // The Linux services as the program builds them at its start: building them connects to no
-// bus and loads no sound or mail library; each does so when it is first used.
+// bus and loads no sound, mail or speech library; each does so when it is first used.
 #include "FreedesktopNotifications.h"
 #include "LogindSessionControl.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
+#include "ModuleSpeaker.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,14 @@ TEST(ServicesAtStart, ConnectToNoBusAndLoadNoModule) {
     LogindSessionControl session;
     ModuleSoundPlayer sounds;
     ModuleMailTransport mail;
+    ModuleSpeaker voice;
     FreedesktopNotifications notifications;
     EXPECT_FALSE(ThreadRuns("QDBus")); // D-Bus starts its thread with the first connection
     EXPECT_FALSE(Mapped("mindlark-sound"));
     EXPECT_FALSE(Mapped("mindlark-mail"));
+    EXPECT_FALSE(Mapped("mindlark-speech"));
+    voice.Stop(); // nothing was said: nothing to silence, and nothing loads for it
+    EXPECT_FALSE(voice.IsLoaded());
 }
 
 } // namespace
