@@ -1,6 +1,7 @@
 // The composition root: picks the command line or the tray program and hands each the
 // platform services it runs on.
 #include "AppTitle.h"
+#include "ClockJumpWatcher.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
 #include "FreedesktopNotifications.h"
@@ -9,6 +10,7 @@
 #include "LogindSleepWatcher.h"
 #include "ModuleMailTransport.h"
 #include "ModuleSoundPlayer.h"
+#include "ModuleSpeaker.h"
 #include "ProgramControl.h"
 #include "Scheduler.h"
 #include "SettingsStore.h"
@@ -76,6 +78,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         SystemClock clock;
         TaskFile taskFile(GetAppDir(dataDir));
         ModuleSoundPlayer sounds;
+        ModuleSpeaker voice;
         TaskActions commands(CommandLauncher(std::make_shared<XdgDocumentOpener>(),
                                              std::make_shared<X11WindowMinimizer>()),
                              std::make_shared<LogindSessionControl>());
@@ -91,6 +94,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
                 : QStringList{QStringLiteral("--data-dir"), QFileInfo(dataDir).absoluteFilePath()});
         TrayProgramServices services{settings, clock, taskFile, QLocale::system(), {}};
         services.Sounds = &sounds;
+        services.Voice = &voice;
         services.Commands = &commands;
         services.Mail = &mail;
         services.Secrets = &secrets;
@@ -113,6 +117,11 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         QObject::connect(&sleep, &LogindSleepWatcher::Resumed, &program.Tick(),
                          &Scheduler::TickSoon);
         QMetaObject::invokeMethod(&sleep, &LogindSleepWatcher::Start, Qt::QueuedConnection);
+        // A set of the clock moves every due moment: the timer is armed again at once.
+        ClockJumpWatcher clockJumps;
+        QObject::connect(&clockJumps, &ClockJumpWatcher::Jumped, &program.Tick(),
+                         &Scheduler::TickSoon);
+        clockJumps.Start();
         QObject::connect(&instance, &SingleInstance::ShowRequested, &program,
                          &TrayProgram::BringBack);
         // The end of the desktop session and a request to terminate end the program as

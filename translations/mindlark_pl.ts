@@ -351,6 +351,13 @@ Czy chcesz ją teraz pobrać?</translation>
     </message>
 </context>
 <context>
+    <name>ModuleSpeaker</name>
+    <message>
+        <source>Speech is not installed with Mindlark (%1).</source>
+        <translation>Mowa nie została zainstalowana z programem Mindlark (%1).</translation>
+    </message>
+</context>
+<context>
     <name>ProgramTray</name>
     <message>
         <source>&amp;Show</source>
@@ -776,6 +783,18 @@ Czy chcesz ją teraz pobrać?</translation>
     <message>
         <source>allow this command to run (it came from a calendar)</source>
         <translation>zezwól na uruchomienie tego polecenia (pochodzi z kalendarza)</translation>
+    </message>
+    <message>
+        <source>Partly checked: as the settings say (Reminders).</source>
+        <translation>Częściowo zaznaczone: tak, jak mówią ustawienia (Przypomnienia).</translation>
+    </message>
+    <message>
+        <source>repeat until &amp;answered</source>
+        <translation>powtarzaj do &amp;odpowiedzi</translation>
+    </message>
+    <message>
+        <source>spea&amp;k it</source>
+        <translation>wypowia&amp;daj</translation>
     </message>
 </context>
 <context>
@@ -1517,6 +1536,26 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>&amp;Apply</source>
         <translation>Zas&amp;tosuj</translation>
     </message>
+    <message>
+        <source>How many minutes a reminder nobody answers waits before it asks again.</source>
+        <translation>Ile minut przypomnienie, na które nikt nie odpowiada, czeka, zanim przypomni ponownie.</translation>
+    </message>
+    <message>
+        <source>To play the task&apos;s sound again each time (a task can choose otherwise in its editor).</source>
+        <translation>Odtwarza dźwięk zadania ponownie za każdym razem (zadanie może wybrać inaczej w swoim edytorze).</translation>
+    </message>
+    <message>
+        <source>To read the task&apos;s name and text aloud when it falls due and each time again (a task can choose otherwise in its editor).</source>
+        <translation>Odczytuje na głos nazwę i treść zadania, gdy nadejdzie jego termin, i za każdym kolejnym razem (zadanie może wybrać inaczej w swoim edytorze).</translation>
+    </message>
+    <message>
+        <source>To show a reminder&apos;s notification again when it was closed without an answer.</source>
+        <translation>Pokazuje ponownie powiadomienie przypomnienia, które zamknięto bez odpowiedzi.</translation>
+    </message>
+    <message>
+        <source>&amp;Reminders</source>
+        <translation>P&amp;rzypomnienia</translation>
+    </message>
 </context>
 <context>
     <name>TMsgFrm</name>
@@ -1632,6 +1671,29 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>I can not recognize default task pariod - set to uncontinous.</source>
         <translation>Nie rozpoznaję domyślnego okresu zadania - ustawiono bezterminowy.</translation>
+    </message>
+</context>
+<context>
+    <name>TRemindersF</name>
+    <message>
+        <source>Ask again every (&amp;minutes):</source>
+        <translation>Przypominaj ponownie co (&amp;minuty):</translation>
+    </message>
+    <message>
+        <source>play its s&amp;ound again</source>
+        <translation>odtwarzaj ponownie jego &amp;dźwięk</translation>
+    </message>
+    <message>
+        <source>s&amp;peak its name and text</source>
+        <translation>&amp;wypowiadaj jego nazwę i treść</translation>
+    </message>
+    <message>
+        <source>show a dismissed &amp;notification again</source>
+        <translation>pokazuj ponownie zamknięte &amp;powiadomienie</translation>
+    </message>
+    <message>
+        <source>Reminders cannot be spoken: this copy of Mindlark has no speech.</source>
+        <translation>Przypomnienia nie mogą być wypowiadane: ta kopia programu Mindlark nie ma mowy.</translation>
     </message>
 </context>
 <context>
@@ -1876,6 +1938,17 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>Task lists</source>
         <translation>Listy zadań</translation>
+    </message>
+</context>
+<context>
+    <name>TextToSpeechSpeaker</name>
+    <message>
+        <source>No speech service is installed: reminders cannot be spoken.</source>
+        <translation>Nie zainstalowano usługi mowy: przypomnienia nie mogą być wypowiadane.</translation>
+    </message>
+    <message>
+        <source>The speech service does not answer: reminders cannot be spoken (%1).</source>
+        <translation>Usługa mowy nie odpowiada: przypomnienia nie mogą być wypowiadane (%1).</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "TrayProgram.h"
 
+#include "EscalationSettings.h"
 #include "ExitQuestion.h"
 #include "KeptSettings.h"
 #include "ListCommands.h"
@@ -13,6 +14,7 @@
 #include "SmsSettings.h"
 #include "TaskBook.h"
 #include "TaskCommands.h"
+#include "TaskSound.h"
 #include "TrayStatus.h"
 #include "common/OpenDialogs.h"
 #include "reminders/ReminderNotifications.h"
@@ -53,6 +55,9 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
     FReminders =
         std::make_unique<ReminderSet>(*FCommands, FServices.Now, FServices.Mail, FServices.Secrets);
     FReminders->Configure(ReadSmsSettings(settings));
+    FReminders->Configure(ReadEscalationSettings(settings));
+    FSound = std::make_unique<TaskSound>(FServices.Sounds, *FKept);
+    FReminders->SetVoices(FSound.get(), FServices.Voice, FServices.Locale);
     ReminderContext windows;
     windows.Locale = FServices.Locale;
     FReminderWindows = std::make_unique<ReminderWindowHost>(*FReminders, std::move(windows));
@@ -161,6 +166,7 @@ void TrayProgram::OpenSettings() {
         FKept->Read(settings);
         FStatus->UpdateTooltip();
         FReminders->Configure(ReadSmsSettings(settings));
+        FReminders->Configure(ReadEscalationSettings(settings));
         FSync->Configure(ReadSyncSettings(settings));
     });
     // The settings dialog takes the data folder with its separator.
@@ -168,7 +174,7 @@ void TrayProgram::OpenSettings() {
     if (!appDir.endsWith(QLatin1Char('/')))
         appDir += QLatin1Char('/');
     TMindlarkSettingsForm dialog(settings, appDir, FServices.Autostart, FWindow.get(),
-                                 FServices.Secrets);
+                                 FServices.Secrets, FServices.Voice);
     dialog.FStartup->OfferVersionCheck(FServices.UpdateCheck);
     OpenDialogs::Hold open(*FDialogs, OpenDialogs::Kind::Settings, &dialog);
     dialog.exec();

@@ -23,6 +23,8 @@ class SyncService;
 class SessionAutostart;
 class SettingsStore;
 class SoundPlayer;
+class Speaker;
+class TaskSound;
 class TMindlarkMainForm;
 class TaskBook;
 class TaskCommands;
@@ -44,6 +46,8 @@ struct TrayProgramServices {
     // no command runs.
     SoundPlayer* Sounds = nullptr;
     TaskCommandServices* Commands = nullptr;
+    // How an unanswered reminder is read aloud; without it none is.
+    Speaker* Voice = nullptr;
     // How the SMS mail goes out; without it no mail is sent.
     MailTransport* Mail = nullptr;
     // Where passwords are kept (the SMTP password); without it a login has none.
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<TaskBook> FBook;
     std::unique_ptr<TaskCommands> FCommands;
     std::unique_ptr<SyncService> FSync;
+    std::unique_ptr<TaskSound> FSound;
     std::unique_ptr<ReminderSet> FReminders;
     std::unique_ptr<ReminderWindowHost> FReminderWindows;
     std::unique_ptr<ReminderNotifications> FNotifications;

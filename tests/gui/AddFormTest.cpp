@@ -407,6 +407,40 @@ TEST_F(AddForm, AHeldCommandRunsOnlyOnceTheUserAllowsItOrTypesTheirOwn) {
     }
 }
 
+// The task's own choices for an unanswered reminder show as tri-state boxes: partly checked
+// leaves them to the settings; a click walks on from there and is what the task keeps.
+TEST_F(AddForm, ReminderChoicesAreTriStateBoxes) {
+    struct Case {
+        int32_t stored;
+        Qt::CheckState shown;
+        int clicks;
+        int32_t kept;
+    };
+    const Case cases[] = {
+        {-1, Qt::PartiallyChecked, 0, -1},
+        {1, Qt::Checked, 0, 1},
+        {0, Qt::Unchecked, 1, -1}, // unchecked -> partly checked
+        {-1, Qt::PartiallyChecked, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " clicked " << c.clicks);
+        TTask task = FullTask();
+        task.RepeatSound = c.stored;
+        task.Speak = c.stored;
+        Edit(&task);
+        for (const char* name : {"chkRepeatSound", "chkSpeak"}) {
+            auto* box = Get<QCheckBox>(name);
+            EXPECT_EQ(box->checkState(), c.shown) << name;
+            for (int i = 0; i < c.clicks; ++i)
+                box->click();
+        }
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(Editor->WorkTask()->RepeatSound, c.kept);
+        EXPECT_EQ(Editor->WorkTask()->Speak, c.kept);
+    }
+}
+
 TEST_F(AddForm, QuickCycleMenu) {
     struct Case {
         std::vector<const char*> items;

@@ -4,6 +4,7 @@
 #include "reminders/ReminderNotifications.h"
 #include "AppTitle.h"
 #include "DateTimeConversion.h"
+#include "EscalationSettings.h"
 #include "EventuallyTrue.h"
 #include "FakeMailTransport.h"
 #include "FreedesktopNotifications.h"
@@ -338,6 +339,50 @@ TEST_F(ReminderNotificationsTest, NotificationClosedUnansweredShowsTheWindowAndT
     // What went by itself is not closed again.
     EXPECT_TRUE(Server.Closes().empty());
 }
+
+// A notification dismissed without an answer comes back at the next repeat, beside the window
+// that took over, unless the settings say otherwise; one still on the screen is not doubled.
+class DismissedNotificationTest : public ReminderNotificationsTest,
+                                  public testing::WithParamInterface<bool> {};
+
+TEST_P(DismissedNotificationTest, ComesBackAtTheNextRepeatWhenTheSettingsSaySo) {
+    const bool returns = GetParam();
+    Settings->WriteRegInteger(Keys::NotificationReturns, returns ? 1 : 0);
+    StartServer();
+    const uint id = FireAndNotify([&] { Reminders->Configure(ReadEscalationSettings(*Settings)); });
+    Reminder* reminder = CallReminder();
+    reminder->RepeatDue();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Server.Notifies().size(), 1u) << "still on the screen: not shown twice";
+
+    Server.EmitClosed(id, 2);
+    EXPECT_EVENTUALLY(WindowShown());
+    reminder->RepeatDue();
+    if (returns) {
+        EXPECT_EVENTUALLY(NotificationView->NotificationOf(reminder) != 0);
+        ASSERT_EQ(Server.Notifies().size(), 2u);
+        EXPECT_EQ(Server.Notifies().back().Summary, "Call");
+        EXPECT_NE(NotificationView->NotificationOf(reminder), id);
+    } else {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Server.Notifies().size(), 1u);
+        EXPECT_EQ(NotificationView->NotificationOf(reminder), 0u);
+    }
+    EXPECT_TRUE(WindowShown()) << "the window stays";
+
+    // Answered in the window: a notification that came back goes with it.
+    const uint back = NotificationView->NotificationOf(reminder);
+    Window()->okButtonClicked();
+    EXPECT_EVENTUALLY(Window() == nullptr);
+    if (returns) {
+        EXPECT_EVENTUALLY(!Server.Closes().empty() && Server.Closes().back() == back);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReminderNotifications, DismissedNotificationTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Returns" : "StaysAway";
+                         });
 
 TEST_F(ReminderNotificationsTest, WithoutAWorkingServerTheWindowShows) {
     struct Case {

@@ -5,6 +5,7 @@
 #include "AppTitle.h"
 #include "EventuallyTrue.h"
 #include "FakeSessionAutostart.h"
+#include "FakeSpeaker.h"
 #include "MemorySecretStore.h"
 #include "ModalAnswerer.h"
 #include "SettingsKeys.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,8 +49,8 @@ protected:
     void TearDown() override { Form.reset(); }
 
     TMindlarkSettingsForm& Open() {
-        Form =
-            std::make_unique<TMindlarkSettingsForm>(Store, Dir.path() + "/", &Autostart, nullptr);
+        Form = std::make_unique<TMindlarkSettingsForm>(Store, Dir.path() + "/", &Autostart, nullptr,
+                                                       nullptr, &Voice);
         Form->show();
         return *Form;
     }
@@ -67,6 +69,7 @@ protected:
     QTemporaryDir Dir;
     SettingsStore Store{Dir.filePath("settings.ini"), QSettings::IniFormat};
     FakeSessionAutostart Autostart;
+    FakeSpeaker Voice;
     std::unique_ptr<TMindlarkSettingsForm> Form;
 };
 
@@ -420,7 +423,7 @@ TEST_F(SettingsForm, EveryGroupFitsTheSameClientArea) {
     Open();
     EXPECT_EQ(Form->size(), QSize(468, 368));
     for (int round = 0; round < 2; ++round)
-        for (int tag : {0, 1, 2, 3, 4}) {
+        for (int tag : {0, 1, 2, 3, 4, 6}) {
             Group(tag)->click();
             QCoreApplication::processEvents();
             EXPECT_EQ(Form->size(), QSize(468, 368)) << tag;
@@ -550,4 +553,53 @@ TEST_F(SettingsForm, AltLetterReachesTheGroupsAndTheirFields) {
     EXPECT_EVENTUALLY(In<QWidget>(Form.get(), "FSms")->isVisible());
     QTest::keyClick(Form.get(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EVENTUALLY(In<QLineEdit>(Form.get(), "edCountry")->hasFocus());
+}
+
+// The Reminders group keeps how an unanswered reminder asks again; the defaults repeat nothing
+// but a dismissed notification, every five minutes.
+TEST_F(SettingsForm, RemindersGroupKeepsHowAnUnansweredReminderAsksAgain) {
+    Open();
+    Group(6)->click();
+    QWidget* frame = In<QWidget>(Form.get(), "FReminders");
+    EXPECT_TRUE(frame->isVisible());
+    auto* minutes = In<QSpinBox>(frame, "spinRepeatMinutes");
+    auto* sound = In<QCheckBox>(frame, "chkRepeatSound");
+    auto* speak = In<QCheckBox>(frame, "chkSpeak");
+    auto* returns = In<QCheckBox>(frame, "chkNotificationReturns");
+    EXPECT_EQ(minutes->value(), 5);
+    EXPECT_FALSE(sound->isChecked());
+    EXPECT_FALSE(speak->isChecked());
+    EXPECT_TRUE(returns->isChecked());
+
+    minutes->setValue(15);
+    sound->click();
+    speak->click();
+    returns->click();
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::RepeatMinutes), 15);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::RepeatSound), 1);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::SpeakReminders), 1);
+    EXPECT_EQ(Store.ReadRegInteger(Keys::NotificationReturns), 0);
+}
+
+// Whether reminders can be spoken is asked once the group shows; a missing speech service is
+// said under the box, which keeps the choice.
+TEST_F(SettingsForm, RemindersGroupSaysWhenNoSpeechServiceRuns) {
+    for (const QString& problem : {QString(), QStringLiteral("No speech service is installed.")}) {
+        SCOPED_TRACE(problem.toStdString());
+        Voice.Problem = problem;
+        Open();
+        auto* state = In<QLabel>(Form.get(), "lblSpeechState");
+        EXPECT_FALSE(state->isVisible());
+        Group(6)->click();
+        if (problem.isEmpty()) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(state->isVisible());
+        } else {
+            EXPECT_EVENTUALLY(state->isVisible());
+            EXPECT_EQ(state->text(), problem);
+        }
+        EXPECT_TRUE(In<QCheckBox>(Form.get(), "chkSpeak")->isEnabled());
+        Form.reset();
+    }
 }

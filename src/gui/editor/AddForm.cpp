@@ -61,6 +61,15 @@ QString Qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A task's choice for an unanswered reminder as a tri-state box shows it, and back.
+Qt::CheckState ChoiceState(int32_t choice) {
+    return choice < 0 ? Qt::PartiallyChecked : choice != 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+int32_t Choice(Qt::CheckState state) {
+    return state == Qt::PartiallyChecked ? -1 : state == Qt::Checked ? 1 : 0;
+}
+
 bool StartsWithMarker(const QString& text) {
     return IsShutdownRequest(text.toStdString());
 }
@@ -235,6 +244,8 @@ void TMindlarkAddForm::LoadTask(const TTask* task) {
 
     dontRemindBox->setChecked(task->DontRemindWhenOvertime);
     SetSound(Qs(task->Sound));
+    repeatSoundBox->setCheckState(ChoiceState(task->RepeatSound));
+    speakBox->setCheckState(ChoiceState(task->Speak));
 
     const QString cycle = Qs(CycleDescription(*task, CoreTexts::Translated));
     if (!cycle.isEmpty()) {
@@ -321,6 +332,8 @@ bool TMindlarkAddForm::StoreTask() {
                     : 0.0;
     task.DontRemindWhenOvertime = dontRemindBox->isChecked();
     task.Sound = FSound.toStdString();
+    task.RepeatSound = Choice(repeatSoundBox->checkState());
+    task.Speak = Choice(speakBox->checkState());
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
     // an untouched new task keeps the empty record's rule.
     return true;
@@ -379,8 +392,7 @@ void TMindlarkAddForm::ConfirmClick(bool checked) {
 }
 
 void TMindlarkAddForm::SetCycleClick() {
-    TMindlarkCycleForm cycle(this, FConfirmEachCycle, FNoWeekend, FCycle2, FCycle1,
-                             FCycleMode);
+    TMindlarkCycleForm cycle(this, FConfirmEachCycle, FNoWeekend, FCycle2, FCycle1, FCycleMode);
     std::optional<OpenDialogs::Hold> open;
     if (FContext.Dialogs != nullptr)
         open.emplace(*FContext.Dialogs, OpenDialogs::Kind::CycleSettings, &cycle);

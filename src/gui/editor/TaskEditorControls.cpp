@@ -125,9 +125,8 @@ void TaskEditorControls::BuildGroups(QDialog* dialog) {
     commandLayout->addWidget(commandBrowseButton, 0, 1);
     commandLayout->addWidget(shutdownButton, 0, 2);
     commandLayout->addWidget(runMinimizedBox, 1, 0);
-    allowCommandBox =
-        Check(tr("allow this command to run (it came from a calendar)"), "chkAllowCommand",
-              commandGroup);
+    allowCommandBox = Check(tr("allow this command to run (it came from a calendar)"),
+                            "chkAllowCommand", commandGroup);
     allowCommandBox->setVisible(false);
     commandLayout->addWidget(allowCommandBox, 2, 0, 1, 3);
 
@@ -219,9 +218,21 @@ void TaskEditorControls::BuildGroups(QDialog* dialog) {
     soundButton->setText(tr("So&und"));
     soundButton->setAccessibleName(tr("Choose a sound file"));
     soundButton->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* soundLayout = new QHBoxLayout(soundGroup);
-    soundLayout->addWidget(soundLabel, 1);
-    soundLayout->addWidget(soundButton);
+    // Tri-state: a task that has made no choice follows the settings, and keeps following
+    // them when they change.
+    const QString asSettings = tr("Partly checked: as the settings say (Reminders).");
+    repeatSoundBox = Check(tr("repeat until &answered"), "chkRepeatSound", soundGroup);
+    repeatSoundBox->setTristate(true);
+    repeatSoundBox->setToolTip(asSettings);
+    speakBox = Check(tr("spea&k it"), "chkSpeak", soundGroup);
+    speakBox->setTristate(true);
+    speakBox->setToolTip(asSettings);
+    auto* soundLayout = new QGridLayout(soundGroup);
+    soundLayout->addWidget(soundLabel, 0, 0);
+    soundLayout->addWidget(soundButton, 0, 1);
+    soundLayout->addWidget(repeatSoundBox, 1, 0);
+    soundLayout->addWidget(speakBox, 1, 1);
+    soundLayout->setColumnStretch(0, 1);
 
     okButton = new QPushButton(tr("&OK"), dialog);
     okButton->setObjectName("btnOK");

@@ -76,6 +76,9 @@ protected:
     QToolButton* cycleButton = nullptr;
     QLabel* soundLabel = nullptr;
     QToolButton* soundButton = nullptr;
+    // Partly checked: as the settings' Reminders group says.
+    QCheckBox* repeatSoundBox = nullptr;
+    QCheckBox* speakBox = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

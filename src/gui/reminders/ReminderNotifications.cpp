@@ -57,7 +57,22 @@ bool ReminderNotifications::Present(Reminder& reminder) {
     if (view == ReminderView::Window)
         return true;
     const bool windowShown = view == ReminderView::Both;
+    // Answered (in the window, by the SMS step, from outside), withdrawn, or released as the
+    // program ends: either way its notification goes.
+    connect(&reminder, &Reminder::Answered, this, [this, key = &reminder] { Forget(key); });
+    connect(&reminder, &Reminder::Withdrawn, this, [this, key = &reminder] { Forget(key); });
+    connect(&reminder, &QObject::destroyed, this, [this, key = &reminder] { Forget(key); });
+    connect(&reminder, &Reminder::Repeated, this, [this, key = &reminder](bool returns) {
+        // Dismissed without an answer and still unanswered: it comes back, beside the window
+        // that took over.
+        if (returns && Find(key) == nullptr && ReadReminderView(FSettings) != ReminderView::Window)
+            Show(*key, true);
+    });
+    Show(reminder, windowShown);
+    return windowShown;
+}
 
+void ReminderNotifications::Show(Reminder& reminder, bool windowShown) {
     // "Postpone" offers what the task remembers, as its window does, else the usual text.
     const TTask& task = reminder.Task();
     Shown shown;
@@ -70,11 +85,6 @@ bool ReminderNotifications::Present(Reminder& reminder) {
         shown.Remember = true;
     }
     FShown.push_back(shown);
-    // Answered (in the window, by the SMS step, from outside), withdrawn, or released as the
-    // program ends: either way its notification goes.
-    connect(&reminder, &Reminder::Answered, this, [this, key = &reminder] { Forget(key); });
-    connect(&reminder, &Reminder::Withdrawn, this, [this, key = &reminder] { Forget(key); });
-    connect(&reminder, &QObject::destroyed, this, [this, key = &reminder] { Forget(key); });
 
     QPointer<Reminder> target(&reminder);
     FNotifications.Capabilities(this, [this, target](std::optional<QStringList> capabilities) {
@@ -91,7 +101,6 @@ bool ReminderNotifications::Present(Reminder& reminder) {
         }
         Notify(*target, *capabilities);
     });
-    return windowShown;
 }
 
 void ReminderNotifications::Notify(Reminder& reminder, const QStringList& capabilities) {

@@ -23,8 +23,9 @@ class SettingsStore;
 //
 // Shown as a notification only, a reminder has no window until the user opens it from the
 // notification, the notification goes unanswered (the user dismissed it, the server dropped
-// it), or no server shows it at all: a reminder is never lost. A reminder answered, withdrawn
-// or released closes its notification.
+// it), or no server shows it at all: a reminder is never lost. A notification dismissed
+// without an answer comes back when its reminder repeats, if the settings say so. A reminder
+// answered, withdrawn or released closes its notification.
 class ReminderNotifications : public QObject {
     Q_OBJECT
 
@@ -59,6 +60,9 @@ private:
         bool WindowShown = false;
     };
 
+    // Puts the reminder's notification on the screen; `windowShown` when its window is there
+    // too.
+    void Show(Reminder& reminder, bool windowShown);
     void Notify(Reminder& reminder, const QStringList& capabilities);
     DesktopNotifications::Message Compose(const Shown& shown, const QStringList& capabilities);
     void ActionInvoked(uint32_t id, const QString& key);

@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "ConfirmationF.h"
 #include "OthersF.h"
+#include "RemindersF.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SmsF.h"
@@ -126,6 +127,19 @@ QList<QStringList> DescriptionTexts() {
                "TMindlarkSettingsForm",
                "SHA-256 digest of the server's own certificate, to trust that certificate alone "
                "(a failed sync shows the digest of the certificate it met).")}),
+        // Reminders
+        t({QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "How many minutes a reminder nobody answers waits before it asks "
+                             "again."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To play the task's sound again each time (a task can choose "
+                             "otherwise in its editor)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To read the task's name and text aloud when it falls due and each "
+                             "time again (a task can choose otherwise in its editor)."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To show a reminder's notification again when it was closed without "
+                             "an answer.")}),
     };
 }
 
@@ -151,7 +165,7 @@ QWidget* Panel(const char* name, QWidget* parent) {
 
 TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString& appDir,
                                              SessionAutostart* autostart, QWidget* mainWindow,
-                                             SecretStore* secrets)
+                                             SecretStore* secrets, Speaker* voice)
     : QDialog(mainWindow), FStore(store), FMainWindow(mainWindow),
       FDescriptions(DescriptionTexts()) {
     setObjectName(QStringLiteral("MindlarkSettingsForm"));
@@ -163,10 +177,11 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     groupPanel->setMouseTracking(true);
     auto* groups = new QVBoxLayout(groupPanel);
     groups->setContentsMargins(6, 6, 6, 6);
-    const char* captions[] = {QT_TR_NOOP("Star&tup"), QT_TR_NOOP("Co&nfirmation"),
-                              QT_TR_NOOP("S&MS"),     QT_TR_NOOP("Tra&y"),
-                              QT_TR_NOOP("Ot&hers"),  QT_TR_NOOP("Syn&c")};
-    for (int tag = 0; tag < 6; ++tag) {
+    const char* captions[] = {QT_TR_NOOP("Star&tup"),  QT_TR_NOOP("Co&nfirmation"),
+                              QT_TR_NOOP("S&MS"),      QT_TR_NOOP("Tra&y"),
+                              QT_TR_NOOP("Ot&hers"),   QT_TR_NOOP("Syn&c"),
+                              QT_TR_NOOP("&Reminders")};
+    for (int tag = 0; tag < 7; ++tag) {
         auto* button = new QRadioButton(tr(captions[tag]), groupPanel);
         button->setObjectName(QStringLiteral("LMDRadioButton%1").arg(tag + 1));
         button->setProperty("tag", tag);
@@ -189,6 +204,7 @@ TMindlarkSettingsForm::TMindlarkSettingsForm(SettingsStore& store, const QString
     FTray = new TTrayF(store, frameArea);
     FOthers = new TOthersF(store, frameArea);
     FSync = new TSyncF(store, frameArea, secrets);
+    FReminders = new TRemindersF(store, frameArea, voice);
     for (TSettingsFrame* frame : Frames())
         frames->addWidget(frame);
 
@@ -259,7 +275,7 @@ void TMindlarkSettingsForm::FormCreate() {
 }
 
 QList<TSettingsFrame*> TMindlarkSettingsForm::Frames() const {
-    return {FStartup, FConfirmation, FSms, FTray, FOthers, FSync};
+    return {FStartup, FConfirmation, FSms, FTray, FOthers, FSync, FReminders};
 }
 
 QRadioButton* TMindlarkSettingsForm::CheckedGroup() const {

@@ -14,6 +14,8 @@ class SessionAutostart;
 class SettingsStore;
 class TConfirmationF;
 class TOthersF;
+class TRemindersF;
+class Speaker;
 class TSettingsFrame;
 class TSmsF;
 class SecretStore;
@@ -21,7 +23,7 @@ class TStartupF;
 class TSyncF;
 class TTrayF;
 
-// The modal settings dialog ("Mindlark - Settings"): a column of six groups on the left,
+// The modal settings dialog ("Mindlark - Settings"): a column of seven groups on the left,
 // the chosen group's frame on the right and, under it, the description of the control
 // under the mouse. Every group is loaded when the dialog is created; Apply and OK save them
 // all, Cancel none. The group shown last is remembered however the dialog closes.
@@ -35,9 +37,11 @@ public:
     // `appDir` is the folder of SMS.dat, ending with '/'. `autostart` may be null: "load on
     // Windows startup" is then only stored. `mainWindow` (may be null) is the dialog's
     // parent and the reference of its placement and animation. `secrets` keeps the SMTP and sync
-    // password; without it the password cannot be set.
+    // password; without it the password cannot be set. `voice` reads reminders aloud; without
+    // it the Reminders group says they cannot be spoken.
     TMindlarkSettingsForm(SettingsStore& store, const QString& appDir, SessionAutostart* autostart,
-                          QWidget* mainWindow, SecretStore* secrets = nullptr);
+                          QWidget* mainWindow, SecretStore* secrets = nullptr,
+                          Speaker* voice = nullptr);
 
     // Shows the frame of the checked group and makes its caption bold.
     void SetRadioButtons();
@@ -57,6 +61,7 @@ public:
     TTrayF* FTray;
     TOthersF* FOthers;
     TSyncF* FSync;
+    TRemindersF* FReminders;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,7 +71,7 @@ protected:
 private:
     void FormCreate();
     void ShowError(const QString& message);
-    // The frames in group order: Startup, Confirmation, SMS, Tray, Others, Sync.
+    // The frames in group order: Startup, Confirmation, SMS, Tray, Others, Sync, Reminders.
     QList<TSettingsFrame*> Frames() const;
     QRadioButton* CheckedGroup() const;
 
