@@ -1,5 +1,7 @@
 #include "ICalendarLines.h"
 
+#include <cctype>
+
 namespace ICalendarLines {
 
 void Append(std::string& out, std::string_view name, std::string_view value) {
@@ -62,6 +64,13 @@ std::string XValue(std::string_view value) {
         else if (c != '\r')
             out += c;
     }
+    return out;
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 

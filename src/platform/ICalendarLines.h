@@ -19,4 +19,8 @@ std::string Text(std::string_view value);
 // The value of an X- property as libical writes one: backslash and line break escaped.
 std::string XValue(std::string_view value);
 
+// Names, parameters and enumerated values compare without regard to case: their upper-case
+// form.
+std::string Upper(std::string_view text);
+
 } // namespace ICalendarLines

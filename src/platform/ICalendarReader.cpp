@@ -1,9 +1,13 @@
 #include "ICalendarReader.h"
 
+#include "ICalendarLines.h"
+
 #include <libical/ical.h>
 
 #include <cctype>
 #include <string_view>
+
+using ICalendarLines::Upper;
 
 namespace {
 
@@ -11,13 +15,6 @@ constexpr size_t MaxDepth = 64;
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 bool ValidTimeValue(const std::string& value) {
