@@ -1,11 +1,10 @@
 // How late a reminder comes after its due second, with the computer's own clock and the
 // scheduler's own timer: from the moment a task falls due to its reminder window being shown,
-// and to the Notify call arriving at a notification server on a private session bus (in this
-// process, on a thread and a bus connection of its own, taking the time as the call arrives).
+// and to the Notify call arriving at a notification server on a private session bus.
 // Each iteration sets the task to fall due 1 to 3 s ahead, at a different point of the tick,
 // and waits for it. Reported as the median of the 20 latencies (the time column is their mean).
+#include "BenchNotificationServer.h"
 #include "FreedesktopNotifications.h"
-#include "PrivateBus.h"
 #include "ReminderSet.h"
 #include "Scheduler.h"
 #include "SettingsKeys.h"
@@ -19,12 +18,8 @@
 #include "task/Task.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QVariantMap>
 
 #include <benchmark/benchmark.h>
 
@@ -37,29 +32,10 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using SteadyClock = BenchNotificationServer::SteadyClock;
 
 const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
 constexpr int Iterations = 20;
-
-// Notes when each Notify arrived, answering as a server with actions does.
-class LatencyNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    std::atomic<int> Count = 0;
-    std::atomic<SteadyClock::rep> Arrived = 0;
-
-public slots:
-    QStringList GetCapabilities() { return {"body", "body-markup", "actions", "persistence"}; }
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString&,
-                const QStringList&, const QVariantMap&, int) {
-        Arrived = SteadyClock::now().time_since_epoch().count();
-        return uint(++Count);
-    }
-    void CloseNotification(uint) {}
-};
 
 // Notes when a reminder window is shown.
 class WindowShowWatch : public QObject {
@@ -146,34 +122,18 @@ void BM_DueSecondToWindowShown(benchmark::State& state) {
 }
 
 void BM_DueSecondToNotify(benchmark::State& state) {
-    PrivateBus bus(QStringLiteral("mindlark-bench-due-client"));
-    if (const QString failure = bus.Start(); !failure.isEmpty()) {
+    BenchNotificationServer server;
+    if (const QString failure = server.Start(QStringLiteral("mindlark-bench-due"));
+        !failure.isEmpty()) {
         state.SkipWithError(failure.toStdString().c_str());
         return;
     }
-    QThread serverThread;
-    serverThread.start();
-    LatencyNotificationServer server;
-    server.moveToThread(&serverThread);
-    QDBusConnection serverBus =
-        QDBusConnection::connectToBus(bus.Address(), QStringLiteral("mindlark-bench-due-server"));
-    serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                             QDBusConnection::ExportAllSlots);
-    if (!serverBus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
-        state.SkipWithError("cannot own org.freedesktop.Notifications on the private bus");
-    } else {
-        FreedesktopNotifications notifications(bus.Connection(),
-                                               FreedesktopNotifications::DefaultTimeoutMs);
-        MeasureDueLatency(
-            state,
-            {ReminderView::Notification, [&] { return server.Count.load(); },
-             [&] { return SteadyClock::time_point(SteadyClock::duration(server.Arrived.load())); }},
-            &notifications);
-        serverBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("mindlark-bench-due-server"));
-    serverThread.quit();
-    serverThread.wait();
+    FreedesktopNotifications notifications(server.ClientConnection(),
+                                           FreedesktopNotifications::DefaultTimeoutMs);
+    MeasureDueLatency(state,
+                      {ReminderView::Notification, [&] { return server.Count.load(); },
+                       [&] { return server.LastArrival(); }},
+                      &notifications);
 }
 
 } // namespace
@@ -186,5 +146,3 @@ BENCHMARK(BM_DueSecondToNotify)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(Iterations);
-
-#include "DueLatencyBench.moc"
