@@ -66,6 +66,8 @@ bool SplitValues(std::string_view text, Values& values, std::string_view* rest =
 // The line after the 25 that says the copied task's command is held: a copy of a task whose
 // command came from a calendar must not be a way round allowing it.
 constexpr std::string_view HeldLine = "CommandHeld=1\r\n";
+// The line after that (or after the 25) of a task not to wake the computer for.
+constexpr std::string_view NoWakeLine = "NoWake=1\r\n";
 
 std::string IntegerError(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
@@ -114,6 +116,8 @@ std::string FormatClipboardTask(const TTask& task, char decimalSeparator) {
     AppendTaskKeyLines(out, task, decimalSeparator);
     if (task.CommandHeld)
         out += HeldLine;
+    if (task.NoWake)
+        out += NoWakeLine;
     return out;
 }
 
@@ -139,6 +143,9 @@ bool ReadClipboardTask(std::string_view text, TTask& task, std::string& error) {
     read.DecodeText(v[LineText]);
     read.Command = std::string(v[LineCommand]);
     read.CommandHeld = rest.starts_with(HeldLine);
+    if (read.CommandHeld)
+        rest.remove_prefix(HeldLine.size());
+    read.NoWake = rest.starts_with(NoWakeLine);
     read.Sound = std::string(v[LineSound]);
     read.ToHotDesc = std::string(v[LineToHotDesc]);
     const bool ok = ReadInteger(v[LineType], read.Type, error) &&

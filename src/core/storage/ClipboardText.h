@@ -13,8 +13,8 @@
 // The text of a copied task, values written as in the task file.
 std::string FormatClipboardTask(const TTask& task, char decimalSeparator);
 
-// A task whose command is held gets a 26th line, "CommandHeld=1", which an older copy
-// ignores.
+// A task whose command is held gets a 26th line, "CommandHeld=1", and a task not to wake
+// the computer for a line "NoWake=1" after it; an older copy ignores both.
 
 // True when the first 25 CR LF-ended lines start with the 25 keys in order. Anything
 // after the 25th line is ignored here.

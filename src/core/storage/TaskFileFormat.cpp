@@ -233,6 +233,8 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
         AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
     if (task.CommandHeld)
         AppendLine(out, TaskCommandHeldKey, "1", ValueQuoting::WhereReadingWouldChangeIt);
+    if (task.NoWake)
+        AppendLine(out, TaskNoWakeKey, "1", ValueQuoting::WhereReadingWouldChangeIt);
 }
 
 std::string FormatTaskFile(const TaskList& tasks, char decimalSeparator) {
@@ -282,6 +284,8 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
             uid = entry.value;
         else if (IniDocument::EqualsIgnoringCase(entry.key, TaskCommandHeldKey))
             task.CommandHeld = ReadBool(entry.value);
+        else if (IniDocument::EqualsIgnoringCase(entry.key, TaskNoWakeKey))
+            task.NoWake = ReadBool(entry.value);
     }
     if (uid && !uid->empty())
         task.UID = std::string(*uid);

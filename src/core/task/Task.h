@@ -46,6 +46,10 @@ struct TTask {
     // task file after the UID; it stays on this machine (not in the synced text nor the
     // clipboard text).
     bool CommandHeld = false;
+    // The user does not want the computer woken from sleep for this task. Kept in the task
+    // file after CommandHeld and in the clipboard text; it stays on this machine (not in the
+    // synced text).
+    bool NoWake = false;
 
     // The defaults make the usual empty record of the editor, the loader and paste.
     explicit TTask(std::string Name = "", std::string Text = "", TDateTime Start = 0.0,
