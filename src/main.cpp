@@ -18,6 +18,7 @@
 #include "TaskFile.h"
 #include "TrayProgram.h"
 #include "UnixSignalWatcher.h"
+#include "WakeHelperAlarm.h"
 #include "X11WindowMinimizer.h"
 #include "XdgAutostart.h"
 #include "XdgDocumentOpener.h"
@@ -89,6 +90,9 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
             dataDir.isEmpty()
                 ? QStringList()
                 : QStringList{QStringLiteral("--data-dir"), QFileInfo(dataDir).absoluteFilePath()});
+        // Wakes the computer for the next reminder through its helper; ends the alarm when the
+        // program ends, after the program below.
+        WakeHelperAlarm wake;
         TrayProgramServices services{settings, clock, taskFile, QLocale::system(), {}};
         services.Sounds = &sounds;
         services.Commands = &commands;
@@ -96,6 +100,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Secrets = &secrets;
         services.Autostart = &autostart;
         services.Notifications = &notifications;
+        services.Wake = &wake;
         TrayProgram program(services);
         // Scripts and the command line reach the running copy over the session bus; without
         // a bus the program runs as before. The bus is joined once the program is up, so the
@@ -108,10 +113,14 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         QObject::connect(&program, &TrayProgram::Ended, &control,
                          [&control] { control.Withdraw(); });
         QObject::connect(&program, &TrayProgram::Ended, &app, &QCoreApplication::quit);
-        // A reminder due while the computer slept shows as it wakes, not at the next tick.
+        // A reminder due while the computer slept shows as it wakes, not at the next tick;
+        // before it sleeps, the tasks are saved and the wake alarm set (the watcher holds
+        // the sleep until then).
         LogindSleepWatcher sleep;
         QObject::connect(&sleep, &LogindSleepWatcher::Resumed, &program.Tick(),
                          &Scheduler::TickSoon);
+        QObject::connect(&sleep, &LogindSleepWatcher::Sleeping, &program,
+                         &TrayProgram::PrepareForSleep);
         QMetaObject::invokeMethod(&sleep, &LogindSleepWatcher::Start, Qt::QueuedConnection);
         QObject::connect(&instance, &SingleInstance::ShowRequested, &program,
                          &TrayProgram::BringBack);

@@ -777,6 +777,10 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>allow this command to run (it came from a calendar)</source>
         <translation>zezwól na uruchomienie tego polecenia (pochodzi z kalendarza)</translation>
     </message>
+    <message>
+        <source>don&apos;t wa&amp;ke the computer for it</source>
+        <translation>nie &amp;wybudzaj dla niego komputera</translation>
+    </message>
 </context>
 <context>
     <name>TMindlarkCycleForm</name>
@@ -1517,6 +1521,10 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>&amp;Apply</source>
         <translation>Zas&amp;tosuj</translation>
     </message>
+    <message>
+        <source>To wake the computer from sleep when a reminder is due.</source>
+        <translation>Aby wybudzić komputer z uśpienia, gdy nadchodzi czas przypomnienia.</translation>
+    </message>
 </context>
 <context>
     <name>TMsgFrm</name>
@@ -1632,6 +1640,14 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>I can not recognize default task pariod - set to uncontinous.</source>
         <translation>Nie rozpoznaję domyślnego okresu zadania - ustawiono bezterminowy.</translation>
+    </message>
+    <message>
+        <source>Wake the computer for reminders</source>
+        <translation>Wybudzaj komputer na przypomnienia</translation>
+    </message>
+    <message>
+        <source>Waking is not available on this computer.</source>
+        <translation>Wybudzanie nie jest tu dostępne.</translation>
     </message>
 </context>
 <context>

@@ -234,6 +234,7 @@ void TMindlarkAddForm::LoadTask(const TTask* task) {
     }
 
     dontRemindBox->setChecked(task->DontRemindWhenOvertime);
+    noWakeBox->setChecked(task->NoWake);
     SetSound(Qs(task->Sound));
 
     const QString cycle = Qs(CycleDescription(*task, CoreTexts::Translated));
@@ -320,6 +321,7 @@ bool TMindlarkAddForm::StoreTask() {
                     ? Combine(endDateEdit->date(), endTimeEdit->time())
                     : 0.0;
     task.DontRemindWhenOvertime = dontRemindBox->isChecked();
+    task.NoWake = noWakeBox->isChecked();
     task.Sound = FSound.toStdString();
     // CycleMode, Cycle_1, Cycle_2 and NoWeekend were written when the rule last changed, so
     // an untouched new task keeps the empty record's rule.

@@ -160,6 +160,8 @@ void TaskEditorControls::BuildGroups(QDialog* dialog) {
     startLayout->addWidget(startDateEdit, 0, 0);
     startLayout->addWidget(startTimeEdit, 0, 1);
     startLayout->addWidget(dontRemindBox, 1, 0, 1, 2);
+    noWakeBox = Check(tr("don't wa&ke the computer for it"), "chkNoWake", startGroup);
+    startLayout->addWidget(noWakeBox, 2, 0, 1, 2);
 
     endGroup = group(tr("&End"), "gboxEnd");
     endDateBox = new QCheckBox(endGroup);
