@@ -35,9 +35,13 @@ std::optional<TDateTime> WakePlanner::NextWake(TDateTime now) const {
 
 void WakePlanner::Plan() {
     std::optional<TDateTime> next;
-    // The setting first: with it off, nothing asks whether the computer can be woken.
-    if (FSettings.ReadRegInteger(Keys::WakeForReminders) != 0 && FAlarm.IsAvailable())
+    // Whether the computer can be woken is asked only when there is a reminder to wake for
+    // and the setting wants it: the question starts the helper.
+    if (FSettings.ReadRegInteger(Keys::WakeForReminders) != 0) {
         next = NextWake(FClock.Now());
+        if (next && !FAlarm.IsAvailable())
+            next.reset();
+    }
     if (!next) {
         // Disarmed once; the helper is not bothered again for every change.
         if (FArmed || !FDisarmed)

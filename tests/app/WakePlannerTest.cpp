@@ -147,6 +147,13 @@ TEST_F(WakePlanning, NothingIsArmedWithTheSettingOffOrWhereWakingIsNotAvailable)
     EXPECT_EQ(Alarm.Calls.last(), "Disarm");
 }
 
+TEST_F(WakePlanning, WithNothingToWakeForTheHelperIsNotAsked) {
+    Open({TTask("Past", "", At(9, 8))});
+    Planner->Plan();
+    EXPECT_EQ(Alarm.AvailabilityQuestions, 0);
+    EXPECT_EQ(Alarm.Calls, QStringList{"Disarm"});
+}
+
 TEST_F(WakePlanning, BeforeSleepTheAlarmIsSentAgainAndItsTakingReported) {
     Open({TTask("Sooner", "", At(11, 7, 30))});
     const QString sooner = Armed(Activation("Sooner"));
