@@ -1,5 +1,7 @@
 #include "WakeHelperAlarm.h"
 
+#include "WakeRange.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -96,14 +98,15 @@ bool WakeHelperAlarm::StartHelper() {
 }
 
 void WakeHelperAlarm::Arm(const QDateTime& moment) {
-    if (!moment.isValid()) {
+    // The helper would refuse a time outside its range and end; there is nothing to wake for.
+    const qint64 seconds = moment.isValid() ? moment.toSecsSinceEpoch() : 0;
+    if (seconds < WakeEarliestSeconds || seconds >= WakeLatestSeconds) {
         Disarm();
         return;
     }
     if (FState == State::Unavailable || !StartHelper())
         return;
     // The helper takes whole seconds; a reminder's second has begun by then.
-    const qint64 seconds = moment.toSecsSinceEpoch();
     FArmed = QDateTime::fromSecsSinceEpoch(seconds);
     FHelper->write(QByteArray::number(seconds) + '\n');
 }

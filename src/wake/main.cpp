@@ -8,6 +8,8 @@
 // "refused: ..." and exit code 2: it runs with a capability, so it takes nothing it does not
 // expect. Without the capability it says "not available: ..." and ends with 3; a kernel without
 // an alarm clock ends it with 4.
+#include "WakeRange.h"
+
 #include <sys/syscall.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -24,9 +26,6 @@ namespace {
 
 enum ExitCode { Done = 0, Refused = 2, NoCapability = 3, NoAlarmClock = 4, Failed = 5 };
 
-// 2001-01-01 .. 2200-01-01: a reminder outside this range is no reminder of ours.
-constexpr long long EarliestSeconds = 978307200LL;
-constexpr long long LatestSeconds = 7258118400LL;
 // The longest line taken: ten digits and the line break, with room to spare.
 constexpr size_t LineLimit = 32;
 
@@ -57,7 +56,7 @@ bool ReadSeconds(std::string_view text, long long& seconds) {
             return false;
         value = value * 10 + (c - '0');
     }
-    if (value < EarliestSeconds || value >= LatestSeconds)
+    if (value < WakeEarliestSeconds || value >= WakeLatestSeconds)
         return false;
     seconds = value;
     return true;

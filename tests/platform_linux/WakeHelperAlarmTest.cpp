@@ -153,6 +153,17 @@ TEST(WakeHelper, SaysWakingIsNotAvailableWithoutTheCapabilityOrWithoutTheHelper)
     }
 }
 
+// A reminder beyond the helper's range (a task set for 2250) would only make the helper refuse
+// and end, again at every change: nothing is sent, and an alarm armed before goes.
+TEST(WakeHelper, AMomentOutOfRangeDisarmsWithoutAskingTheHelper) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WakeHelperAlarm alarm(QStringList{HelperWithoutCapability(dir)});
+    alarm.Arm(QDateTime(QDate(2250, 1, 1), QTime(9, 0)));
+    EXPECT_FALSE(alarm.Armed().isValid());
+    EXPECT_TRUE(alarm.UnavailableWhy().isEmpty()) << "the helper was not even started";
+}
+
 TEST(WakeHelper, TakesOnlyWholeSecondsInRangeAndStop) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, which holds CAP_WAKE_ALARM";
