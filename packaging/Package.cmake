@@ -43,9 +43,15 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, libqt6svg6, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
-# Qt's own dialogs (file choosers, standard buttons) in the user's language, and the speech
-# service reminders are read aloud by.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-speech-speechd-plugin")
+# Qt's own dialogs (file choosers, standard buttons) in the user's language; the speech service
+# reminders are read aloud by; setcap, with which the maintainer script gives the wake alarm's
+# helper its capability.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-speech-speechd-plugin, libcap2-bin")
+# The maintainer script that gives the installed helper CAP_WAKE_ALARM (a file capability is
+# not something a package's files can carry).
+set(MINDLARK_WAKE_HELPER_PATH "${CMAKE_INSTALL_PREFIX}/${MINDLARK_LIBEXEC_SUBDIR}/mindlark-wake")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/postinst.in ${CMAKE_BINARY_DIR}/debian/postinst @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/debian/postinst")
 
 include(CPack)
 

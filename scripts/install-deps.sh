@@ -16,7 +16,7 @@ PACKAGES=(
   libical-dev python3-icalendar python3-dateutil
   qtkeychain-qt6-dev openssl gnome-keyring python3-radicale xandikos python3-caldav
   clang libclang-rt-14-dev
-  librsvg2-bin dpkg-dev fakeroot file man-db appstream desktop-file-utils lintian
+  librsvg2-bin dpkg-dev fakeroot file man-db appstream desktop-file-utils lintian libcap2-bin
 )
 
 bash "$(dirname "$0")/install-missing.sh" "${PACKAGES[@]}"

@@ -76,6 +76,15 @@ echo "$listing"
 grep -q "Packaged task" <<<"$listing"
 echo "== man -w mindlark"
 man -w mindlark
+# The maintainer script gave the wake alarm's helper its capability: an unprivileged user's run
+# of it opens the alarm clock.
+helper=/usr/libexec/mindlark/mindlark-wake
+echo "== getcap $helper"
+getcap "$helper"
+getcap "$helper" | grep -q cap_wake_alarm
+answer=$(echo stop | setpriv --reuid=nobody --regid=nogroup --clear-groups "$helper")
+echo "as nobody: $answer"
+[[ $answer == ready ]]
 for module in sound mail; do
   found=(/usr/lib/*/mindlark/"mindlark-$module.so")
   [[ -f ${found[0]} ]] || { echo "the $module module is not installed" >&2; exit 1; }

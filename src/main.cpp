@@ -20,6 +20,7 @@
 #include "TaskFile.h"
 #include "TrayProgram.h"
 #include "UnixSignalWatcher.h"
+#include "WakeHelperAlarm.h"
 #include "X11WindowMinimizer.h"
 #include "XdgAutostart.h"
 #include "XdgDocumentOpener.h"
@@ -92,6 +93,9 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
             dataDir.isEmpty()
                 ? QStringList()
                 : QStringList{QStringLiteral("--data-dir"), QFileInfo(dataDir).absoluteFilePath()});
+        // Wakes the computer for the next reminder through its helper; ends the alarm when the
+        // program ends, after the program below.
+        WakeHelperAlarm wake;
         TrayProgramServices services{settings, clock, taskFile, QLocale::system(), {}};
         services.Sounds = &sounds;
         services.Voice = &voice;
@@ -100,6 +104,7 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         services.Secrets = &secrets;
         services.Autostart = &autostart;
         services.Notifications = &notifications;
+        services.Wake = &wake;
         TrayProgram program(services);
         // Scripts and the command line reach the running copy over the session bus; without
         // a bus the program runs as before. The bus is joined once the program is up, so the
@@ -112,10 +117,14 @@ int RunTrayProgram(int argc, char* argv[], const QStringList& arguments) {
         QObject::connect(&program, &TrayProgram::Ended, &control,
                          [&control] { control.Withdraw(); });
         QObject::connect(&program, &TrayProgram::Ended, &app, &QCoreApplication::quit);
-        // A reminder due while the computer slept shows as it wakes, not at the next tick.
+        // A reminder due while the computer slept shows as it wakes, not at the next tick;
+        // before it sleeps, the tasks are saved and the wake alarm set (the watcher holds
+        // the sleep until then).
         LogindSleepWatcher sleep;
         QObject::connect(&sleep, &LogindSleepWatcher::Resumed, &program.Tick(),
                          &Scheduler::TickSoon);
+        QObject::connect(&sleep, &LogindSleepWatcher::Sleeping, &program,
+                         &TrayProgram::PrepareForSleep);
         QMetaObject::invokeMethod(&sleep, &LogindSleepWatcher::Start, Qt::QueuedConnection);
         // A set of the clock moves every due moment: the timer is armed again at once.
         ClockJumpWatcher clockJumps;

@@ -789,12 +789,16 @@ Czy chcesz ją teraz pobrać?</translation>
         <translation>Częściowo zaznaczone: tak, jak mówią ustawienia (Przypomnienia).</translation>
     </message>
     <message>
-        <source>repeat until &amp;answered</source>
-        <translation>powtarzaj do &amp;odpowiedzi</translation>
+        <source>re&amp;peat until answered</source>
+        <translation>&amp;powtarzaj do odpowiedzi</translation>
     </message>
     <message>
-        <source>spea&amp;k it</source>
-        <translation>wypowia&amp;daj</translation>
+        <source>speak it a&amp;loud</source>
+        <translation>wypowiadaj na &amp;głos</translation>
+    </message>
+    <message>
+        <source>don&apos;t wa&amp;ke the computer for it</source>
+        <translation>nie &amp;wybudzaj dla niego komputera</translation>
     </message>
 </context>
 <context>
@@ -1556,6 +1560,10 @@ Czy chcesz ją teraz pobrać?</translation>
         <source>&amp;Reminders</source>
         <translation>P&amp;rzypomnienia</translation>
     </message>
+    <message>
+        <source>To wake the computer from sleep when a reminder is due.</source>
+        <translation>Aby wybudzić komputer z uśpienia, gdy nadchodzi czas przypomnienia.</translation>
+    </message>
 </context>
 <context>
     <name>TMsgFrm</name>
@@ -1671,6 +1679,14 @@ Wszystkie pliki (*)</translation>
     <message>
         <source>I can not recognize default task pariod - set to uncontinous.</source>
         <translation>Nie rozpoznaję domyślnego okresu zadania - ustawiono bezterminowy.</translation>
+    </message>
+    <message>
+        <source>Wake the computer for reminders</source>
+        <translation>Wybudzaj komputer na przypomnienia</translation>
+    </message>
+    <message>
+        <source>Waking is not available on this computer.</source>
+        <translation>Wybudzanie nie jest tu dostępne.</translation>
     </message>
 </context>
 <context>

@@ -250,6 +250,10 @@ bool TaskCommands::SaveAtExit() {
     return FBook.SaveAtExit();
 }
 
+bool TaskCommands::SaveBeforeSleep() {
+    return SaveBook();
+}
+
 TaskCommands::SyncApplied TaskCommands::ApplySync(const SyncOutcome& outcome, SyncState& state,
                                                   SyncBookChanges& changes) {
     SyncApplied applied;

@@ -135,6 +135,9 @@ public:
     // The last save, as the program ends: nobody is left to answer a message, so a failure
     // sends the tasks to the side file and is only logged.
     bool SaveAtExit();
+    // The computer is about to sleep: the book is written now, so that nothing of this run is
+    // lost should it not wake again (a flat battery). A failure is announced as any other.
+    bool SaveBeforeSleep();
 
     struct SyncApplied {
         bool Saved = true;

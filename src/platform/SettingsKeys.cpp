@@ -74,6 +74,7 @@ constinit const SettingKey DefTaskPeriod = String(OthersGroup, "DefTaskPeriod");
 constinit const SettingKey ShowRemindersAs = Integer(OthersGroup, "ShowRemindersAs", -1);
 constinit const SettingKey NotificationPostponement =
     String(OthersGroup, "NotificationPostponement", "10 minutes");
+constinit const SettingKey WakeForReminders = Integer(OthersGroup, "WakeForReminders", 1);
 
 constinit const SettingKey SyncEnabled = Integer(SyncGroup, "Enabled", 0);
 constinit const SettingKey SyncURL = String(SyncGroup, "URL");

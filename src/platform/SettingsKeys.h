@@ -96,6 +96,8 @@ extern const SettingKey DefTaskPeriod;
 extern const SettingKey ShowRemindersAs;
 // The postponement a notification's "Postpone" offers when its task remembers none.
 extern const SettingKey NotificationPostponement;
+// Whether the computer is woken from sleep for the next reminder, where it can be.
+extern const SettingKey WakeForReminders;
 
 // Settings\Sync: one calendar collection (CalDAV) the tasks are kept in step with. Its
 // password is in the secret store (SecretKeys::SyncPassword), never in the settings.

@@ -16,9 +16,12 @@
 #include "TaskCommands.h"
 #include "TaskSound.h"
 #include "TrayStatus.h"
+#include "WakeAlarm.h"
+#include "WakePlanner.h"
 #include "common/OpenDialogs.h"
 #include "reminders/ReminderNotifications.h"
 #include "reminders/ReminderWindowHost.h"
+#include "settings/OthersF.h"
 #include "settings/SettingsForm.h"
 #include "settings/StartupF.h"
 #include "sync/SyncService.h"
@@ -78,6 +81,12 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
     // A task added or changed to fall due within the tick is met on its second.
     connect(FCommands.get(), &TaskCommands::TaskChanged, FScheduler.get(), &Scheduler::Rearm);
     connect(FReminders.get(), &ReminderSet::Closed, this, &TrayProgram::ReminderClosed);
+    if (FServices.Wake != nullptr) {
+        FWake = std::make_unique<WakePlanner>(*FBook, *FServices.Wake, settings, FServices.Now);
+        connect(FCommands.get(), &TaskCommands::TaskChanged, FWake.get(), &WakePlanner::Rearm);
+        // The first alarm once the event loop runs: the start does not wait for the helper.
+        FWake->Rearm();
+    }
     connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(), &ReminderSet::Withdraw);
 
     ShowLoadProblems();
@@ -168,6 +177,8 @@ void TrayProgram::OpenSettings() {
         FReminders->Configure(ReadSmsSettings(settings));
         FReminders->Configure(ReadEscalationSettings(settings));
         FSync->Configure(ReadSyncSettings(settings));
+        if (FWake)
+            FWake->Rearm();
     });
     // The settings dialog takes the data folder with its separator.
     QString appDir = QFileInfo(FBook->File().FilePath()).absolutePath();
@@ -176,6 +187,7 @@ void TrayProgram::OpenSettings() {
     TMindlarkSettingsForm dialog(settings, appDir, FServices.Autostart, FWindow.get(),
                                  FServices.Secrets, FServices.Voice);
     dialog.FStartup->OfferVersionCheck(FServices.UpdateCheck);
+    dialog.FOthers->OfferWake(FServices.Wake != nullptr && FServices.Wake->IsAvailable());
     OpenDialogs::Hold open(*FDialogs, OpenDialogs::Kind::Settings, &dialog);
     dialog.exec();
 }
@@ -236,7 +248,20 @@ void TrayProgram::ShowLoadProblems() {
     QMessageBox::critical(nullptr, QString::fromUtf8(ApplicationTitle), message);
 }
 
+void TrayProgram::PrepareForSleep() {
+    FPreparingForSleep = true;
+    auto done = qScopeGuard([this] { FPreparingForSleep = false; });
+    FCommands->SaveBeforeSleep();
+    if (FWake)
+        FWake->PrepareForSleep();
+}
+
 void TrayProgram::ShowSaveError() {
+    // A message box now would hold the sleep up until logind gives up waiting.
+    if (FPreparingForSleep) {
+        QMetaObject::invokeMethod(this, &TrayProgram::ShowSaveError, Qt::QueuedConnection);
+        return;
+    }
     QWidget* parent = FWindow && FWindow->isVisible() ? FWindow.get() : nullptr;
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
                     tr("Tasks saving ERROR."), QMessageBox::Ok, parent);

@@ -31,6 +31,8 @@ class TaskCommands;
 class TaskCommandServices;
 class TaskFile;
 class TrayStatus;
+class WakeAlarm;
+class WakePlanner;
 struct KeptSettings;
 struct UpdateContext;
 
@@ -55,6 +57,8 @@ struct TrayProgramServices {
     SessionAutostart* Autostart = nullptr;
     // The desktop's notifications, for reminders shown there; without them only windows.
     DesktopNotifications* Notifications = nullptr;
+    // Wakes the computer from sleep for the next reminder; without it nothing does.
+    WakeAlarm* Wake = nullptr;
     QString WebHost = QString::fromUtf8(::ProgramWebHost());
     // Whether the main window offers the version check and download.
     bool UpdateCheck = UpdateCheckBuilt;
@@ -88,6 +92,8 @@ public:
     OpenDialogs& Dialogs() const { return *FDialogs; }
     ProgramTray& Tray() const { return *FTray; }
     TrayStatus& Status() const { return *FStatus; }
+    // Null without a wake alarm.
+    WakePlanner* Wake() const { return FWake.get(); }
 
     // The main window, built (hidden) the first time it is asked for.
     TMindlarkMainForm& Window();
@@ -118,6 +124,10 @@ public:
     // the tray stops flashing.
     void ReminderClosed(int wParam, int lParam);
 
+    // The computer is about to sleep: the tasks are saved and the wake alarm set for the next
+    // reminder before this returns. A message about a failed save waits for the wake-up.
+    void PrepareForSleep();
+
 signals:
     // The program is ending: nothing is left to do but to quit.
     void Ended();
@@ -141,5 +151,7 @@ private:
     std::unique_ptr<ReminderNotifications> FNotifications;
     std::unique_ptr<Scheduler> FScheduler;
     std::unique_ptr<TrayStatus> FStatus;
+    std::unique_ptr<WakePlanner> FWake;
     std::unique_ptr<TMindlarkMainForm> FWindow;
+    bool FPreparingForSleep = false;
 };

@@ -441,6 +441,21 @@ TEST_F(AddForm, ReminderChoicesAreTriStateBoxes) {
     }
 }
 
+TEST_F(AddForm, NoWakeShowsAndIsTakenBack) {
+    for (const bool noWake : {false, true}) {
+        SCOPED_TRACE(noWake);
+        TTask task = FullTask();
+        task.NoWake = noWake;
+        Edit(&task);
+        auto* box = Get<QCheckBox>("chkNoWake");
+        EXPECT_EQ(box->isChecked(), noWake);
+        box->click();
+        PressOK();
+        ASSERT_TRUE(Accepted());
+        EXPECT_EQ(Editor->WorkTask()->NoWake, !noWake);
+    }
+}
+
 TEST_F(AddForm, QuickCycleMenu) {
     struct Case {
         std::vector<const char*> items;

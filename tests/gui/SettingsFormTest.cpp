@@ -148,6 +148,35 @@ TEST_F(SettingsForm, ShowRemindersAsIsStoredOnceChosen) {
     EXPECT_EQ(In<QComboBox>(Form.get(), "cboxReminderView")->currentText(), "Both");
 }
 
+TEST_F(SettingsForm, WakeIsOnByDefaultAndOfferedOnlyWhereAvailable) {
+    Open();
+    auto* others = In<QWidget>(Form.get(), "FOthers");
+    auto* wake = In<QCheckBox>(others, "chkWake");
+    EXPECT_EQ(wake->text(), "Wake the computer for reminders");
+    EXPECT_TRUE(wake->isChecked());
+    wake->setChecked(false);
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::WakeForReminders), 0);
+
+    // Where it cannot be had, the box says so and saving leaves the stored choice alone.
+    Store.WriteRegInteger(Keys::WakeForReminders, 1);
+    Form.reset();
+    Open();
+    Form->FOthers->OfferWake(false);
+    wake = In<QCheckBox>(Form.get(), "chkWake");
+    EXPECT_FALSE(wake->isEnabled());
+    EXPECT_FALSE(wake->isChecked());
+    Group(4)->click();
+    EXPECT_TRUE(In<QLabel>(Form.get(), "lblWakeUnavailable")->isVisible());
+    EXPECT_TRUE(Form->applyButtonClicked());
+    EXPECT_EQ(Store.ReadRegInteger(Keys::WakeForReminders), 1);
+
+    Form->FOthers->OfferWake(true);
+    EXPECT_TRUE(wake->isEnabled());
+    EXPECT_TRUE(wake->isChecked());
+    EXPECT_FALSE(In<QLabel>(Form.get(), "lblWakeUnavailable")->isVisible());
+}
+
 TEST_F(SettingsForm, PeriodBoxIsNormalisedWhenSaved) {
     Store.WriteRegString(Keys::DefTaskPeriod, "6 months");
     Open();
@@ -418,17 +447,20 @@ TEST_F(SettingsForm, EntryThatCannotBeWrittenIsReportedAndTheRestIsSaved) {
     EXPECT_EQ(Store.ReadRegInteger(Keys::ConfirmExit), 1);
 }
 
-// The dialog keeps its size whichever group it shows.
+// The dialog keeps its size whichever group it shows, the line that says waking is not
+// available included.
 TEST_F(SettingsForm, EveryGroupFitsTheSameClientArea) {
     Open();
     EXPECT_EQ(Form->size(), QSize(468, 368));
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < 2; ++round) {
+        Form->FOthers->OfferWake(round == 0);
         for (int tag : {0, 1, 2, 3, 4, 6}) {
             Group(tag)->click();
             QCoreApplication::processEvents();
             EXPECT_EQ(Form->size(), QSize(468, 368)) << tag;
             EXPECT_LE(Form->minimumSizeHint().height(), 368) << tag;
         }
+    }
 }
 
 TEST_F(SettingsForm, DescriptionFollowsTheControlUnderTheMouse) {

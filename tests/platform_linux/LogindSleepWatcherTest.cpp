@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -52,6 +54,29 @@ protected:
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
+    // The inhibitors the mock holds, as "what who mode" each.
+    static QStringList Inhibitors() {
+        QStringList held;
+        const QDBusMessage reply = bus->Connection().call(
+            QDBusMessage::createMethodCall(Login1, ManagerPath, ManagerInterface,
+                                           QStringLiteral("ListInhibitors")),
+            QDBus::Block, PrivateBus::TimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {QStringLiteral("error: ") + reply.errorMessage()};
+        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString what, who, why, mode;
+            uint uid = 0, pid = 0;
+            list.beginStructure();
+            list >> what >> who >> why >> mode >> uid >> pid;
+            list.endStructure();
+            held << what + ' ' + who + ' ' + mode;
+        }
+        list.endArray();
+        return held;
+    }
+
     static inline std::unique_ptr<PrivateBus> bus;
     static inline std::unique_ptr<DBusMock> logind;
     static inline QString failure;
@@ -68,6 +93,40 @@ TEST_F(SleepAndWake, WatcherTellsSleepFromWaking) {
     PrepareForSleep(false);
     ASSERT_TRUE(resumed.wait(PrivateBus::TimeoutMs));
     EXPECT_EQ(sleeping.count(), 1);
+}
+
+TEST_F(SleepAndWake, HoldsSleepUntilThePreparationsAreDoneAndAgainAfterWaking) {
+    const QStringList ours{QStringLiteral("sleep Mindlark delay")};
+    // Inhibitors of earlier cases go as their descriptors close.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Inhibitors().isEmpty(); }, PrivateBus::TimeoutMs))
+        << Inhibitors().join(", ").toStdString();
+    logind->ClearCalls(ManagerPath);
+    LogindSleepWatcher watcher(bus->Connection());
+    QSignalSpy taken(&watcher, &LogindSleepWatcher::InhibitorTaken);
+    ASSERT_TRUE(watcher.Start());
+    ASSERT_TRUE(taken.wait(PrivateBus::TimeoutMs));
+    EXPECT_EQ(Inhibitors(), ours);
+    const auto calls = logind->Calls(ManagerPath, QStringLiteral("Inhibit"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Arguments.value(0).toString(), "sleep");
+    EXPECT_EQ(calls[0].Arguments.value(3).toString(), "delay");
+
+    // What the program does before sleep runs while the inhibitor is still held.
+    QStringList heldWhilePreparing;
+    QObject::connect(&watcher, &LogindSleepWatcher::Sleeping, &watcher,
+                     [&] { heldWhilePreparing = Inhibitors(); });
+    QSignalSpy sleeping(&watcher, &LogindSleepWatcher::Sleeping);
+    PrepareForSleep(true);
+    ASSERT_TRUE(sleeping.wait(PrivateBus::TimeoutMs));
+    EXPECT_EQ(heldWhilePreparing, ours);
+    EXPECT_FALSE(watcher.HoldsInhibitor());
+    EXPECT_TRUE(QTest::qWaitFor([] { return Inhibitors().isEmpty(); }, PrivateBus::TimeoutMs))
+        << "released once the preparations returned: " << Inhibitors().join(", ").toStdString();
+
+    PrepareForSleep(false);
+    ASSERT_TRUE(taken.wait(PrivateBus::TimeoutMs));
+    EXPECT_TRUE(watcher.HoldsInhibitor());
+    EXPECT_EQ(Inhibitors(), ours);
 }
 
 TEST_F(SleepAndWake, ATaskDueDuringSleepIsRaisedOnWakingNotAtTheNextTick) {

@@ -2,8 +2,10 @@
 // time the user wants it, and meanwhile the tray, the tick, the reminders and the program's
 // dialogs work as with the window.
 #include "AnimatedTrayIcon.h"
+#include "DateTimeConversion.h"
 #include "EventuallyTrue.h"
 #include "FakeTaskCommands.h"
+#include "FakeWakeAlarm.h"
 #include "ModalAnswerer.h"
 #include "Reminder.h"
 #include "SettingsKeys.h"
@@ -130,6 +132,22 @@ TEST_F(TrayStart, ATaskAddedToFallDueWithinTheTickIsMetOnItsSecond) {
     EXPECT_EVENTUALLY(Tick().Timer().interval() < 10000);
     EXPECT_TRUE(Tick().Timer().isActive());
     EXPECT_NEAR(Tick().Timer().interval(), 2000, 1);
+}
+
+TEST_F(TrayStart, BeforeSleepTheTasksAreSavedAndTheNextReminderIsArmed) {
+    FakeWakeAlarm alarm;
+    Wake = &alarm;
+    const TDateTime tomorrow = Now + 1.0;
+    const QString armed = "Arm " + ToQDateTime(tomorrow).toString(Qt::ISODate);
+    Write({TTask("Dentist", "", tomorrow)});
+    StartIntoTray();
+    EXPECT_EVENTUALLY(alarm.Calls == QStringList{armed});
+
+    // The file is written again before sleep, whatever happened to it meanwhile.
+    ASSERT_TRUE(QFile::remove(File->FilePath()));
+    Program->PrepareForSleep();
+    EXPECT_TRUE(QFile::exists(File->FilePath()));
+    EXPECT_EQ(alarm.Calls, (QStringList{armed, armed}));
 }
 
 TEST_F(TrayStart, AReminderThatAsksForTheEditorBuildsTheWindowForIt) {

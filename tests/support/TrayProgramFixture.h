@@ -29,6 +29,7 @@ class DesktopNotifications;
 class SoundPlayer;
 class TaskCommandServices;
 class MailTransport;
+class WakeAlarm;
 
 // The real tray program (task book, reminder windows, scheduler, tray, main window) over a
 // temporary data folder, a settings file of its own and a clock that stands at the moment the
@@ -52,6 +53,7 @@ protected:
         services.Commands = Commands;
         services.Mail = Mail;
         services.Notifications = Notifications;
+        services.Wake = Wake;
         if (!WebHost.isEmpty())
             services.WebHost = WebHost;
         services.UpdateCheck = UpdateCheck;
@@ -95,6 +97,7 @@ protected:
     TaskCommandServices* Commands = nullptr;
     MailTransport* Mail = nullptr;
     DesktopNotifications* Notifications = nullptr;
+    WakeAlarm* Wake = nullptr;
     QString WebHost;         // empty: the built-in one
     bool UpdateCheck = true; // as a build with the version check, whatever this build is
     std::unique_ptr<TrayProgram> Program;

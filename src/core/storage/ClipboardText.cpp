@@ -66,9 +66,12 @@ bool SplitValues(std::string_view text, Values& values, std::string_view* rest =
 // The line after the 25 that says the copied task's command is held: a copy of a task whose
 // command came from a calendar must not be a way round allowing it.
 constexpr std::string_view HeldLine = "CommandHeld=1\r\n";
+// The line after that (or after the 25) of a task not to wake the computer for.
+constexpr std::string_view NoWakeLine = "NoWake=1\r\n";
 
-// The lines after the 25 (and the held line) that carry the task's own choices for an
-// unanswered reminder, in any order; a line of anything else ends them.
+// The lines after the 25 (and the held line) that carry the task's own choices: not to wake
+// the computer, and for an unanswered reminder; in any order, a line of anything else ends
+// them.
 void ReadTrailingChoices(std::string_view rest, TTask& task) {
     if (rest.starts_with(HeldLine))
         rest.remove_prefix(HeldLine.size());
@@ -82,7 +85,9 @@ void ReadTrailingChoices(std::string_view rest, TTask& task) {
             return;
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
-        if (key == TaskRepeatSoundKey)
+        if (line == NoWakeLine.substr(0, NoWakeLine.size() - 2))
+            task.NoWake = true;
+        else if (key == TaskRepeatSoundKey)
             task.RepeatSound = ReadReminderChoice(value);
         else if (key == TaskSpeakKey)
             task.Speak = ReadReminderChoice(value);
@@ -139,6 +144,8 @@ std::string FormatClipboardTask(const TTask& task, char decimalSeparator) {
     AppendTaskKeyLines(out, task, decimalSeparator);
     if (task.CommandHeld)
         out += HeldLine;
+    if (task.NoWake)
+        out += NoWakeLine;
     AppendReminderChoiceLines(out, task);
     return out;
 }

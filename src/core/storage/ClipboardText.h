@@ -13,9 +13,9 @@
 // The text of a copied task, values written as in the task file.
 std::string FormatClipboardTask(const TTask& task, char decimalSeparator);
 
-// A task whose command is held gets a 26th line, "CommandHeld=1", and a task with its own
-// choices for an unanswered reminder a line for each ("RepeatSound=1", "Speak=0"); an older
-// copy ignores them.
+// A task whose command is held gets a 26th line, "CommandHeld=1"; a task not to wake the
+// computer for a line "NoWake=1" after it, and a task with its own choices for an unanswered
+// reminder a line for each ("RepeatSound=1", "Speak=0"); an older copy ignores them all.
 
 // True when the first 25 CR LF-ended lines start with the 25 keys in order. Anything
 // after the 25th line is ignored here.

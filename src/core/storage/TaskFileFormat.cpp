@@ -248,6 +248,8 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
         AppendLine(out, TaskUidKey, task.UID, ValueQuoting::WhereReadingWouldChangeIt);
     if (task.CommandHeld)
         AppendLine(out, TaskCommandHeldKey, "1", ValueQuoting::WhereReadingWouldChangeIt);
+    if (task.NoWake)
+        AppendLine(out, TaskNoWakeKey, "1", ValueQuoting::WhereReadingWouldChangeIt);
     AppendReminderChoiceLines(out, task);
 }
 
@@ -298,6 +300,8 @@ void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task) {
             uid = entry.value;
         else if (IniDocument::EqualsIgnoringCase(entry.key, TaskCommandHeldKey))
             task.CommandHeld = ReadBool(entry.value);
+        else if (IniDocument::EqualsIgnoringCase(entry.key, TaskNoWakeKey))
+            task.NoWake = ReadBool(entry.value);
         else if (IniDocument::EqualsIgnoringCase(entry.key, TaskRepeatSoundKey))
             task.RepeatSound = ReadReminderChoice(entry.value);
         else if (IniDocument::EqualsIgnoringCase(entry.key, TaskSpeakKey))

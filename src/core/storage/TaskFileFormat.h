@@ -27,6 +27,8 @@ inline constexpr std::string_view TaskUidKey = "UID";
 // The key of CommandHeld, after the UID and only while the command is held (the task file
 // only; an older copy ignores it, as it ignores the UID).
 inline constexpr std::string_view TaskCommandHeldKey = "CommandHeld";
+// The key of NoWake, after CommandHeld and only while set (an older copy ignores it too).
+inline constexpr std::string_view TaskNoWakeKey = "NoWake";
 // The keys of the task's own choices for an unanswered reminder (RepeatSound, Speak), after
 // the UID and only when they are not left to the settings (the task file and the clipboard
 // text; an older copy ignores them).
@@ -63,9 +65,9 @@ void AppendTaskSection(std::string& out, const TTask& task, char decimalSeparato
 // Reads the stored fields of `task` from the keys of one section. A key that is missing
 // or does not convert gives the field its default for loading; Text is decoded. A missing or
 // empty UID keeps the task's own (the task book gives one to a task that has none, so that
-// reading a large file for a listing makes no UIDs), and so does a missing CommandHeld (a
-// synced text, which never carries it, leaves this machine's hold alone); unknown keys are
-// ignored.
+// reading a large file for a listing makes no UIDs), and so does a missing CommandHeld or
+// NoWake (a synced text, which never carries them, leaves this machine's choices alone);
+// unknown keys are ignored.
 void ReadTaskKeys(const IniDocument::KeyList& keys, TTask& task);
 
 // The tasks of a file, in file order, with IDs 0, 1, 2, ... A first section named

@@ -46,6 +46,10 @@ struct TTask {
     // task file after the UID; it stays on this machine (not in the synced text nor the
     // clipboard text).
     bool CommandHeld = false;
+    // The user does not want the computer woken from sleep for this task. Kept in the task
+    // file after CommandHeld and in the clipboard text; it stays on this machine (not in the
+    // synced text).
+    bool NoWake = false;
     // How an unanswered reminder of this task goes on asking: its sound again, and spoken,
     // at the settings' interval. -1 leaves it to the settings, 0 is off, 1 on. Kept in the
     // task file after the UID, only when the task has its own choice.

@@ -243,6 +243,7 @@ void TMindlarkAddForm::LoadTask(const TTask* task) {
     }
 
     dontRemindBox->setChecked(task->DontRemindWhenOvertime);
+    noWakeBox->setChecked(task->NoWake);
     SetSound(Qs(task->Sound));
     repeatSoundBox->setCheckState(ChoiceState(task->RepeatSound));
     speakBox->setCheckState(ChoiceState(task->Speak));
@@ -331,6 +332,7 @@ bool TMindlarkAddForm::StoreTask() {
                     ? Combine(endDateEdit->date(), endTimeEdit->time())
                     : 0.0;
     task.DontRemindWhenOvertime = dontRemindBox->isChecked();
+    task.NoWake = noWakeBox->isChecked();
     task.Sound = FSound.toStdString();
     task.RepeatSound = Choice(repeatSoundBox->checkState());
     task.Speak = Choice(speakBox->checkState());

@@ -159,6 +159,8 @@ void TaskEditorControls::BuildGroups(QDialog* dialog) {
     startLayout->addWidget(startDateEdit, 0, 0);
     startLayout->addWidget(startTimeEdit, 0, 1);
     startLayout->addWidget(dontRemindBox, 1, 0, 1, 2);
+    noWakeBox = Check(tr("don't wa&ke the computer for it"), "chkNoWake", startGroup);
+    startLayout->addWidget(noWakeBox, 2, 0, 1, 2);
 
     endGroup = group(tr("&End"), "gboxEnd");
     endDateBox = new QCheckBox(endGroup);
@@ -221,17 +223,17 @@ void TaskEditorControls::BuildGroups(QDialog* dialog) {
     // Tri-state: a task that has made no choice follows the settings, and keeps following
     // them when they change.
     const QString asSettings = tr("Partly checked: as the settings say (Reminders).");
-    repeatSoundBox = Check(tr("repeat until &answered"), "chkRepeatSound", soundGroup);
+    repeatSoundBox = Check(tr("re&peat until answered"), "chkRepeatSound", soundGroup);
     repeatSoundBox->setTristate(true);
     repeatSoundBox->setToolTip(asSettings);
-    speakBox = Check(tr("spea&k it"), "chkSpeak", soundGroup);
+    speakBox = Check(tr("speak it a&loud"), "chkSpeak", soundGroup);
     speakBox->setTristate(true);
     speakBox->setToolTip(asSettings);
     auto* soundLayout = new QGridLayout(soundGroup);
     soundLayout->addWidget(soundLabel, 0, 0);
     soundLayout->addWidget(soundButton, 0, 1);
-    soundLayout->addWidget(repeatSoundBox, 1, 0);
-    soundLayout->addWidget(speakBox, 1, 1);
+    soundLayout->addWidget(repeatSoundBox, 1, 0, 1, 2);
+    soundLayout->addWidget(speakBox, 2, 0, 1, 2);
     soundLayout->setColumnStretch(0, 1);
 
     okButton = new QPushButton(tr("&OK"), dialog);

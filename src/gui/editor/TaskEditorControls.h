@@ -68,6 +68,8 @@ protected:
     QDateEdit* startDateEdit = nullptr;
     CarryingTimeEdit* startTimeEdit = nullptr;
     QCheckBox* dontRemindBox = nullptr;
+    // The computer is not woken from sleep for this task.
+    QCheckBox* noWakeBox = nullptr;
     QCheckBox* endDateBox = nullptr;
     QDateEdit* endDateEdit = nullptr;
     CarryingTimeEdit* endTimeEdit = nullptr;

@@ -54,6 +54,7 @@ TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
     browseSoundAction->setObjectName("actBrowse");
     browseSoundAction->setToolTip(tr("Browse..."));
     auto* soundLayout = new QVBoxLayout(sound);
+    soundLayout->setContentsMargins(6, 2, 6, 4);
     soundLayout->addWidget(favouriteSoundEdit);
 
     defaultPeriodBox = Tagged(new QComboBox(this), 3);
@@ -74,6 +75,15 @@ TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
     auto* reminderViewLabel = new QLabel(tr("Show &reminders as"), this);
     reminderViewLabel->setBuddy(reminderViewBox);
 
+    wakeBox = Tagged(new QCheckBox(tr("Wake the computer for reminders"), this), 5);
+    wakeBox->setObjectName("chkWake");
+    wakeUnavailableLabel =
+        new QLabel(tr("Waking is not available on this computer."), this);
+    wakeUnavailableLabel->setObjectName("lblWakeUnavailable");
+    wakeUnavailableLabel->setWordWrap(true);
+    wakeUnavailableLabel->setEnabled(false);
+    wakeUnavailableLabel->setVisible(false);
+
     // The choice sits beside the period, so the group keeps the height of the others.
     auto* choices = new QGridLayout;
     choices->setContentsMargins(0, 0, 0, 0);
@@ -83,11 +93,16 @@ TOthersF::TOthersF(SettingsStore& store, QWidget* parent)
     choices->addWidget(reminderViewBox, 1, 1);
     choices->setColumnStretch(0, 1);
 
+    // Tight margins, as in the SMS group: the line under the wake box must fit too.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 1, 6, 1);
+    layout->setSpacing(4);
     layout->addWidget(animatedWindowsBox);
     layout->addWidget(moveFinishedToTrashBox);
     layout->addWidget(sound);
     layout->addLayout(choices);
+    layout->addWidget(wakeBox);
+    layout->addWidget(wakeUnavailableLabel);
     layout->addStretch();
 
     connect(browseSoundAction, &QAction::triggered, this, [this] { BrowseSound(); });
@@ -97,6 +112,13 @@ void TOthersF::BrowseSound() {
     const QString chosen = ChooseSoundFile(window(), favouriteSoundEdit->text());
     if (!chosen.isEmpty())
         favouriteSoundEdit->setText(chosen);
+}
+
+void TOthersF::OfferWake(bool available) {
+    FWakeAvailable = available;
+    wakeBox->setEnabled(available);
+    wakeUnavailableLabel->setVisible(!available);
+    wakeBox->setChecked(available && FSettings.ReadInteger(Keys::WakeForReminders) != 0);
 }
 
 void TOthersF::LoadSettings() {
@@ -109,12 +131,15 @@ void TOthersF::LoadSettings() {
     else
         defaultPeriodBox->setEditText(period);
     reminderViewBox->setCurrentIndex(int(ReadReminderView(FStore)));
+    wakeBox->setChecked(FWakeAvailable && FSettings.ReadInteger(Keys::WakeForReminders) != 0);
 }
 
 bool TOthersF::SaveSettings() {
     if (!Put(Keys::AnimatedWindows, animatedWindowsBox->isChecked() ? 1 : 0) ||
         !Put(Keys::MoveFinishedToTrash, moveFinishedToTrashBox->isChecked() ? 1 : 0) ||
         !Put(Keys::FavouriteSound, favouriteSoundEdit->text()))
+        return false;
+    if (FWakeAvailable && !Put(Keys::WakeForReminders, wakeBox->isChecked() ? 1 : 0))
         return false;
     // Stored only once chosen: until then the default follows the desktop the program runs on.
     if (reminderViewBox->currentIndex() != int(ReadReminderView(FStore)) &&

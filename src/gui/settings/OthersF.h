@@ -7,10 +7,11 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 // The "Others" group: animated windows, finished tasks to Trash, the favourite sound, the
-// default period of new tasks and how reminders show.
+// default period of new tasks, how reminders show and whether the computer wakes for them.
 class TOthersF : public TSettingsFrame {
     Q_OBJECT
 
@@ -28,6 +29,10 @@ public:
 
     void BrowseSound();
 
+    // Whether this computer can be woken for reminders; without it the box is off, disabled
+    // and says why, and its stored value is left as it is.
+    void OfferWake(bool available);
+
 private:
     QCheckBox* animatedWindowsBox;
     QCheckBox* moveFinishedToTrashBox;
@@ -35,4 +40,7 @@ private:
     QAction* browseSoundAction;
     QComboBox* defaultPeriodBox;
     QComboBox* reminderViewBox;
+    QCheckBox* wakeBox;
+    QLabel* wakeUnavailableLabel;
+    bool FWakeAvailable = true;
 };

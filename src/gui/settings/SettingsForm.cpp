@@ -100,7 +100,9 @@ QList<QStringList> DescriptionTexts() {
                "calculated)."),
            QT_TRANSLATE_NOOP(
                "TMindlarkSettingsForm",
-               "How a reminder shows: its window, a notification of the desktop, or both.")}),
+               "How a reminder shows: its window, a notification of the desktop, or both."),
+           QT_TRANSLATE_NOOP("TMindlarkSettingsForm",
+                             "To wake the computer from sleep when a reminder is due.")}),
         // Sync
         t({QT_TRANSLATE_NOOP(
                "TMindlarkSettingsForm",

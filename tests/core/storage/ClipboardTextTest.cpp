@@ -212,6 +212,23 @@ TEST(ReadClipboardTask, ACopyKeepsTheReminderChoices) {
     EXPECT_EQ(pasted.Speak, -1);
 }
 
+TEST(ReadClipboardTask, NoWakeTravelsWithOrWithoutAHeldCommand) {
+    TTask original = SampleTask();
+    original.Command = "touch /tmp/owned";
+    for (const bool held : {true, false})
+        for (const bool noWake : {true, false}) {
+            original.CommandHeld = held;
+            original.NoWake = noWake;
+            const std::string text = FormatClipboardTask(original, '.');
+            EXPECT_TRUE(IsClipboardTask(text)) << "an older copy still reads it";
+            TTask pasted;
+            std::string error;
+            ASSERT_TRUE(ReadClipboardTask(text, pasted, error)) << error;
+            EXPECT_EQ(pasted.CommandHeld, held) << noWake;
+            EXPECT_EQ(pasted.NoWake, noWake) << held;
+        }
+}
+
 TEST(ReadClipboardTask, TakesStringValuesAsTheyStand) {
     // Unlike the task file: no trimming, no quote removal, no length limit.
     const std::string longValue(5000, 'x');

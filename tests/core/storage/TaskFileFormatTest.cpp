@@ -135,6 +135,20 @@ TEST(TaskFileFormat, ReminderChoicesAreKeptOnlyWhenTheTaskMadeThem) {
     }
 }
 
+TEST(TaskFileFormat, NoWakeIsKeptAfterCommandHeldOnlyWhileSet) {
+    TaskList loaded = ParseTaskFile("[Mindlark]\r\nVersion=1.0\r\n\r\n[Task 0]\r\nID=0\r\n"
+                                    "Command=touch x\r\nUID=u-1\r\nCommandHeld=1\r\nNoWake=1\r\n");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded[0]->NoWake);
+    EXPECT_NE(FormatTaskFile(loaded, '.').find("\r\nUID=u-1\r\nCommandHeld=1\r\nNoWake=1\r\n"),
+              std::string::npos);
+    loaded[0]->CommandHeld = false;
+    EXPECT_NE(FormatTaskFile(loaded, '.').find("\r\nUID=u-1\r\nNoWake=1\r\n"), std::string::npos);
+    loaded[0]->NoWake = false;
+    EXPECT_EQ(FormatTaskFile(loaded, '.').find("NoWake"), std::string::npos)
+        << "a task to wake for writes nothing an older copy would not";
+}
+
 TEST(TaskFileFormat, ATaskWithoutUidIsReadAndWrittenWithoutOne) {
     // Reading makes no UIDs (the task book gives them), so a listing of a large older file
     // costs nothing for them and no "UID=" line appears that an older copy would not write.

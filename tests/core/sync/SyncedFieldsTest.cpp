@@ -45,3 +45,20 @@ TEST(SyncedFields, AnOpenReminderIsNoChangeOfTheTask) {
     task.Snoozed = true; // postponed: that is shared
     EXPECT_NE(SyncedText(task), before);
 }
+
+// Whether this computer wakes for a task is its own choice: it neither travels nor is undone
+// by a change that comes from another machine.
+TEST(SyncedFields, NoWakeStaysOnThisMachine) {
+    TTask from("Dentist", "", EncodeDateTime(2026, 12, 16, 9, 30));
+    from.NoWake = true;
+    const std::string text = SyncedText(from);
+    EXPECT_EQ(text.find("NoWake"), std::string::npos);
+
+    for (const bool here : {true, false}) {
+        TTask to("Before the change");
+        to.NoWake = here;
+        ApplySyncedText(text, to);
+        EXPECT_EQ(to.NoWake, here);
+        EXPECT_EQ(to.Name, "Dentist");
+    }
+}
