@@ -187,19 +187,22 @@ TEST(ReadClipboardTask, ACopyOfAHeldCommandIsHeldToo) {
     }
 }
 
-// A copy keeps the task's own choices for an unanswered reminder, after a held command too;
-// an older copy's text (none) leaves them to the settings.
+// A copy keeps the task's own choices for an unanswered reminder, after a held command and
+// the line not to wake the computer too; an older copy's text (none) leaves them to the
+// settings.
 TEST(ReadClipboardTask, ACopyKeepsTheReminderChoices) {
     for (const bool held : {false, true}) {
         TTask original("Call", "", 45000.5);
         original.Command = held ? "touch x" : "";
         original.CommandHeld = held;
+        original.NoWake = held;
         original.RepeatSound = 1;
         original.Speak = 0;
         TTask pasted;
         std::string error;
         ASSERT_TRUE(ReadClipboardTask(FormatClipboardTask(original, '.'), pasted, error)) << error;
         EXPECT_EQ(pasted.CommandHeld, held);
+        EXPECT_EQ(pasted.NoWake, held);
         EXPECT_EQ(pasted.RepeatSound, 1);
         EXPECT_EQ(pasted.Speak, 0);
     }
