@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class ReminderBlink;
 
 // What a reminder window needs from the program besides its reminder, handed in by the host
 // that builds it.
@@ -13,6 +14,8 @@ struct ReminderContext {
     QLocale Locale;
     // The window a reminder belongs to and stays above; may be null.
     QWidget* Parent = nullptr;
+    // The beat the names of all the host's windows blink to; null: the name stays shown.
+    ReminderBlink* Blink = nullptr;
     // Hands an accessibility event to assistive technology. Tests record the events here: the
     // offscreen platform has no accessibility bridge, and QAccessible drops every event then.
     std::function<void(QAccessibleEvent*)> Announce = [](QAccessibleEvent* event) {
