@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
@@ -113,6 +114,18 @@ TEST_F(ReminderWindows, AWindowReleasedWhileOpenLeavesTheBeat) {
     EXPECT_TRUE(Windows->Blink().Timer().isActive());
     delete windows[1];
     EXPECT_FALSE(Windows->Blink().Timer().isActive());
+}
+
+// A window answered just before its host goes is released after it, and must not reach the
+// beat that went with the host.
+TEST_F(ReminderWindows, AWindowReleasedAfterItsHostIsSafe) {
+    TMsgFrm* window = OpenWindows(1).front();
+    QPointer<TMsgFrm> released(window);
+    window->findChild<QToolButton*>("BitBtn1")->click();
+    ASSERT_FALSE(released.isNull()); // its release waits for the event loop
+    Windows.reset();
+    Settle();
+    EXPECT_TRUE(released.isNull());
 }
 
 // Records the order in which the reminder windows were raised.
