@@ -1,10 +1,15 @@
 // What an open reminder window costs while it waits for its answer, in this process on the
-// offscreen platform: the processor time of the whole process over a stretch of event loop
-// (the name blinks twice a second meanwhile), as a share of one core.
+// offscreen platform, over a stretch of event loop (the names blink twice a second
+// meanwhile): the processor time of the whole process as a share of one core, and how often
+// timers woke it, per second.
 //   BM_IdleWithoutReminder  the tray program with its main window shown, no reminder open
-//   BM_IdleWithReminders/N  the same with N reminder windows open
+//   BM_IdleWithReminders/N  the same with N reminder windows open (1, and 300 as after a
+//                           holiday): all names blink to one beat, so the wake-ups stay those
+//                           of one window and the processor time grows only by the painting
 //   BM_NameBlink            one blink of the name in a shown reminder, painted and flushed
-// The cost of one open window is (with N - without) / N.
+// The cost of one open window is (with N - without) / N. The counters: core_pct, the
+// processor time; timer_wakeups_per_s, the timers that ran out; loop_wakeups_per_s, the times
+// the event loop woke from waiting (timers and the painting they ask for).
 #include "FixedClock.h"
 #include "MindlarkMainForm.h"
 #include "ReminderSet.h"
@@ -18,6 +23,7 @@
 #include "reminders/ReminderWindowHost.h"
 #include "task/Task.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,6 +42,28 @@ namespace {
 const TDateTime Now = EncodeDateTime(2024, 5, 15, 12, 0);
 const QLocale Locale(QLocale::English, QLocale::UnitedKingdom);
 constexpr int StretchMs = 10000; // twenty blinks
+
+// Counts the timer events the application delivers (each one a timer that ran out) and the
+// times the event loop woke from waiting.
+class WakeUpCounter : public QObject {
+public:
+    WakeUpCounter() {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { ++Awake; });
+    }
+    ~WakeUpCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    long long Timers = 0;
+    long long Awake = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++Timers;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 double ProcessCpuSeconds() {
     timespec now{};
@@ -64,7 +92,9 @@ void IdleWithReminders(benchmark::State& state, int reminders) {
     QTest::qWait(1000); // shown and laid out before measuring
 
     double cpu = 0, wall = 0;
+    long long timers = 0, awake = 0;
     for (auto _ : state) {
+        WakeUpCounter wakeUps;
         QElapsedTimer elapsed;
         elapsed.start();
         const double before = ProcessCpuSeconds();
@@ -74,9 +104,13 @@ void IdleWithReminders(benchmark::State& state, int reminders) {
         loop.exec();
         cpu = ProcessCpuSeconds() - before;
         wall = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+        timers = wakeUps.Timers;
+        awake = wakeUps.Awake;
         state.SetIterationTime(wall);
     }
     state.counters["core_pct"] = 100.0 * cpu / wall;
+    state.counters["timer_wakeups_per_s"] = static_cast<double>(timers) / wall;
+    state.counters["loop_wakeups_per_s"] = static_cast<double>(awake) / wall;
     program.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -96,7 +130,7 @@ void BM_IdleWithReminders(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleWithReminders)
     ->Arg(1)
-    ->Arg(3)
+    ->Arg(300)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1)

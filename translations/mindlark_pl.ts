@@ -1996,6 +1996,18 @@ Zmiany będą zapisywane do %3, aby nie nadpisać pliku zadań.</translation>
         <source>Changes are saved to %1</source>
         <translation>Zmiany są zapisywane do %1</translation>
     </message>
+    <message>
+        <source>1 reminder fell due while Mindlark was not running (since %1)</source>
+        <translation>1 przypomnienie przypadło, gdy Mindlark nie działał (od %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reminders fell due while Mindlark was not running (since %1)</source>
+        <translation>
+            <numerusform>%n przypomnienie przypadło, gdy Mindlark nie działał (od %1)</numerusform>
+            <numerusform>%n przypomnienia przypadły, gdy Mindlark nie działał (od %1)</numerusform>
+            <numerusform>%n przypomnień przypadło, gdy Mindlark nie działał (od %1)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TrayTooltip</name>

@@ -268,6 +268,7 @@ void TMindlarkMainForm::ShowNotices() {
     };
     show(FSavingAsideNotice, "SavingAsideNotice", FServices.Status.SavingAsideNotice());
     show(FSyncNotice, "SyncNotice", FServices.Status.SyncNotice());
+    show(FMissedNotice, "MissedNotice", FServices.Status.MissedNotice());
 }
 
 void TMindlarkMainForm::ShowLists(ListScope scope) {

@@ -126,4 +126,5 @@ private:
     QToolButton* FTaskThirdButton = nullptr;
     QLabel* FSavingAsideNotice = nullptr;
     QLabel* FSyncNotice = nullptr;
+    QLabel* FMissedNotice = nullptr;
 };

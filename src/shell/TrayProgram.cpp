@@ -1,5 +1,6 @@
 #include "TrayProgram.h"
 
+#include "Clock.h"
 #include "EscalationSettings.h"
 #include "ExitQuestion.h"
 #include "KeptSettings.h"
@@ -37,6 +38,8 @@
 TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
     : QObject(parent), FServices(std::move(services)), FKept(std::make_unique<KeptSettings>()),
       FDialogs(std::make_unique<OpenDialogs>()) {
+    // What fell due before this moment fell due while the program was not running.
+    const TDateTime start = FServices.Now.Now();
     SettingsStore& settings = FServices.Settings;
     FKept->Read(settings);
     // The icon first: it docks in the tray while the rest is put together.
@@ -90,6 +93,7 @@ TrayProgram::TrayProgram(TrayProgramServices services, QObject* parent)
     connect(FSync.get(), &SyncService::AnsweredElsewhere, FReminders.get(), &ReminderSet::Withdraw);
 
     ShowLoadProblems();
+    FStatus->ShowMissed(start);
     FScheduler->Start();
     // The first round once the event loop runs: the start does not wait for the network.
     QMetaObject::invokeMethod(

@@ -2,6 +2,7 @@
 
 #include "AnimatedTrayIcon.h"
 #include "Clock.h"
+#include "DateTimeConversion.h"
 #include "KeptSettings.h"
 #include "ProgramTray.h"
 #include "ReminderSet.h"
@@ -14,6 +15,34 @@
 #include <QDir>
 
 #include <algorithm>
+
+namespace {
+
+// What the first tick fires because its moment passed before the program started: the
+// tasks the tick looks at whose activation lies before the start. Their count and the
+// earliest of those moments.
+struct Missed {
+    int Count = 0;
+    TDateTime Earliest = 0.0;
+};
+
+Missed MissedBefore(const TaskList& tasks, TDateTime start) {
+    Missed missed;
+    for (const auto& task : tasks) {
+        // Compared on whole milliseconds: a moment read back from the task file may lie a
+        // hair below the same moment computed here, and a task due on the very moment of the
+        // start did not fall due while the program was away.
+        if (task->Removed || task->Ended || task->ID == -10 || task->Activation == 0.0 ||
+            task->InUse || DateTimeToMs(task->Activation) >= DateTimeToMs(start))
+            continue;
+        if (missed.Count == 0 || task->Activation < missed.Earliest)
+            missed.Earliest = task->Activation;
+        ++missed.Count;
+    }
+    return missed;
+}
+
+} // namespace
 
 TrayStatus::TrayStatus(Services services, QObject* parent)
     : QObject(parent), FServices(std::move(services)), FHot(FServices.Book) {
@@ -35,6 +64,21 @@ QString TrayStatus::EarlierRunNotice() const {
                                 .arg(QDir::toNativeSeparators(file));
 }
 
+void TrayStatus::ShowMissed(TDateTime start) {
+    const Missed missed = MissedBefore(FServices.Book.Tasks(), start);
+    if (missed.Count == 0)
+        return;
+    // English has no translation to pick its plural from: the singular is a text of its own,
+    // and the plural's forms in other languages come from the translation.
+    const QString text = missed.Count == 1
+                             ? tr("1 reminder fell due while Mindlark was not running (since %1)")
+                             : tr("%n reminders fell due while Mindlark was not running (since %1)",
+                                  nullptr, missed.Count);
+    FMissed = text.arg(FormatDateTime(missed.Earliest, FServices.Locale));
+    emit NoticesChanged();
+    UpdateTooltip();
+}
+
 void TrayStatus::Refresh(ListScope scope) {
     FHot.Rebuild(scope, FServices.Now.Now());
     emit ListsRefreshed(scope);
@@ -50,7 +94,7 @@ void TrayStatus::UpdateTooltip() {
     const TTask* next = enhanced && any ? FServices.Book.FindNextTask() : nullptr;
     QString hint = TrayTooltipText(next, enhanced, any, now, FServices.Locale);
     // Unsaved work must not go unnoticed for the whole run.
-    for (const QString* notice : {&FSavingAside, &FSyncStatus})
+    for (const QString* notice : {&FMissed, &FSavingAside, &FSyncStatus})
         if (!notice->isEmpty())
             hint += QLatin1Char('\n') + *notice;
     FServices.Tray.Icon().SetHint(hint);
@@ -116,12 +160,14 @@ void TrayStatus::FollowChange(TaskCommands::Change change, int32_t id) {
 
 void TrayStatus::ShowSavingAside(const QString& path) {
     FSavingAside = tr("Changes are saved to %1").arg(QDir::toNativeSeparators(path));
+    FMissed.clear(); // said once, for the start; the new notice takes its place
     emit NoticesChanged();
     UpdateTooltip();
 }
 
 void TrayStatus::ShowSyncStatus(const QString& text) {
     FSyncStatus = text;
+    FMissed.clear();
     emit NoticesChanged();
     UpdateTooltip();
 }

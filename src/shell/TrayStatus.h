@@ -19,7 +19,8 @@ struct KeptSettings;
 // What the program shows of itself in the tray, with or without its window: the Hot tasks
 // (and so the scheduler's view of them), the icon's flashing for a newly Hot task, and the
 // tooltip with the coming task and the notices that must not go unnoticed for a whole run
-// (the tasks going to a side file, sync failing). A main window, once built, shows the same
+// (the tasks going to a side file, sync failing, the reminders missed while the program was
+// not running). A main window, once built, shows the same
 // lists and notices by following its signals.
 class TrayStatus : public QObject, public SchedulerView {
     Q_OBJECT
@@ -51,8 +52,14 @@ public:
     // The notices, each empty while it has nothing to say.
     const QString& SavingAsideNotice() const { return FSavingAside; }
     const QString& SyncNotice() const { return FSyncStatus; }
+    // How many reminders fell due while the program was not running, and since when.
+    const QString& MissedNotice() const { return FMissed; }
     // Where the tasks of an earlier run that could not be saved are.
     QString EarlierRunNotice() const;
+
+    // Counts, once at start and before the first tick, the tasks that tick will fire because
+    // their moment passed before `start`, and says so until the notices next change.
+    void ShowMissed(TDateTime start);
 
     // What the scheduler changes.
     std::vector<int32_t> HotListIds() const override;
@@ -76,4 +83,5 @@ private:
     HotList FHot;
     QString FSavingAside;
     QString FSyncStatus;
+    QString FMissed;
 };

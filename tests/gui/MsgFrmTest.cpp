@@ -623,9 +623,7 @@ TEST_F(MsgFrm, TheNameBlinksOnlyWhileTheDesktopAnimates) {
         ASSERT_EQ(QApplication::isEffectEnabled(Qt::UI_General), c.animations);
         TMsgFrm* w = Raise(Single());
         auto* name = w->findChild<QLabel*>("lblFading");
-        auto* timer = w->findChild<QTimer*>("blinkTimer");
-        ASSERT_NE(timer, nullptr);
-        EXPECT_EQ(timer->isActive(), c.blinks);
+        EXPECT_EQ(Windows->Blink().Timer().isActive(), c.blinks);
         if (c.blinks) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return !static_cast<BlinkingNameLabel*>(name)->LettersShown(); }, 2000));

@@ -192,16 +192,23 @@ TEST_F(MainForm, ActionsCarryTheirTextsAndStartStates) {
     }
 }
 
+// The overdue call fell due before the start: this start says so below the title.
+QString MissedCallNotice(const QLocale& locale) {
+    return "\n1 reminder fell due while Mindlark was not running (since " +
+           FormatDateTime(At(2024, 5, 14, 10), locale) + ")";
+}
+
 TEST_F(MainForm, TrayTooltipNamesTheComingTaskWhenEnhanced) {
     WriteFixture();
     Open();
-    EXPECT_EQ(Program->Tray().Icon().Hint(), "Mindlark");
+    EXPECT_EQ(Program->Tray().Icon().Hint(), "Mindlark" + MissedCallNotice(Locale));
 
     Close();
     Settings->WriteRegInteger(Keys::EnhancedTooltip, 1);
     Open();
     EXPECT_EQ(Program->Tray().Icon().Hint(), QString::fromUtf8("[Mindlark] • Overdue call • ") +
-                                           FormatDateTime(At(2024, 5, 14, 10), Locale) + " (Tue)");
+                                                 FormatDateTime(At(2024, 5, 14, 10), Locale) +
+                                                 " (Tue)" + MissedCallNotice(Locale));
     EXPECT_EQ(Book().NextTask()->Name, "Overdue call");
 }
 
@@ -209,7 +216,7 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
     WriteFixture();
     Open();
     Form->show();
-    EXPECT_EQ(Program->Tray().Icon().Hint(), "Mindlark");
+    EXPECT_EQ(Program->Tray().Icon().Hint(), "Mindlark" + MissedCallNotice(Locale));
 
     // Applied, then cancelled: the applied values hold, and the window reads them again.
     bool openWhileShown = false;
@@ -230,7 +237,8 @@ TEST_F(MainForm, TheSettingsDialogChangesWhatTheWindowKeeps) {
     EXPECT_FALSE(IsOpen(OpenDialogs::Kind::Settings));
     EXPECT_TRUE(Program->Kept().EnhancedTooltip);
     EXPECT_TRUE(Program->Kept().ConfirmDelete);
-    EXPECT_TRUE(Program->Tray().Icon().Hint().startsWith(QString::fromUtf8("[Mindlark] • Overdue call")));
+    EXPECT_TRUE(
+        Program->Tray().Icon().Hint().startsWith(QString::fromUtf8("[Mindlark] • Overdue call")));
 }
 
 TEST_F(MainForm, ShowCommandBringsForwardTheFirstOpenDialog) {

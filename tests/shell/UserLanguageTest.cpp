@@ -144,4 +144,33 @@ TEST_F(WindowsInTheUserLanguage, NamesSortByTheLanguagesRules) {
                               : QStringList({"Lipa", "Mama", "Zebra", lodz}));
 }
 
+// The start's count of missed reminders takes the plural form of the user's language.
+TEST_F(WindowsInTheUserLanguage, TheMissedRemindersTakeThePluralOfTheUsersLanguage) {
+    const struct {
+        int missed;
+        const char* english;
+        const char* polish;
+    } cases[] = {
+        {1, "1 reminder fell due while", "1 przypomnienie przypadło, gdy"},
+        {3, "3 reminders fell due while", "3 przypomnienia przypadły, gdy"},
+        {5, "5 reminders fell due while", "5 przypomnień przypadło, gdy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missed);
+        Close();
+        std::vector<TTask> tasks;
+        for (int i = 0; i < c.missed; ++i)
+            tasks.emplace_back("Call", "", Now - 1);
+        Write(tasks);
+        Open();
+        auto* notice = Form->findChild<QLabel*>("MissedNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().startsWith(Expected(c.english, c.polish)))
+            << notice->text().toStdString();
+        EXPECT_TRUE(notice->text().endsWith("(" + Expected("since", "od") + " " +
+                                            FormatDateTime(Now - 1, Locale) + ")"))
+            << notice->text().toStdString();
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "CoreTexts.h"
 #include "DateTimeConversion.h"
 #include "Reminder.h"
+#include "ReminderBlink.h"
 #include "common/Icons.h"
 #include "task/CycleArithmetic.h"
 #include "task/Task.h"
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,7 +32,6 @@ namespace {
 
 constexpr int ClientWidth = 486;
 constexpr int ClientHeight = 192;
-constexpr int BlinkMs = 500;
 
 const QStringList SnoozeItems = {"5 minutes", "10 minutes", "15 minutes", "30 minutes",
                                  "1 hour",    "2 hours",    "4 hours",    "8 hours",
@@ -84,7 +83,11 @@ TMsgFrm::TMsgFrm(ReminderContext context, Reminder& reminder)
     FormCreate();
 }
 
-TMsgFrm::~TMsgFrm() = default;
+TMsgFrm::~TMsgFrm() {
+    // Released while shown (the program ends): the name stops following the beat.
+    if (FContext.Blink != nullptr)
+        FContext.Blink->Leave(lblFading);
+}
 
 QString TMsgFrm::HeadingOf(const Reminder& reminder, const QLocale& locale) {
     const TTask& task = reminder.Task();
@@ -195,11 +198,6 @@ void TMsgFrm::CreateControls() {
     okButton->setMinimumWidth(80);
     connect(okButton, &QToolButton::clicked, this, &TMsgFrm::okButtonClicked);
 
-    FBlinkTimer = new QTimer(this);
-    FBlinkTimer->setObjectName("blinkTimer");
-    FBlinkTimer->setInterval(BlinkMs);
-    connect(FBlinkTimer, &QTimer::timeout, this, &TMsgFrm::Blink);
-
     auto* top = new QHBoxLayout;
     top->addWidget(taskTypeImage);
     top->addWidget(lblFading, 1);
@@ -299,10 +297,9 @@ void TMsgFrm::closeEvent(QCloseEvent* event) {
 void TMsgFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     ShowName();
-    FBlinkOn = true;
     lblFading->SetLettersShown(true);
-    if (BlinkingNameLabel::BlinkingWanted())
-        FBlinkTimer->start();
+    if (FContext.Blink != nullptr && BlinkingNameLabel::BlinkingWanted())
+        FContext.Blink->Join(lblFading);
     FormShow();
     // A screen reader reads the reminder out as it appears.
     QAccessibleEvent alert(this, QAccessible::Alert);
@@ -311,7 +308,8 @@ void TMsgFrm::showEvent(QShowEvent* event) {
 }
 
 void TMsgFrm::hideEvent(QHideEvent* event) {
-    FBlinkTimer->stop();
+    if (FContext.Blink != nullptr)
+        FContext.Blink->Leave(lblFading);
     QDialog::hideEvent(event);
 }
 
@@ -330,9 +328,4 @@ void TMsgFrm::ShowName() {
     lblFading->setText(
         lblFading->fontMetrics().elidedText(name, Qt::ElideRight, lblFading->width()));
     lblFading->setToolTip(lblFading->text() == name ? QString() : name);
-}
-
-void TMsgFrm::Blink() {
-    FBlinkOn = !FBlinkOn;
-    lblFading->SetLettersShown(FBlinkOn);
 }

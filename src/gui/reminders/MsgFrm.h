@@ -13,7 +13,6 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QTextEdit;
-class QTimer;
 class QToolButton;
 class Reminder;
 struct TTask;
@@ -65,7 +64,6 @@ private:
     void ShowRefusal(const QString& message, bool badCount);
     void CloseWindow();
     void ShowName();
-    void Blink();
 
     ReminderContext FContext;
     Reminder& FReminder;
@@ -84,10 +82,8 @@ private:
     QMenu* answerMenu = nullptr;
     QAction* EditTask = nullptr;
     QAction* EndCycle = nullptr;
-    QTimer* FBlinkTimer = nullptr;
 
     QString FHeading;
 
     bool FClosing = false; // set by our own close path: any other close request is ignored
-    bool FBlinkOn = true;
 };

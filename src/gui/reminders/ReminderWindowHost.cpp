@@ -7,12 +7,17 @@
 #include "ReminderSet.h"
 #include "task/Task.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 ReminderWindowHost::ReminderWindowHost(ReminderSet& reminders, ReminderContext base,
                                        QObject* parent)
-    : QObject(parent), FBase(std::move(base)) {
+    : QObject(parent), FBase(std::move(base)), FBlink(std::make_unique<ReminderBlink>()) {
     connect(&reminders, &ReminderSet::Opened, this, &ReminderWindowHost::Present);
     connect(&reminders, &ReminderSet::SmsFailed, this, &ReminderWindowHost::ShowSmsFailure);
 }
@@ -25,6 +30,7 @@ ReminderWindowHost::~ReminderWindowHost() {
 ReminderContext ReminderWindowHost::Context() const {
     ReminderContext context = FBase;
     context.Parent = FMainWindow;
+    context.Blink = FBlink.get();
     return context;
 }
 
@@ -37,6 +43,7 @@ TMsgFrm* ReminderWindowHost::ShowWindow(Reminder& reminder) {
     TMsgFrm* window = WindowOf(reminder);
     if (window == nullptr) {
         window = new TMsgFrm(Context(), reminder);
+        Cascade(*window);
         FWindows.emplace_back(window);
         connect(window, &TMsgFrm::Closed, this,
                 [this, window] { std::erase(FWindows, QPointer<TMsgFrm>(window)); });
@@ -52,6 +59,35 @@ TMsgFrm* ReminderWindowHost::ShowWindow(Reminder& reminder) {
     window->raise();
     window->activateWindow();
     return window;
+}
+
+// The first window keeps the place it chose for itself (the middle of the screen); each one
+// that opens while others are open goes a title bar's height down and right of the newest
+// of them, and back to the top or the left edge of the screen's free area where it would
+// leave it.
+void ReminderWindowHost::Cascade(TMsgFrm& window) const {
+    const TMsgFrm* newest = nullptr;
+    for (const QPointer<TMsgFrm>& open : FWindows)
+        if (open && open->isVisible())
+            newest = open.data();
+    if (newest == nullptr)
+        return;
+    const QScreen* screen = newest->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame of a window not shown yet is not known: it takes that of the newest one.
+    const QRect frame = newest->frameGeometry();
+    const int step = std::max(newest->geometry().top() - frame.top(),
+                              window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    QPoint next = frame.topLeft() + QPoint(step, step);
+    if (next.x() + frame.width() > area.right() + 1)
+        next.setX(area.left());
+    if (next.y() + frame.height() > area.bottom() + 1)
+        next.setY(area.top());
+    window.move(next);
 }
 
 void ReminderWindowHost::ShowSmsFailure(const QString& text) {

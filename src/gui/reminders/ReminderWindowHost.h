@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ReminderBlink.h"
 #include "ReminderContext.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Reminder;
@@ -16,6 +18,8 @@ class TMsgFrm;
 // Shows the reminders of a ReminderSet as windows ("Do You remember..."), and the failures of
 // their SMS as message boxes. A reminder's window is built when it is to be shown: at once,
 // or, where a desktop notification shows the reminder, only once the notification needs it.
+// A window that opens while others are open is cascaded from the newest of them, so that
+// every title stays in sight; the names of all windows blink to one beat.
 class ReminderWindowHost : public QObject {
     Q_OBJECT
 
@@ -40,12 +44,17 @@ public:
     TMsgFrm* ShowWindow(Reminder& reminder);
     // What a reminder window of this host gets.
     ReminderContext Context() const;
+    // The beat the names of the open windows blink to.
+    const ReminderBlink& Blink() const { return *FBlink; }
 
 private:
     void Present(Reminder* reminder);
     void ShowSmsFailure(const QString& text);
+    // Moves a new window down and right of the newest open one.
+    void Cascade(TMsgFrm& window) const;
 
     ReminderContext FBase;
+    std::unique_ptr<ReminderBlink> FBlink;
     QWidget* FMainWindow = nullptr;
     ReminderNotifications* FNotifications = nullptr;
     std::vector<QPointer<TMsgFrm>> FWindows;
