@@ -44,7 +44,9 @@ void TextToSpeechSpeaker::Say(const QString& text, const QLocale& locale) {
 }
 
 void TextToSpeechSpeaker::Stop() {
-    if (FEngine != nullptr)
+    // Only a voice that speaks is silenced: the engine tries to reach a service that did not
+    // answer all over again on every stop.
+    if (FEngine != nullptr && FEngine->state() == QTextToSpeech::Speaking)
         FEngine->stop();
 }
 

@@ -15,6 +15,17 @@
 
 #include <csignal>
 
+#if defined(__SANITIZE_ADDRESS__)
+// libspeechd reads the service's voice list (thousands of espeak-ng variants) with strstr from
+// the start of the whole answer for every line; under the sanitizer's checked strstr, which
+// measures the string at each call, that takes many minutes. The library is not ours to check.
+// Its allocations go through GLib, which the fast unwinder cannot walk: the full unwind lets
+// the leak suppressions name the library.
+extern "C" const char* __asan_default_options() {
+    return "intercept_strstr=0:fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace {
 
 const QString Dispatcher = QStringLiteral("/usr/bin/speech-dispatcher");
