@@ -195,7 +195,7 @@ TEST(WakeHelper, TakesOnlyWholeSecondsInRangeAndStop) {
         {"longer than any time", QByteArray(100, '1') + "\n", 2, notALine},
         {"empty line", "\n", 2, refused},
         {"other word", "STOP\n", 2, refused},
-        {"embedded NUL", QByteArray("1800\0000000\n", 12), 2, notALine},
+        {"embedded NUL", QByteArray("1800\0" "000000\n", 12), 2, notALine},
         {"no line break before the end", "1800000000", 2, notALine},
         {"a good time, then a bad one", "1800000000\nsoon\n", 2, refused},
     };
