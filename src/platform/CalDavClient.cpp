@@ -1,11 +1,11 @@
 #include "CalDavClient.h"
 
+#include "CalDavAnswer.h"
 #include "DavMultistatus.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -87,31 +87,6 @@ QByteArray DigestBytes(const QString& text) {
     return QByteArray::fromHex(hex.toLatin1());
 }
 
-// What a server said about a refusal, in its answer's body: one short line of its text.
-QString ServerMessage(const QByteArray& body, const QString& contentType) {
-    if (body.isEmpty() || body.size() > 64 * 1024)
-        return {};
-    QString text = QString::fromUtf8(body);
-    if (contentType.contains(u"html", Qt::CaseInsensitive) || text.trimmed().startsWith(u'<')) {
-        // Enough of HTML and XML to read the words: a page's title and text, no markup.
-        static const QRegularExpression hidden(QStringLiteral("<(script|style|head)\\b.*?</\\1>"),
-                                               QRegularExpression::CaseInsensitiveOption |
-                                                   QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-        text.remove(hidden);
-        text.replace(tag, QStringLiteral(" "));
-        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    }
-    text = text.simplified();
-    constexpr int Most = 200;
-    if (text.size() > Most)
-        text = text.left(Most - 1) + QChar(0x2026);
-    return text;
-}
-
 // Keeps one entry per href in a listing that later rounds of a report may correct.
 void Forget(CalDavListing& listing, const QString& href) {
     std::erase_if(listing.changed, [&](const auto& entry) { return entry.first == href; });
@@ -120,29 +95,13 @@ void Forget(CalDavListing& listing, const QString& href) {
 
 } // namespace
 
-struct CalDavClient::Answer {
-    bool refused = false; // the address may not be used at all
-    int status = 0;       // 0: no HTTP answer
-    QString reason;       // the status line's text
-    QByteArray body;
-    QByteArray etag;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText;
-    QStringList sslErrors;
-    QString contentType;
-    QByteArray peerDigest;    // the SHA-256 of the server's certificate, when it was refused
-    bool deadlineHit = false; // cut off at the deadline
-    bool tooLarge = false;    // cut off at maxBodyBytes
-};
-
 // A request on its way: its answer is filled in as it arrives.
 struct CalDavClient::Pending {
-    Answer answer;
+    CalDavAnswer answer;
     QNetworkReply* reply = nullptr; // null when it was never sent
     QByteArray verb;
     QUrl url;
 };
-
 
 CalDavClient::CalDavClient(CalDavOptions options) : FOptions(std::move(options)) {
     // A password written into the address would end up in error texts: it is never used.
@@ -214,10 +173,10 @@ std::variant<CalDavResource, CalDavFailure> CalDavClient::Get(const QString& hre
     const QString path = MemberHref(href);
     if (path.isEmpty())
         return CalDavFailure{0, QStringLiteral("%1 is not inside the calendar").arg(href)};
-    const Answer answer = Send("GET", path, {}, {});
+    const CalDavAnswer answer = Send("GET", path, {}, {});
     if (answer.status == 200)
         return CalDavResource{answer.body, answer.etag};
-    return FailureOf(answer);
+    return FailureOf(answer, FOptions, FRefused);
 }
 
 std::variant<CalDavWrite, CalDavFailure>
@@ -250,13 +209,13 @@ CalDavClient::PutAll(const std::vector<CalDavPut>& puts) {
     for (size_t i = 0; i < puts.size(); ++i) {
         if (sent[i] == nullptr)
             continue;
-        const Answer& answer = sent[i]->answer;
+        const CalDavAnswer& answer = sent[i]->answer;
         if (answer.status >= 200 && answer.status < 300)
             results[i] = CalDavWrite{answer.status, answer.etag};
         else if (answer.status == 412)
             results[i] = CalDavWrite{412, {}};
         else
-            results[i] = FailureOf(answer);
+            results[i] = FailureOf(answer, FOptions, FRefused);
     }
     return results;
 }
@@ -269,11 +228,11 @@ std::variant<CalDavWrite, CalDavFailure> CalDavClient::Delete(const QString& hre
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     if (!ifMatch.isEmpty())
         headers.emplace_back("If-Match", ifMatch);
-    const Answer answer = Send("DELETE", path, {}, headers);
+    const CalDavAnswer answer = Send("DELETE", path, {}, headers);
     if ((answer.status >= 200 && answer.status < 300) || answer.status == 404 ||
         answer.status == 412)
         return CalDavWrite{answer.status, {}};
-    return FailureOf(answer);
+    return FailureOf(answer, FOptions, FRefused);
 }
 
 QString CalDavClient::HrefForUid(const std::string& uid) const {
@@ -288,9 +247,8 @@ QString CalDavClient::HrefForUid(const std::string& uid) const {
     return FCollectionPath + QString::fromLatin1(name) + QStringLiteral(".ics");
 }
 
-CalDavClient::Answer
-CalDavClient::Send(const QByteArray& verb, const QString& path, const QByteArray& body,
-                   const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
+CalDavAnswer CalDavClient::Send(const QByteArray& verb, const QString& path, const QByteArray& body,
+                                const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
     std::unique_ptr<Pending> pending = Begin(verb, path, body, headers);
     Await({pending.get()});
     return std::move(pending->answer);
@@ -300,7 +258,7 @@ std::unique_ptr<CalDavClient::Pending>
 CalDavClient::Begin(const QByteArray& verb, const QString& path, const QByteArray& body,
                     const std::vector<std::pair<QByteArray, QByteArray>>& headers) {
     auto pending = std::make_unique<Pending>();
-    Answer& answer = pending->answer;
+    CalDavAnswer& answer = pending->answer;
     if (!FRefused.isEmpty()) {
         answer.refused = true;
         return pending;
@@ -407,7 +365,7 @@ void CalDavClient::Await(const std::vector<Pending*>& pending) {
         QNetworkReply* reply = std::exchange(p->reply, nullptr);
         if (reply == nullptr)
             continue;
-        Answer& answer = p->answer;
+        CalDavAnswer& answer = p->answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         if (reply->isOpen() && !answer.tooLarge)
@@ -429,7 +387,7 @@ void CalDavClient::Await(const std::vector<Pending*>& pending) {
 std::optional<CalDavFailure> CalDavClient::Discover() {
     if (FSyncTokens.has_value())
         return std::nullopt;
-    const Answer answer =
+    const CalDavAnswer answer =
         Send("PROPFIND", FCollectionPath, PropfindCollection, {{"Depth", "0"}, XmlBody});
     DavMultistatus found;
     if (std::optional<CalDavFailure> failure = ReadMultistatus(answer, found))
@@ -461,7 +419,8 @@ std::variant<CalDavListing, CalDavFailure> CalDavClient::SyncReport(const QStrin
                                 XmlText(token) +
                                 "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/>"
                                 "<d:getcontenttype/><d:resourcetype/></d:prop></d:sync-collection>";
-        const Answer answer = Send("REPORT", FCollectionPath, body, {{"Depth", "0"}, XmlBody});
+        const CalDavAnswer answer =
+            Send("REPORT", FCollectionPath, body, {{"Depth", "0"}, XmlBody});
         if ((answer.status == 403 || answer.status == 409) &&
             DavMultistatus::ErrorCondition(answer.body) == u"valid-sync-token") {
             tokenRefused = true;
@@ -499,7 +458,7 @@ std::variant<CalDavListing, CalDavFailure> CalDavClient::SyncReport(const QStrin
 }
 
 std::variant<CalDavListing, CalDavFailure> CalDavClient::CompleteListing() {
-    const Answer answer =
+    const CalDavAnswer answer =
         Send("PROPFIND", FCollectionPath, PropfindMembers, {{"Depth", "1"}, XmlBody});
     DavMultistatus found;
     if (std::optional<CalDavFailure> failure = ReadMultistatus(answer, found))
@@ -548,13 +507,13 @@ QString CalDavClient::MemberHref(const QString& href) const {
     return path;
 }
 
-std::optional<CalDavFailure> CalDavClient::ReadMultistatus(const Answer& answer,
+std::optional<CalDavFailure> CalDavClient::ReadMultistatus(const CalDavAnswer& answer,
                                                            DavMultistatus& result) const {
     if (answer.status != 207) {
         if (answer.status >= 200 && answer.status < 300)
             return CalDavFailure{answer.status,
                                  QStringLiteral("the server's answer could not be read")};
-        return FailureOf(answer);
+        return FailureOf(answer, FOptions, FRefused);
     }
     std::optional<DavMultistatus> parsed = DavMultistatus::Parse(answer.body);
     if (!parsed.has_value())
@@ -562,60 +521,4 @@ std::optional<CalDavFailure> CalDavClient::ReadMultistatus(const Answer& answer,
                              QStringLiteral("the server's answer could not be read")};
     result = std::move(*parsed);
     return std::nullopt;
-}
-
-CalDavFailure CalDavClient::FailureOf(const Answer& answer) const {
-    const QString host = FOptions.collection.host();
-    if (answer.refused)
-        return {0, FRefused};
-    if (answer.deadlineHit)
-        return {0, QStringLiteral("the round took longer than its limit; what it did is kept and "
-                                  "the next round goes on")};
-    if (answer.tooLarge)
-        return {0, QStringLiteral("%1 sent an answer larger than %2, which is not read")
-                       .arg(host, QLocale::c().formattedDataSize(FOptions.maxBodyBytes))};
-    if (!answer.sslErrors.isEmpty()) {
-        QString why = answer.sslErrors.join(QStringLiteral("; "));
-        if (!answer.peerDigest.isEmpty())
-            why += QStringLiteral(" (its SHA-256 digest is %1)")
-                       .arg(QString::fromLatin1(answer.peerDigest.toHex(':').toUpper()));
-        return {0,
-                QStringLiteral("the certificate of %1 could not be verified: %2").arg(host, why)};
-    }
-    if (answer.error == QNetworkReply::SslHandshakeFailedError)
-        // No certificate was looked at: the other end does not speak TLS (a plain-HTTP port),
-        // or no protocol was agreed on.
-        return {0, QStringLiteral("no secure connection to %1 could be made (is it an https "
-                                  "server on that port?): %2")
-                       .arg(host, answer.errorText)};
-    if (answer.error == QNetworkReply::InsecureRedirectError ||
-        answer.error == QNetworkReply::TooManyRedirectsError)
-        return {answer.status,
-                QStringLiteral("%1 sent the request on to another address, which is not followed")
-                    .arg(host)};
-    if (answer.status == 0) {
-        if (answer.error == QNetworkReply::OperationCanceledError ||
-            answer.error == QNetworkReply::TimeoutError)
-            return {0, QStringLiteral("cannot reach %1: no answer within %2 s")
-                           .arg(host)
-                           .arg(FOptions.timeout.count() / 1000.0)};
-        return {0, QStringLiteral("cannot reach %1: %2").arg(host, answer.errorText)};
-    }
-    QString status = QStringLiteral("%1 %2").arg(answer.status).arg(answer.reason).trimmed();
-    if (const QString said = ServerMessage(answer.body, answer.contentType);
-        !said.isEmpty() && said != answer.reason)
-        status += QStringLiteral(": ") + said;
-    if (answer.status == 401)
-        return {
-            answer.status,
-            FOptions.user.isEmpty()
-                ? QStringLiteral("the server asks for a user name and password (%1)").arg(status)
-                : QStringLiteral("the server refused the user name or password (%1)").arg(status)};
-    if (answer.status == 403)
-        return {403, QStringLiteral("the server forbade the request (%1)").arg(status)};
-    if (answer.status == 404)
-        return {404, QStringLiteral("the server has no such resource (%1)").arg(status)};
-    if (answer.status >= 500)
-        return {answer.status, QStringLiteral("the server failed: %1").arg(status)};
-    return {answer.status, QStringLiteral("the server refused the request: %1").arg(status)};
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+struct CalDavAnswer;
 struct DavMultistatus;
 
 struct CalDavOptions {
@@ -122,11 +123,10 @@ public:
     QString CollectionPath() const { return FCollectionPath; }
 
 private:
-    struct Answer;
     struct Pending;
 
-    Answer Send(const QByteArray& verb, const QString& path, const QByteArray& body,
-                const std::vector<std::pair<QByteArray, QByteArray>>& headers);
+    CalDavAnswer Send(const QByteArray& verb, const QString& path, const QByteArray& body,
+                      const std::vector<std::pair<QByteArray, QByteArray>>& headers);
     // Sends a request (or, refused or past the deadline, says so in its answer at once).
     std::unique_ptr<Pending> Begin(const QByteArray& verb, const QString& path,
                                    const QByteArray& body,
@@ -143,8 +143,7 @@ private:
     bool IsCollectionHref(const QString& href) const;
     // The member's href, or "" when `href` is not a resource directly inside the collection.
     QString MemberHref(const QString& href) const;
-    CalDavFailure FailureOf(const Answer& answer) const;
-    std::optional<CalDavFailure> ReadMultistatus(const Answer& answer,
+    std::optional<CalDavFailure> ReadMultistatus(const CalDavAnswer& answer,
                                                  DavMultistatus& result) const;
 
     CalDavOptions FOptions;

@@ -536,8 +536,9 @@ TEST_F(CalDavTrustTest, ACaFileOrTheCertificatesDigestIsTrusted) {
         }
         const CalDavFailure failure = Failure(listed);
         EXPECT_TRUE(failure.text.startsWith(c.failure)) << failure.text.toStdString();
-        if (c.failure.contains("could not be verified"))
+        if (c.failure.contains("could not be verified")) {
             EXPECT_TRUE(failure.text.contains(digest)) << failure.text.toStdString();
+        }
     }
 }
 
