@@ -27,7 +27,8 @@ constexpr int TickMs = 10000;
 } // namespace
 
 Scheduler::Scheduler(Services services, QObject* parent)
-    : QObject(parent), FServices(services), FSound(services.Sounds, services.Kept) {
+    : QObject(parent), FServices(services), FSound(services.Sounds, services.Kept),
+      FRearm(this, [this] { BringTimerForward(); }) {
     FTimer = new QTimer(this);
     FTimer->setObjectName("Timer");
     FTimer->setSingleShot(true);
@@ -54,20 +55,15 @@ void Scheduler::TickSoon() {
 }
 
 void Scheduler::Rearm() {
-    if (FRearmQueued)
+    FRearm.Request();
+}
+
+void Scheduler::BringTimerForward() {
+    if (!FTimer->isActive())
         return;
-    FRearmQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FRearmQueued = false;
-            if (!FTimer->isActive())
-                return;
-            const int ms = MsToNextMoment(FServices.Now.Now());
-            if (ms < FTimer->remainingTime())
-                FTimer->start(ms);
-        },
-        Qt::QueuedConnection);
+    const int ms = MsToNextMoment(FServices.Now.Now());
+    if (ms < FTimer->remainingTime())
+        FTimer->start(ms);
 }
 
 int Scheduler::MsToNextMoment(TDateTime now) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoalescedCall.h"
 #include "TaskSound.h"
 #include "task/DateTime.h"
 
@@ -67,6 +68,8 @@ private:
     // Milliseconds from `now` to the next moment a task falls due or reaches its Hot lead
     // time, at most the tick's 10 s.
     int MsToNextMoment(TDateTime now) const;
+    // A waiting timer comes no later than the next moment.
+    void BringTimerForward();
     void FireTask(std::shared_ptr<TTask> held, TDateTime now);
     void ReportTaskFailure(const TTask& task, const QString& what);
 
@@ -75,5 +78,5 @@ private:
     SchedulerView* FView = nullptr;
     QTimer* FTimer = nullptr;
     int FOpenReminders = 0;
-    bool FRearmQueued = false;
+    CoalescedCall FRearm;
 };

@@ -17,7 +17,8 @@ constexpr int ArmBeforeSleepTimeoutMs = 2000;
 
 WakePlanner::WakePlanner(TaskBook& book, WakeAlarm& alarm, const SettingsStore& settings,
                          const Clock& clock, QObject* parent)
-    : QObject(parent), FBook(book), FAlarm(alarm), FSettings(settings), FClock(clock) {}
+    : QObject(parent), FBook(book), FAlarm(alarm), FSettings(settings), FClock(clock),
+      FRearm(this, [this] { Plan(); }) {}
 
 bool WakePlanner::WakesFor(const TTask& task, TDateTime now) {
     // A moment already past needs no wake-up: the next tick raises it.
@@ -58,16 +59,7 @@ void WakePlanner::Plan() {
 }
 
 void WakePlanner::Rearm() {
-    if (FRearmQueued)
-        return;
-    FRearmQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FRearmQueued = false;
-            Plan();
-        },
-        Qt::QueuedConnection);
+    FRearm.Request();
 }
 
 bool WakePlanner::PrepareForSleep() {

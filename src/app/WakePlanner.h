@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoalescedCall.h"
 #include "task/DateTime.h"
 
 #include <QObject>
@@ -48,5 +49,5 @@ private:
     const Clock& FClock;
     std::optional<TDateTime> FArmed;
     bool FDisarmed = false;
-    bool FRearmQueued = false;
+    CoalescedCall FRearm;
 };
