@@ -8,6 +8,7 @@
 #include "task/ShutdownRequest.h"
 #include "task/TaskCommandRun.h"
 #include "task/TaskCommandServices.h"
+#include "task/TaskQueries.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -70,7 +71,7 @@ int Scheduler::MsToNextMoment(TDateTime now) const {
     TDateTime next = now + static_cast<double>(TickMs) / MsPerDay;
     for (const auto& held : FServices.Book.Tasks()) {
         const TTask& task = *held;
-        if (task.Removed || task.ID == -10 || task.Activation == 0.0 || task.Ended || task.InUse)
+        if (!IsWatchedByTick(task))
             continue;
         for (const TDateTime moment : {task.Activation, task.Activation - task.ToHot})
             if (moment > now && moment < next)
@@ -114,8 +115,7 @@ void Scheduler::TimerTimer() {
         // By index: a task added meanwhile is seen too.
         for (size_t i = 0; i < tasks.size(); ++i) {
             TTask& task = *tasks[i];
-            if (task.Removed || task.ID == -10 || task.Activation == 0.0 || task.Ended ||
-                task.InUse)
+            if (!IsWatchedByTick(task))
                 continue;
             if (now >= task.Activation) {
                 // One task's failure must neither stop the others nor the scheduler.

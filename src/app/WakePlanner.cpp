@@ -7,6 +7,7 @@
 #include "TaskBook.h"
 #include "WakeAlarm.h"
 #include "task/Task.h"
+#include "task/TaskQueries.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ WakePlanner::WakePlanner(TaskBook& book, WakeAlarm& alarm, const SettingsStore& 
 
 bool WakePlanner::WakesFor(const TTask& task, TDateTime now) {
     // A moment already past needs no wake-up: the next tick raises it.
-    return task.ID != -10 && !task.Removed && !task.Ended && !task.InUse && !task.NoWake &&
-           task.Activation != 0.0 && task.Activation > now;
+    return IsWatchedByTick(task) && !task.NoWake && task.Activation > now;
 }
 
 std::optional<TDateTime> WakePlanner::NextWake(TDateTime now) const {

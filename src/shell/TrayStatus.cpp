@@ -32,8 +32,7 @@ Missed MissedBefore(const TaskList& tasks, TDateTime start) {
         // Compared on whole milliseconds: a moment read back from the task file may lie a
         // hair below the same moment computed here, and a task due on the very moment of the
         // start did not fall due while the program was away.
-        if (task->Removed || task->Ended || task->ID == -10 || task->Activation == 0.0 ||
-            task->InUse || DateTimeToMs(task->Activation) >= DateTimeToMs(start))
+        if (!IsWatchedByTick(*task) || DateTimeToMs(task->Activation) >= DateTimeToMs(start))
             continue;
         if (missed.Count == 0 || task->Activation < missed.Earliest)
             missed.Earliest = task->Activation;

@@ -12,6 +12,10 @@ bool IsLiveTask(const TTask& task) {
     return !task.Removed && task.ID != -10;
 }
 
+bool IsWatchedByTick(const TTask& task) {
+    return IsLiveTask(task) && task.Activation != 0.0 && !task.Ended && !task.InUse;
+}
+
 bool IsHotForRebuild(const TTask& task, TDateTime now) {
     return IsLiveTask(task) && task.Activation != 0.0 && !task.Ended && !task.InUse &&
            !IsOverdueWithoutReminder(task, now) && task.Activation - now < task.ToHot;

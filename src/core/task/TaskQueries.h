@@ -7,6 +7,10 @@
 // Not in the Trash and not deleted for good.
 bool IsLiveTask(const TTask& task);
 
+// Whether the tick looks at the task at all: live, with an activation, not ended and not held
+// by a reminder or the editor.
+bool IsWatchedByTick(const TTask& task);
+
 // Whether a task belongs in the Hot list when both lists are rebuilt: a live task with an
 // activation, not ended, not held by a window, not overdue with DontRemindWhenOvertime,
 // and due within its ToHot span (or overdue).
